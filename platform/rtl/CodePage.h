@@ -1,0 +1,21 @@
+// The Windows-1250 code page, our own table: every byte value maps to a distinct
+// Unicode character and back, so text read from a file and written again is exact.
+// The five bytes the code page leaves unassigned (0x81, 0x83, 0x88, 0x90, 0x98) map to
+// the C1 control characters of the same value. Text meets Unicode only at the windows.
+#pragma once
+
+#include <QString>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace rtl {
+
+QString AnsiToUnicode(const AnsiString& text);
+// A character the code page cannot hold becomes "?".
+AnsiString UnicodeToAnsi(const QString& text);
+// Index (in UTF-16 units) of the first character the code page cannot hold, or -1.
+qsizetype FirstUnencodable(const QString& text);
+// That character itself (a surrogate pair stays whole), empty when all fit.
+QString FirstUnencodableChar(const QString& text);
+
+}  // namespace rtl

@@ -1,0 +1,28 @@
+// Number conversions of the run-time library: integers and floating-point numbers to
+// and from text, with the user's decimal separator.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace rtl {
+
+AnsiString IntToStr(long long value);
+// Decimal digits with an optional sign, within 32 bits; anything else throws
+// EConvertError "'%s' is not a valid integer value".
+int StrToInt(const AnsiString& text);
+// Digits with an optional sign, decimal separator and exponent; throws
+// EConvertError "'%s' is not a valid floating point value".
+double StrToFloat(const AnsiString& text);
+// The general floating format: 15 significant digits, no trailing zeros; exponent form
+// ("8E-5", "1,5E15") for values of 10^15 or more and non-zero values below 0.0001.
+AnsiString FloatToStr(double value);
+
+// The decimal separator, read from the user's locale (LC_NUMERIC, then LC_ALL, then
+// LANG); "." when it can't be read.
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+void ReadDecimalSeparatorFromLocale();
+
+}  // namespace rtl

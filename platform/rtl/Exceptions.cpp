@@ -1,0 +1,27 @@
+#include "platform/rtl/Exceptions.h"
+
+#include "platform/rtl/CodePage.h"
+
+namespace rtl {
+
+QString Exception::DisplayMessage() const { return AnsiToUnicode(message_); }
+
+EInOutError::EInOutError(int code) : Exception(IOErrorText(code)), code_(code) {}
+
+EListError::EListError(long long index)
+    : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+
+AnsiString IOErrorText(int code) {
+  switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 100: return "Read beyond end of file";
+    case 101: return "Disk full";
+    case 106: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+  }
+}
+
+}  // namespace rtl

@@ -1,0 +1,16 @@
+// The order of the system's sorted list: the user's locale collation with letter case
+// ignored. Empty entries come first; entries that compare equal keep their order.
+#pragma once
+
+#include <QLocale>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace rtl {
+
+void SortLikeSortedList(std::vector<AnsiString>& entries);
+// The collation locale; the user's locale (LC_COLLATE) unless a test sets another.
+void SetCollationLocale(const QLocale& locale);
+
+}  // namespace rtl

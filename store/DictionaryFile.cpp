@@ -1,0 +1,58 @@
+#include <cstring>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TextFile.h"
+#include "store/Store.h"
+
+namespace store {
+namespace {
+
+const AnsiString kTerminator = "---";
+
+// Reads one word list up to its "---" line, or to the end of the file.
+void readWords(rtl::TextFile& file, std::vector<AnsiString>& words) {
+  AnsiString line;
+  while (!file.Eof()) {
+    file.ReadLine(line);
+    if (line == kTerminator) return;
+    words.push_back(line);
+  }
+}
+
+}  // namespace
+
+AnsiString DictionaryPath(const AnsiString& name) {
+  AnsiString path = "slovnik/" + name + ".slv";
+  if (name.find_first_of(AnsiString("/\\\0", 3)) != AnsiString::npos || path.size() > 259)
+    throw rtl::EInOutError(rtl::io::kPathNotFound);
+  return path;
+}
+
+Dictionary ReadDictionary(const AnsiString& name) {
+  rtl::TextFile file(DictionaryPath(name), rtl::TextFile::Mode::Read);
+  Dictionary d;
+  d.Language1 = file.ReadLine();
+  readWords(file, d.Words1);
+  d.Language2 = file.ReadLine();
+  readWords(file, d.Words2);
+  file.Close();
+  return d;
+}
+
+void WriteDictionary(const AnsiString& name, const Dictionary& d) {
+  rtl::ReplacementFile file(DictionaryPath(name), rtl::ReplacementFile::Target::MayBeNew);
+  file.WriteLine(d.Language1);
+  for (const AnsiString& w : d.Words1) file.WriteLine(w);
+  file.WriteLine(kTerminator);
+  file.WriteLine(d.Language2);
+  for (const AnsiString& w : d.Words2) file.WriteLine(w);
+  file.WriteLine(kTerminator);
+  file.Commit();
+}
+
+void BlankDictionary(const AnsiString& name) {
+  rtl::TextFile file(DictionaryPath(name), rtl::TextFile::Mode::Write);
+  file.Close();
+}
+
+}  // namespace store

@@ -1,0 +1,49 @@
+// The dictionary folder "slovnik" under the working directory: the catalogue
+// "slovnik/seznam.slv" and one file per dictionary, "slovnik/" + name + ".slv".
+// Plain operations on plain records; the store knows nothing of windows.
+//
+// The catalogue holds one name per line (CR LF), kept in the order of a sorted list:
+//   "Anglicky - zvirata" CR LF "nemcina" CR LF
+// A dictionary file holds the first language, its words, "---", the second language,
+// its words, "---", each line ended by CR LF. A two-word dictionary in bytes:
+//   "Anglicky" 0D 0A "dog" 0D 0A "cat" 0D 0A "---" 0D 0A
+//   "Cesky" 0D 0A "pes" 0D 0A "ko" E8 "ka" 0D 0A "---" 0D 0A      (E8 is "č")
+#pragma once
+
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace store {
+
+using Catalogue = std::vector<AnsiString>;
+
+struct Dictionary {
+  AnsiString Language1;
+  std::vector<AnsiString> Words1;
+  AnsiString Language2;
+  std::vector<AnsiString> Words2;
+  bool operator==(const Dictionary&) const = default;
+};
+
+extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
+
+// "slovnik/" + name + ".slv". A name holding "/", "\" or a NUL byte, or a path over
+// 259 bytes, fails with "Invalid filename" before anything is opened.
+AnsiString DictionaryPath(const AnsiString& name);
+
+Catalogue ReadCatalogue();
+// Adds the name on a line of its own and writes the catalogue back sorted. The
+// catalogue must exist; a 0x1A byte anywhere in it cuts it there first.
+void AddToCatalogue(const AnsiString& name);
+// Drops every line equal to the name, byte for byte, and writes the rest back sorted.
+void RemoveFromCatalogue(const AnsiString& name);
+
+// A file that ends before a "---" gives the words read so far, without error.
+Dictionary ReadDictionary(const AnsiString& name);
+// Creates the file or replaces its whole content; a failure leaves the old file whole.
+void WriteDictionary(const AnsiString& name, const Dictionary& dictionary);
+// Leaves the file in place (created if missing) with zero length.
+void BlankDictionary(const AnsiString& name);
+
+}  // namespace store

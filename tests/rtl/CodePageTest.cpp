@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/rtl/CodePage.h"
+
+using namespace rtl;
+
+TEST(CodePage, EveryByteMapsToADistinctCharacterAndBack) {
+  AnsiString all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  QString unicode = AnsiToUnicode(all);
+  ASSERT_EQ(unicode.size(), 256);
+  std::set<char16_t> seen;
+  for (QChar c : unicode) seen.insert(c.unicode());
+  EXPECT_EQ(seen.size(), 256u);
+  EXPECT_EQ(UnicodeToAnsi(unicode), all);
+  EXPECT_EQ(FirstUnencodable(unicode), -1);
+}
+
+TEST(CodePage, CzechLettersHaveTheirWindows1250Bytes) {
+  struct Row {
+    const char* utf8;
+    const char* bytes;
+  } rows[] = {
+      {"č", "\xE8"}, {"ř", "\xF8"}, {"ž", "\x9E"}, {"Š", "\x8A"}, {"ů", "\xF9"},
+      {"Ť", "\x8D"}, {"ď", "\xEF"}, {"€", "\x80"}, {"„", "\x84"}, {"“", "\x93"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(UnicodeToAnsi(QString::fromUtf8(r.utf8)), AnsiString(r.bytes)) << r.utf8;
+    EXPECT_EQ(AnsiToUnicode(r.bytes), QString::fromUtf8(r.utf8)) << r.utf8;
+  }
+  EXPECT_EQ("Správně"_a, AnsiString("Spr\xE1vn\xEC"));
+}
+
+TEST(CodePage, UnassignedBytesSurviveARoundTrip) {
+  for (unsigned char b : {0x81, 0x83, 0x88, 0x90, 0x98}) {
+    AnsiString one(1, static_cast<char>(b));
+    EXPECT_EQ(AnsiToUnicode(one).at(0).unicode(), b);
+    EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(one)), one);
+  }
+}
+
+TEST(CodePage, CharactersOutsideTheCodePage) {
+  QString text = QString::fromUtf8("pes Жук 😀");
+  EXPECT_EQ(UnicodeToAnsi(text), "pes ??? ?");
+  EXPECT_EQ(FirstUnencodable(text), 4);
+  EXPECT_EQ(FirstUnencodableChar(text), QString::fromUtf8("Ж"));
+  EXPECT_EQ(FirstUnencodableChar(QString::fromUtf8("a😀")), QString::fromUtf8("😀"));
+  EXPECT_EQ(FirstUnencodableChar(QString::fromUtf8("žluťoučký")), QString());
+}

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/SortedList.h"
+
+using namespace rtl;
+
+namespace {
+std::vector<AnsiString> sortedCzech(std::vector<AnsiString> entries) {
+  SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia));
+  SortLikeSortedList(entries);
+  return entries;
+}
+}  // namespace
+
+TEST(SortedList, CzechCollation) {
+  EXPECT_EQ(sortedCzech({"i"_a, "ch"_a, "h"_a, "c"_a, "č"_a, "d"_a}),
+            (std::vector<AnsiString>{"c"_a, "č"_a, "d"_a, "h"_a, "ch"_a, "i"_a}));
+  EXPECT_EQ(sortedCzech({"řeka"_a, "rak"_a, "sova"_a, "šašek"_a}),
+            (std::vector<AnsiString>{"rak"_a, "řeka"_a, "sova"_a, "šašek"_a}));
+}
+
+TEST(SortedList, CaseIgnoredAndEqualEntriesKeepTheirOrder) {
+  EXPECT_EQ(sortedCzech({"B", "a"}), (std::vector<AnsiString>{"a", "B"}));
+  EXPECT_EQ(sortedCzech({"pes", "Pes", "PES", "kos", "pes"}),
+            (std::vector<AnsiString>{"kos", "pes", "Pes", "PES", "pes"}));
+}
+
+TEST(SortedList, EmptyEntriesFirst) {
+  EXPECT_EQ(sortedCzech({"b", "", "a", ""}), (std::vector<AnsiString>{"", "", "a", "b"}));
+  EXPECT_EQ(sortedCzech({}), std::vector<AnsiString>{});
+}
