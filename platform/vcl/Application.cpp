@@ -1,0 +1,121 @@
+#include "platform/vcl/Application.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <new>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Forms.h"
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Reads the decimal separator again when Qt announces a change of the locale.
+class LocaleWatcher : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LocaleChange && watched == qApp) rtl::ReadDecimalSeparatorFromLocale();
+    return false;
+  }
+};
+
+}  // namespace
+
+QApplication* EnsureQtApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  static int argc = 1;
+  static char name[] = "vokabo";
+  static char* argv[] = {name, nullptr};
+  auto* app = new QApplication(argc, argv);  // lives as long as the process
+  app->setQuitOnLastWindowClosed(false);
+  if (QStyle* fusion = QStyleFactory::create("Fusion")) app->setStyle(fusion);
+  QFont font;
+  if (QFontDatabase::hasFamily("MS Sans Serif")) {
+    font = QFont("MS Sans Serif");
+  } else {
+    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+  }
+  font.setPixelSize(11);
+  app->setFont(font);
+  return app;
+}
+
+QString WithFullStop(const QString& message) {
+  if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
+  return message;
+}
+
+void MessageBoxPresenter::Show(BoxKind kind, const QString& title, const QString& text) {
+  QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+                  QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();  // a parentless dialog is centred on the screen
+}
+
+TApplication::TApplication() : presenter_(std::make_unique<MessageBoxPresenter>()) {
+  EnsureQtApplication();
+  localeWatcher_ = std::make_unique<LocaleWatcher>();
+  qApp->installEventFilter(localeWatcher_.get());
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::SetTitle(const AnsiString& title) {
+  title_ = title;
+  QApplication::setApplicationName(rtl::AnsiToUnicode(title));
+}
+
+void TApplication::Adopt(TForm* form) {
+  forms_.push_back(form);
+  if (form->OnCreate) Dispatch(form->OnCreate);
+}
+
+int TApplication::Run() {
+  if (TForm* main = MainForm()) main->Show();
+  return QApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (const rtl::Exception& e) {
+    ShowError(e.DisplayMessage());
+  } catch (const std::bad_alloc&) {
+    ShowError("Out of memory");
+  } catch (const std::exception& e) {
+    ShowError(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    ShowError("Unknown error");
+  }
+}
+
+void TApplication::ShowError(const QString& message) {
+  try {
+    presenter_->Show(BoxKind::Error, rtl::AnsiToUnicode(title_), WithFullStop(message));
+  } catch (...) {
+  }
+}
+
+void TApplication::ShowInformation(const AnsiString& message) {
+  presenter_->Show(BoxKind::Information, rtl::AnsiToUnicode(title_), rtl::AnsiToUnicode(message));
+}
+
+void TApplication::SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter) { presenter_ = std::move(presenter); }
+
+}  // namespace vcl

@@ -1,0 +1,86 @@
+// The application object: its title, the forms in the order they were created (the
+// first is the main window), the event loop, and the guarded dispatch through which
+// every handler runs. An error a handler raises ends that handler and is shown in the
+// error box; no exception ever crosses Qt's event loop. Boxes go through a presenter
+// that tests replace to record them.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace vcl {
+
+class TForm;
+
+enum class BoxKind { Error, Information };
+
+class BoxPresenter {
+ public:
+  virtual ~BoxPresenter() = default;
+  // Returns when the user has closed the box.
+  virtual void Show(BoxKind kind, const QString& title, const QString& text) = 0;
+};
+
+// The real boxes: application-modal Qt message boxes, centred on the screen, closed by
+// OK, Enter or Esc.
+class MessageBoxPresenter : public BoxPresenter {
+ public:
+  void Show(BoxKind kind, const QString& title, const QString& text) override;
+};
+
+// The error box's text: the message with a full stop appended when its last
+// character's value is greater than that of ".".
+QString WithFullStop(const QString& message);
+
+class TApplication {
+ public:
+  TApplication();
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void SetTitle(const AnsiString& title);
+  const AnsiString& Title() const { return title_; }
+
+  // Builds a form; the first one created is the main window. Its OnCreate handler runs
+  // guarded right after it is built, so an error there still leaves the form created.
+  template <class Form>
+  void CreateForm(Form*& form) {
+    form = new Form();
+    Adopt(form);
+  }
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+  const std::vector<TForm*>& Forms() const { return forms_; }
+
+  // Shows the main window and runs the event loop until it is closed.
+  int Run();
+  void Terminate();
+
+  // Runs a handler; an error it raises is shown in the error box.
+  void Dispatch(const std::function<void()>& handler) noexcept;
+  void ShowError(const QString& message);
+  void ShowInformation(const AnsiString& message);
+
+  void SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter);
+
+ private:
+  void Adopt(TForm* form);
+  AnsiString title_;
+  std::vector<TForm*> forms_;
+  std::unique_ptr<BoxPresenter> presenter_;
+  std::unique_ptr<QObject> localeWatcher_;
+};
+
+// The one application object of the program, set while a TApplication exists.
+extern TApplication* Application;
+
+// Makes sure a QApplication exists (tests and programs alike) and sets the looks: the
+// style and the "MS Sans Serif" 11-pixel font, or the system's sans-serif face.
+QApplication* EnsureQtApplication();
+
+}  // namespace vcl

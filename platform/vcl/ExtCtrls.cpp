@@ -1,0 +1,46 @@
+#include "platform/vcl/ExtCtrls.h"
+
+#include "platform/vcl/Application.h"
+
+namespace vcl {
+
+TShape::TShape(QWidget* parent, int left, int top, int width, int height) : QFrame(parent) {
+  setGeometry(left, top, width, height);
+  setFrameShape(QFrame::NoFrame);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::black);
+  setPalette(p);
+}
+
+TImage::TImage(QWidget* parent, int left, int top, int width, int height) : QLabel(parent) {
+  setGeometry(left, top, width, height);
+}
+
+void TImage::SetPicture(const QPixmap& picture) { setPixmap(picture); }
+
+TTimer::TTimer(QObject* owner, int intervalMs, bool enabled) : QObject(owner) {
+  timer_.setInterval(intervalMs);
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+  if (enabled) timer_.start();
+}
+
+void TTimer::SetInterval(int ms) { timer_.setInterval(ms); }
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == timer_.isActive()) return;
+  if (enabled)
+    timer_.start();  // the first tick comes one interval later
+  else
+    timer_.stop();
+}
+
+void TTimer::Tick() {
+  if (inTick_ || !OnTimer || !Application) return;
+  inTick_ = true;
+  Application->Dispatch(OnTimer);
+  inTick_ = false;
+}
+
+}  // namespace vcl

@@ -1,0 +1,43 @@
+// The 1-pixel rule, the picture and the timer. Timer ticks arrive on the UI thread
+// between other events and run through the guarded dispatch; while a tick's handler
+// is still running (showing an error box, say) further ticks of that timer are left
+// out, so a failing timer shows one box at a time instead of piling them up.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <functional>
+
+#include "platform/vcl/Graphics.h"
+
+namespace vcl {
+
+class TShape : public QFrame {
+ public:
+  TShape(QWidget* parent, int left, int top, int width, int height);
+};
+
+class TImage : public QLabel {
+ public:
+  TImage(QWidget* parent, int left, int top, int width, int height);
+  void SetPicture(const QPixmap& picture);
+};
+
+class TTimer : public QObject {
+ public:
+  explicit TTimer(QObject* owner, int intervalMs = 1000, bool enabled = true);
+  void SetInterval(int ms);
+  int Interval() const { return timer_.interval(); }
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return timer_.isActive(); }
+  std::function<void()> OnTimer;
+
+ private:
+  void Tick();
+  QTimer timer_;
+  bool inTick_ = false;
+};
+
+}  // namespace vcl

@@ -1,0 +1,49 @@
+// Forms: top-level windows with a caption, a client or outer size, a screen position
+// and a fixed or sizeable border. Closing the main window ends the program; closing any
+// other window only hides it, and it keeps its state.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace vcl {
+
+enum class BorderStyle { Single, Sizeable };
+
+struct BorderIcons {
+  bool minimize = true;
+  bool maximize = true;
+};
+
+class TForm : public QWidget {
+ public:
+  TForm();
+
+  void SetCaption(const AnsiString& caption);
+  AnsiString Caption() const;
+  void SetBorder(BorderStyle style, BorderIcons icons);
+  void SetClientSize(int width, int height);
+  // The size including the frame; the client area is what is left inside it.
+  void SetOuterSize(int width, int height);
+  void SetPosition(int left, int top);
+
+  void Show();
+  void Hide() { QWidget::hide(); }
+  void Close() { QWidget::close(); }
+
+  std::function<void()> OnCreate;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FitOuterSize();
+  BorderStyle border_ = BorderStyle::Sizeable;
+  QSize outer_;
+  bool outerFitted_ = false;
+};
+
+}  // namespace vcl

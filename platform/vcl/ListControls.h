@@ -1,0 +1,70 @@
+// The list box and the editable drop-down box. The list box is a view over a model of
+// Windows-1250 strings (uniform item sizes, text made only for the rows shown), so it
+// takes a million entries in one call and inserts at the top in constant time.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QListView>
+#include <deque>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace vcl {
+
+class AnsiListModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  qsizetype Count() const { return static_cast<qsizetype>(items_.size()); }
+  const AnsiString& At(qsizetype index) const;  // throws "List index out of bounds (%d)"
+  void Add(AnsiString item);
+  void InsertTop(AnsiString item);
+  void Clear();
+  void Assign(std::vector<AnsiString> items);
+  std::vector<AnsiString> ToVector() const { return {items_.begin(), items_.end()}; }
+
+ private:
+  std::deque<AnsiString> items_;
+};
+
+class TListBox : public QListView {
+ public:
+  TListBox(QWidget* parent, int left, int top, int width, int height);
+  qsizetype Count() const { return model_.Count(); }
+  const AnsiString& Item(qsizetype index) const { return model_.At(index); }
+  void Add(AnsiString item) { model_.Add(std::move(item)); }
+  void InsertTop(AnsiString item) { model_.InsertTop(std::move(item)); }
+  void Clear() { model_.Clear(); }
+  // Replaces every entry in one call.
+  void Assign(std::vector<AnsiString> items) { model_.Assign(std::move(items)); }
+  std::vector<AnsiString> Items() const { return model_.ToVector(); }
+
+ private:
+  AnsiListModel model_;
+};
+
+// Typing selects the first entry that begins with the typed text, ignoring letter
+// case, and no entry when none does; the programs use the selected entry, never the
+// edit text.
+class TComboBox : public QComboBox {
+ public:
+  TComboBox(QWidget* parent, int left, int top, int width, int height);
+  void Assign(std::vector<AnsiString> items);
+  qsizetype Count() const { return model_.Count(); }
+  const AnsiString& Item(qsizetype index) const { return model_.At(index); }
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int index);
+  // The selected entry, empty when none is selected.
+  AnsiString SelectedText() const;
+
+ private:
+  void TextTyped(const QString& text);
+  AnsiListModel model_;
+  int itemIndex_ = -1;
+};
+
+}  // namespace vcl

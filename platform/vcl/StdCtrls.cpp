@@ -1,0 +1,184 @@
+#include "platform/vcl/StdCtrls.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/vcl/Application.h"
+
+namespace vcl {
+namespace {
+
+constexpr const char* kNamedAfterGroup = "vclNamedAfterGroup";
+
+// Captions show "&" as it is: no control of ours has a keyboard mnemonic.
+QString captionText(const AnsiString& caption) { return rtl::AnsiToUnicode(caption).replace(QStringLiteral("&"), QStringLiteral("&&")); }
+
+AnsiString fromCaptionText(const QString& text) { return rtl::UnicodeToAnsi(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"))); }
+
+void setFontBold(QWidget* w, bool bold) {
+  QFont f = w->font();
+  f.setBold(bold);
+  w->setFont(f);
+}
+
+void setFontPixels(QWidget* w, int pixels) {
+  QFont f = w->font();
+  f.setPixelSize(pixels);
+  w->setFont(f);
+}
+
+void setRole(QWidget* w, QPalette::ColorRole role, const TColor& color) {
+  QPalette p = w->palette();
+  p.setColor(role, ToQColor(color, QApplication::palette()));
+  w->setPalette(p);
+}
+
+}  // namespace
+
+void NameAfterGroup(QWidget* field) {
+  if (auto* group = qobject_cast<QGroupBox*>(field->parentWidget())) {
+    field->setProperty(kNamedAfterGroup, true);
+    field->setAccessibleName(QString(group->title()).replace(QStringLiteral("&&"), QStringLiteral("&")));
+  }
+}
+
+// ---- TGroupBox ----
+
+TGroupBox::TGroupBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption)
+    : QGroupBox(parent) {
+  setGeometry(left, top, width, height);
+  SetCaption(caption);
+}
+
+void TGroupBox::SetCaption(const AnsiString& caption) {
+  setTitle(captionText(caption));
+  for (QObject* child : children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w && w->property(kNamedAfterGroup).toBool()) w->setAccessibleName(rtl::AnsiToUnicode(caption));
+  }
+}
+
+AnsiString TGroupBox::Caption() const { return fromCaptionText(title()); }
+
+// ---- TLabel ----
+
+TLabel::TLabel(QWidget* parent, int left, int top, const AnsiString& caption) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  move(left, top);
+  caption_ = caption;
+  setText(rtl::AnsiToUnicode(caption));
+  adjustSize();
+}
+
+void TLabel::SetCaption(const AnsiString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  setText(rtl::AnsiToUnicode(caption));
+  adjustSize();
+  if (focusControl_) focusControl_->setAccessibleName(text());
+}
+
+void TLabel::SetBold(bool bold) {
+  setFontBold(this, bold);
+  adjustSize();
+}
+
+void TLabel::SetFontHeight(int pixels) {
+  setFontPixels(this, pixels);
+  adjustSize();
+}
+
+void TLabel::SetFontColor(const TColor& color) {
+  if (color == color_) return;
+  color_ = color;
+  setRole(this, QPalette::WindowText, color);
+}
+
+void TLabel::SetFocusControl(QWidget* field) {
+  focusControl_ = field;
+  setBuddy(field);
+  field->setProperty(kNamedAfterGroup, false);
+  field->setAccessibleName(text().trimmed());
+}
+
+// ---- TEdit ----
+
+TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : QLineEdit(parent) {
+  setGeometry(left, top, width, height);
+  NameAfterGroup(this);
+}
+
+void TEdit::SetText(const AnsiString& text) { setText(rtl::AnsiToUnicode(text)); }
+
+AnsiString TEdit::Text() const { return rtl::UnicodeToAnsi(text()); }
+
+void TEdit::SetColor(const TColor& background) {
+  if (background == color_) return;
+  color_ = background;
+  setRole(this, QPalette::Base, background);
+}
+
+// ---- TMemo ----
+
+TMemo::TMemo(QWidget* parent, int left, int top, int width, int height) : QPlainTextEdit(parent) {
+  setGeometry(left, top, width, height);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setTabChangesFocus(true);
+  NameAfterGroup(this);
+}
+
+void TMemo::SetText(const AnsiString& text) {
+  QString t = rtl::AnsiToUnicode(text);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  setPlainText(t);
+}
+
+QString TMemo::UnicodeText() const {
+  // The raw text keeps no-break spaces (the plain text would turn them into spaces);
+  // block and line separators are the line breaks.
+  QString t = document()->toRawText();
+  for (QChar& c : t)
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  return t;
+}
+
+AnsiString TMemo::Text() const {
+  QString t = UnicodeText();
+  t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return rtl::UnicodeToAnsi(t);
+}
+
+// ---- TButton ----
+
+TButton::TButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption)
+    : QPushButton(parent) {
+  setGeometry(left, top, width, height);
+  setAutoDefault(false);
+  setDefault(false);
+  SetCaption(caption);
+  connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+void TButton::SetCaption(const AnsiString& caption) { setText(captionText(caption)); }
+AnsiString TButton::Caption() const { return fromCaptionText(text()); }
+void TButton::SetBold(bool bold) { setFontBold(this, bold); }
+void TButton::SetFontHeight(int pixels) { setFontPixels(this, pixels); }
+void TButton::SetFontColor(const TColor& color) { setRole(this, QPalette::ButtonText, color); }
+
+void TButton::Click() {
+  if (OnClick && Application) Application->Dispatch(OnClick);
+}
+
+// ---- TRadioButton ----
+
+TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption)
+    : QRadioButton(parent) {
+  setGeometry(left, top, width, height);
+  SetCaption(caption);
+}
+
+void TRadioButton::SetCaption(const AnsiString& caption) { setText(captionText(caption)); }
+AnsiString TRadioButton::Caption() const { return fromCaptionText(text()); }
+
+}  // namespace vcl

@@ -1,0 +1,94 @@
+// The standard controls the forms use: group box, label, one-line edit, multi-line
+// text field, button and radio button. Each is placed like a line of a form file:
+// parent, left, top, width, height (a label sizes itself to its caption). Captions
+// and texts are Windows-1250 and cross to Qt through the code page. Events run through
+// the application's guarded dispatch.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/vcl/Graphics.h"
+
+namespace vcl {
+
+class TGroupBox : public QGroupBox {
+ public:
+  TGroupBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption);
+  void SetCaption(const AnsiString& caption);
+  AnsiString Caption() const;
+};
+
+class TLabel : public QLabel {
+ public:
+  TLabel(QWidget* parent, int left, int top, const AnsiString& caption);
+  void SetCaption(const AnsiString& caption);  // unchanged text repaints nothing
+  const AnsiString& Caption() const { return caption_; }
+  void SetBold(bool bold);
+  void SetFontHeight(int pixels);
+  void SetFontColor(const TColor& color);
+  TColor FontColor() const { return color_; }
+  // The field this label names: its accessible name becomes the label's caption.
+  void SetFocusControl(QWidget* field);
+
+ private:
+  AnsiString caption_;
+  TColor color_ = clWindowText;
+  QWidget* focusControl_ = nullptr;
+};
+
+class TEdit : public QLineEdit {
+ public:
+  TEdit(QWidget* parent, int left, int top, int width, int height);
+  void SetText(const AnsiString& text);
+  AnsiString Text() const;  // a character the code page cannot hold reads as "?"
+  QString UnicodeText() const { return text(); }
+  void SetColor(const TColor& background);
+  TColor Color() const { return color_; }
+
+ private:
+  TColor color_ = clWhite;
+};
+
+// Line breaks read as CR LF, as the user typed them (not where long lines wrap).
+class TMemo : public QPlainTextEdit {
+ public:
+  TMemo(QWidget* parent, int left, int top, int width, int height);
+  void SetText(const AnsiString& text);  // in one call; CR LF or LF breaks lines
+  AnsiString Text() const;
+  QString UnicodeText() const;
+};
+
+class TButton : public QPushButton {
+ public:
+  TButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption);
+  void SetCaption(const AnsiString& caption);
+  AnsiString Caption() const;
+  void SetBold(bool bold);
+  void SetFontHeight(int pixels);
+  void SetFontColor(const TColor& color);
+  // Runs OnClick through the guarded dispatch, as a user's click does.
+  void Click();
+  std::function<void()> OnClick;
+};
+
+// Radio buttons with the same parent form one group.
+class TRadioButton : public QRadioButton {
+ public:
+  TRadioButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption);
+  void SetCaption(const AnsiString& caption);
+  AnsiString Caption() const;
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool checked) { setChecked(checked); }
+};
+
+// Gives a field the accessible name of its group box unless a label names it.
+void NameAfterGroup(QWidget* field);
+
+}  // namespace vcl
