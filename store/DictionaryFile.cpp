@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextFile.h"
 #include "store/Store.h"
@@ -22,10 +23,12 @@ void readWords(rtl::TextFile& file, std::vector<AnsiString>& words) {
 }  // namespace
 
 AnsiString DictionaryPath(const AnsiString& name) {
-  AnsiString path = "slovnik/" + name + ".slv";
+  const AnsiString path = "slovnik/" + name + ".slv";
   if (name.find_first_of(AnsiString("/\\\0", 3)) != AnsiString::npos || path.size() > 259)
     throw rtl::EInOutError(rtl::io::kPathNotFound);
-  return path;
+  // File names on this system are UTF-8: "Angli\xE8tina" is the file "Angličtina.slv",
+  // the same name the user reads in the catalogue and in a file manager.
+  return rtl::AnsiToUnicode(path).toUtf8().toStdString();
 }
 
 Dictionary ReadDictionary(const AnsiString& name) {

@@ -28,8 +28,9 @@ struct Dictionary {
 
 extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
 
-// "slovnik/" + name + ".slv". A name holding "/", "\" or a NUL byte, or a path over
-// 259 bytes, fails with "Invalid filename" before anything is opened.
+// "slovnik/" + name + ".slv", as the file system's UTF-8 name of the Windows-1250
+// text. A name holding "/", "\" or a NUL byte, or a path over 259 characters, fails
+// with "Invalid filename" before anything is opened.
 AnsiString DictionaryPath(const AnsiString& name);
 
 Catalogue ReadCatalogue();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/rtl/Exceptions.h"
 #include "store/Store.h"
 #include "tests/support/TempFolder.h"
@@ -85,6 +87,11 @@ TEST(DictionaryFile, NamesAndPaths) {
   EXPECT_EQ(DictionaryPath("Anglicky - zvirata"), "slovnik/Anglicky - zvirata.slv");
   EXPECT_EQ(DictionaryPath(""), "slovnik/.slv");
   EXPECT_EQ(DictionaryPath("   "), "slovnik/   .slv");
+  EXPECT_EQ(DictionaryPath("Němčina - jídlo"_a), "slovnik/Němčina - jídlo.slv");
+  WriteDictionary("žluvějící"_a, {"A", {"x"}, "B", {"y"}});
+  EXPECT_EQ(ReadBytes("slovnik/žluvějící.slv"), "A\r\nx\r\n---\r\nB\r\ny\r\n---\r\n");
+  EXPECT_EQ(ReadDictionary("žluvějící"_a).Words2, Words{"y"});
+  std::remove("slovnik/žluvějící.slv");
   const Dictionary d{"A", {}, "B", {}};
   for (AnsiString bad : {AnsiString("../seznam"), AnsiString("a\\b"), AnsiString("a\0b", 3), AnsiString(248, 'n')}) {
     EXPECT_EQ(ioCode([&] { ReadDictionary(bad); }), 3) << bad;

@@ -1,0 +1,75 @@
+// The learning drill: draws a word pair from the dictionary loaded in the main window,
+// asks one word, rates the typed translation by exact comparison, counts right, wrong
+// and skipped answers, keeps the history newest first and measures the time.
+//
+// The counters live where the user sees them: each counting step parses the text of
+// its label, adds one and writes the sum back, and the refresh reads the labels the
+// same way. The word count, too, is read from the main window's label at every draw,
+// so clearing or reloading the main window affects a running drill at its next draw.
+// The pairs come from the run's draw generator, which is never reseeded.
+#pragma once
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/vcl/Graphics.h"
+
+namespace trainer {
+
+enum class DrillMode { FirstToSecond, SecondToFirst, Random };
+
+// What the drill reads from the main window at the moment of each draw.
+class DrillSource {
+ public:
+  virtual ~DrillSource() = default;
+  virtual AnsiString WordCountText() const = 0;
+  // Word i of a list; an index outside it throws "List index out of bounds (%d)".
+  virtual const AnsiString& Word1(int index) const = 0;
+  virtual const AnsiString& Word2(int index) const = 0;
+};
+
+// The learning window as the drill sees it.
+class DrillView {
+ public:
+  enum class Counter { Correct, Wrong, Skipped, Total, Seconds, WordsPerSecond };
+  virtual ~DrillView() = default;
+  virtual AnsiString CounterText(Counter counter) const = 0;
+  virtual void SetCounterText(Counter counter, const AnsiString& text) = 0;
+  virtual AnsiString QuestionText() const = 0;
+  virtual void SetQuestionText(const AnsiString& text) = 0;
+  virtual void SetRating(const AnsiString& text, const vcl::TColor& color) = 0;
+  virtual void InsertHistory(const AnsiString& line) = 0;  // at the top
+  virtual void ClearHistory() = 0;
+  virtual void ClearAnswer() = 0;
+  // Running: "START" disabled, the other buttons enabled and the seconds ticking;
+  // idle the other way round.
+  virtual void SetRunning(bool running) = 0;
+  virtual DrillMode Mode() const = 0;
+};
+
+class LearningDrill {
+ public:
+  LearningDrill(const DrillSource& source, DrillView& view) : source_(source), view_(view) {}
+
+  void Start();
+  void Check(const AnsiString& typed);
+  void Skip();
+  void Reset();
+  void TickSecond();
+  void Refresh();
+  void Draw();
+
+  const AnsiString& Question() const { return question_; }
+  const AnsiString& Answer() const { return answer_; }
+  bool Running() const { return running_; }
+
+ private:
+  void CountOne(DrillView::Counter counter);
+  int CounterValue(DrillView::Counter counter) const;
+
+  const DrillSource& source_;
+  DrillView& view_;
+  AnsiString question_;
+  AnsiString answer_;
+  bool running_ = false;
+};
+
+}  // namespace trainer

@@ -1,0 +1,48 @@
+#include "trainer/Logo.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace trainer {
+
+const AnsiString kCredits = "Vokabo 3.0 – slovíčka"_a;
+const AnsiString kHomeAddress = "README.md";
+
+QPixmap DrawLogo(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(32, 86, 160));
+  p.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), s * 0.18, s * 0.18);
+  // Two pages of an open book.
+  p.setBrush(Qt::white);
+  QPainterPath left, right;
+  left.moveTo(s * 0.5, s * 0.30);
+  left.cubicTo(s * 0.38, s * 0.22, s * 0.22, s * 0.22, s * 0.12, s * 0.27);
+  left.lineTo(s * 0.12, s * 0.80);
+  left.cubicTo(s * 0.22, s * 0.75, s * 0.38, s * 0.75, s * 0.5, s * 0.83);
+  left.closeSubpath();
+  right.moveTo(s * 0.5, s * 0.30);
+  right.cubicTo(s * 0.62, s * 0.22, s * 0.78, s * 0.22, s * 0.88, s * 0.27);
+  right.lineTo(s * 0.88, s * 0.80);
+  right.cubicTo(s * 0.78, s * 0.75, s * 0.62, s * 0.75, s * 0.5, s * 0.83);
+  right.closeSubpath();
+  p.drawPath(left);
+  p.setBrush(QColor(235, 240, 250));
+  p.drawPath(right);
+  // A "V" across the pages.
+  QPen pen(QColor(200, 40, 40), s * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  QPainterPath v;
+  v.moveTo(s * 0.30, s * 0.38);
+  v.lineTo(s * 0.5, s * 0.68);
+  v.lineTo(s * 0.70, s * 0.38);
+  p.drawPath(v);
+  return pixmap;
+}
+
+}  // namespace trainer

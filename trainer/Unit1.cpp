@@ -1,0 +1,93 @@
+#include "trainer/Unit1.h"
+
+#include "platform/rtl/Convert.h"
+#include "trainer/Logo.h"
+#include "trainer/Unit2.h"
+
+namespace trainer {
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() {
+  using namespace vcl;
+  SetCaption("Vokabo 3.0");
+  SetBorder(BorderStyle::Single, {.minimize = true, .maximize = false});
+  SetClientSize(384, 364);
+  SetPosition(358, 146);
+
+  GroupBox1 = new TGroupBox(this, 0, 0, 377, 49, "Používaný slovník"_a);
+  ComboBox1 = new TComboBox(GroupBox1, 8, 16, 177, 21);
+  Button1 = new TButton(GroupBox1, 192, 16, 121, 25, "Nahrát slovník"_a);
+  Button3 = new TButton(GroupBox1, 312, 16, 57, 25, "Vyčistit"_a);
+  GroupBox2 = new TGroupBox(this, 0, 56, 377, 217, "Obsah slovníku"_a);
+  GroupBox3 = new TGroupBox(GroupBox2, 8, 16, 177, 177, "Jazyk 1");
+  ListBox1 = new TListBox(GroupBox3, 8, 16, 161, 153);
+  GroupBox4 = new TGroupBox(GroupBox2, 192, 16, 177, 177, "Jazyk 2");
+  ListBox2 = new TListBox(GroupBox4, 8, 16, 161, 153);
+  Label1 = new TLabel(GroupBox2, 8, 200, "Celkový počet slov ve slovníku:"_a);
+  Label2 = new TLabel(GroupBox2, 168, 200, "0");
+  GroupBox5 = new TGroupBox(this, 0, 280, 209, 81, "Činnost"_a);
+  RadioButton1 = new TRadioButton(GroupBox5, 16, 24, 81, 17, "Učení"_a);
+  RadioButton2 = new TRadioButton(GroupBox5, 16, 40, 73, 17, "Zkoušení"_a);
+  Button2 = new TButton(GroupBox5, 128, 16, 65, 57, "Spustit");
+  Label3 = new TLabel(this, 216, 296, kCredits);
+  Label4 = new TLabel(this, 216, 312, kHomeAddress);
+  Image1 = new TImage(this, 328, 304, 49, 49);
+
+  Label2->SetBold(true);
+  Button3->setEnabled(false);
+  RadioButton1->SetChecked(true);
+  RadioButton2->setEnabled(false);
+  Button2->setEnabled(false);
+  Label4->SetFontColor(clBlue);
+  Image1->SetPicture(DrawLogo(49));
+
+  OnCreate = [this] { FormCreate(); };
+  Button1->OnClick = [this] { Button1Click(); };
+  Button3->OnClick = [this] { Button3Click(); };
+  Button2->OnClick = [this] { Button2Click(); };
+}
+
+void TForm1::FormCreate() {
+  ComboBox1->Assign(store::ReadCatalogue());
+  if (ComboBox1->Count() > 0) ComboBox1->SetItemIndex(0);
+}
+
+void TForm1::Button1Click() {
+  // The whole dictionary is read before anything is shown, so a load that fails leaves
+  // the window as it was and the two lists always pair up by index.
+  ShowDictionary(store::ReadDictionary(ComboBox1->SelectedText()));
+  SetLoaded(true);
+}
+
+void TForm1::Button3Click() {
+  GroupBox3->SetCaption("Jazyk 1");
+  GroupBox4->SetCaption("Jazyk 2");
+  ListBox1->Clear();
+  ListBox2->Clear();
+  Label2->SetCaption("0");
+  SetLoaded(false);
+}
+
+void TForm1::Button2Click() {
+  if (RadioButton1->Checked()) Form2->Show();
+  Form2->RadioButton1->SetCaption(GroupBox3->Caption() + " -->> " + GroupBox4->Caption());
+  Form2->RadioButton2->SetCaption(GroupBox4->Caption() + " -->> " + GroupBox3->Caption());
+}
+
+void TForm1::ShowDictionary(store::Dictionary d) {
+  const long long words = static_cast<long long>(d.Words1.size() + d.Words2.size());
+  GroupBox3->SetCaption(d.Language1);
+  GroupBox4->SetCaption(d.Language2);
+  ListBox1->Assign(std::move(d.Words1));
+  ListBox2->Assign(std::move(d.Words2));
+  Label2->SetCaption(rtl::IntToStr(words));
+}
+
+void TForm1::SetLoaded(bool loaded) {
+  Button1->setEnabled(!loaded);
+  Button3->setEnabled(loaded);
+  Button2->setEnabled(loaded);
+}
+
+}  // namespace trainer

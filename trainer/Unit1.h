@@ -1,0 +1,55 @@
+// The trainer's main window: pick a dictionary from the catalogue, load it into the
+// two word lists with the language names as their headings and the word count, clear
+// it, and start the learning window. The loaded dictionary lives in this window; the
+// learning drill reads its words and its word count from here at each draw.
+#pragma once
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ListControls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "store/Store.h"
+#include "trainer/LearningDrill.h"
+
+namespace trainer {
+
+class TForm1 : public vcl::TForm, public DrillSource {
+ public:
+  TForm1();
+
+  vcl::TGroupBox* GroupBox1;
+  vcl::TComboBox* ComboBox1;
+  vcl::TButton* Button1;
+  vcl::TButton* Button3;
+  vcl::TGroupBox* GroupBox2;
+  vcl::TGroupBox* GroupBox3;
+  vcl::TListBox* ListBox1;
+  vcl::TGroupBox* GroupBox4;
+  vcl::TListBox* ListBox2;
+  vcl::TLabel* Label1;
+  vcl::TLabel* Label2;
+  vcl::TGroupBox* GroupBox5;
+  vcl::TRadioButton* RadioButton1;
+  vcl::TRadioButton* RadioButton2;
+  vcl::TButton* Button2;
+  vcl::TLabel* Label3;
+  vcl::TLabel* Label4;
+  vcl::TImage* Image1;
+
+  void FormCreate();
+  void Button1Click();
+  void Button3Click();
+  void Button2Click();
+
+  AnsiString WordCountText() const override { return Label2->Caption(); }
+  const AnsiString& Word1(int index) const override { return ListBox1->Item(index); }
+  const AnsiString& Word2(int index) const override { return ListBox2->Item(index); }
+
+ private:
+  void ShowDictionary(store::Dictionary dictionary);
+  void SetLoaded(bool loaded);
+};
+
+extern TForm1* Form1;
+
+}  // namespace trainer

@@ -1,0 +1,104 @@
+#include "trainer/Unit2.h"
+
+#include "trainer/Unit1.h"
+
+namespace trainer {
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(const DrillSource* source) {
+  using namespace vcl;
+  SetCaption("Učení slovíček"_a);
+  SetBorder(BorderStyle::Sizeable, {.minimize = true, .maximize = true});
+  SetOuterSize(573, 285);
+  SetPosition(242, 254);
+
+  GroupBox1 = new TGroupBox(this, 216, 0, 345, 97, "Překlad"_a);
+  Label1 = new TLabel(GroupBox1, 8, 24, "_____");
+  Edit1 = new TEdit(GroupBox1, 8, 48, 329, 21);
+  Button2 = new TButton(GroupBox1, 8, 72, 89, 17, "Přeskočit"_a);
+  Button3 = new TButton(GroupBox1, 104, 72, 233, 17, "Zkontrolovat");
+  GroupBox2 = new TGroupBox(this, 216, 104, 169, 73, "Nastavení"_a);
+  RadioButton1 = new TRadioButton(GroupBox2, 8, 16, 153, 17, "Pouze z 1 do 2");
+  RadioButton2 = new TRadioButton(GroupBox2, 8, 32, 153, 17, "Pouze z 2 do 1");
+  RadioButton3 = new TRadioButton(GroupBox2, 8, 48, 105, 17, "Náhodný výběr"_a);
+  Button1 = new TButton(this, 216, 184, 113, 65, "START");
+  GroupBox3 = new TGroupBox(this, 392, 104, 169, 145, "Statistika");
+  Label2 = new TLabel(GroupBox3, 8, 24, "Správně:"_a);
+  Label3 = new TLabel(GroupBox3, 8, 40, "Špatně:"_a);
+  Label4 = new TLabel(GroupBox3, 8, 56, "Přeskočeno:"_a);
+  Label5 = new TLabel(GroupBox3, 8, 80, "Celkem:");
+  Label6 = new TLabel(GroupBox3, 80, 24, "0");
+  Label7 = new TLabel(GroupBox3, 80, 40, "0");
+  Label8 = new TLabel(GroupBox3, 80, 56, "0");
+  Shape1 = new TShape(GroupBox3, 8, 72, 105, 1);
+  Label9 = new TLabel(GroupBox3, 80, 80, "0");
+  Shape2 = new TShape(GroupBox3, 8, 96, 105, 1);
+  Label10 = new TLabel(GroupBox3, 8, 104, "Doba zkoušení:"_a);
+  Label11 = new TLabel(GroupBox3, 96, 104, "0");
+  Label12 = new TLabel(GroupBox3, 8, 120, "Průměr slov za sekundu:"_a);
+  Label15 = new TLabel(GroupBox3, 128, 120, "0");
+  Button4 = new TButton(this, 336, 184, 49, 65, "Reset");
+  GroupBox4 = new TGroupBox(this, 0, 0, 209, 249, "Historie");
+  Label13 = new TLabel(GroupBox4, 8, 16, "Hodnocení"_a);
+  ListBox1 = new TListBox(GroupBox4, 8, 32, 193, 209);
+  Timer1 = new TTimer(this, 100, true);
+  Timer2 = new TTimer(this, 1000, false);
+
+  Label1->SetBold(true);
+  Button2->setEnabled(false);
+  Button3->setEnabled(false);
+  RadioButton3->SetChecked(true);
+  Button1->SetBold(true);
+  Button1->SetFontHeight(16);
+  Label9->SetBold(true);
+  Button4->SetFontColor(clRed);
+  Button4->setEnabled(false);
+  Label13->SetBold(true);
+
+  drill_ = std::make_unique<LearningDrill>(source ? *source : *Form1, *this);
+
+  Button1->OnClick = [this] { Button1Click(); };
+  Button3->OnClick = [this] { Button3Click(); };
+  Button2->OnClick = [this] { Button2Click(); };
+  Button4->OnClick = [this] { Button4Click(); };
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+  Timer2->OnTimer = [this] { Timer2Timer(); };
+}
+
+vcl::TLabel* TForm2::CounterLabel(Counter counter) const {
+  switch (counter) {
+    case Counter::Correct: return Label6;
+    case Counter::Wrong: return Label7;
+    case Counter::Skipped: return Label8;
+    case Counter::Total: return Label9;
+    case Counter::Seconds: return Label11;
+    case Counter::WordsPerSecond: return Label15;
+  }
+  return Label6;
+}
+
+AnsiString TForm2::CounterText(Counter counter) const { return CounterLabel(counter)->Caption(); }
+
+void TForm2::SetCounterText(Counter counter, const AnsiString& text) { CounterLabel(counter)->SetCaption(text); }
+
+void TForm2::SetRating(const AnsiString& text, const vcl::TColor& color) {
+  Label13->SetCaption(text);
+  Label13->SetFontColor(color);
+}
+
+void TForm2::SetRunning(bool running) {
+  Button1->setEnabled(!running);
+  Button4->setEnabled(running);
+  Button2->setEnabled(running);
+  Button3->setEnabled(running);
+  Timer2->SetEnabled(running);
+}
+
+DrillMode TForm2::Mode() const {
+  if (RadioButton1->Checked()) return DrillMode::FirstToSecond;
+  if (RadioButton2->Checked()) return DrillMode::SecondToFirst;
+  return DrillMode::Random;
+}
+
+}  // namespace trainer

@@ -1,0 +1,81 @@
+// The learning window: the controls through which the learning drill is driven and
+// shown, its statistics refresh (every 100 ms, from creation on) and its seconds clock
+// (every second while a drill runs). Closing it only hides it; the drill goes on.
+#pragma once
+
+#include <memory>
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ListControls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "trainer/LearningDrill.h"
+
+namespace trainer {
+
+class TForm2 : public vcl::TForm, public DrillView {
+ public:
+  // The drill reads its words from source; by default the main window.
+  explicit TForm2(const DrillSource* source = nullptr);
+
+  vcl::TGroupBox* GroupBox1;
+  vcl::TLabel* Label1;
+  vcl::TEdit* Edit1;
+  vcl::TButton* Button2;
+  vcl::TButton* Button3;
+  vcl::TGroupBox* GroupBox2;
+  vcl::TRadioButton* RadioButton1;
+  vcl::TRadioButton* RadioButton2;
+  vcl::TRadioButton* RadioButton3;
+  vcl::TButton* Button1;
+  vcl::TGroupBox* GroupBox3;
+  vcl::TLabel* Label2;
+  vcl::TLabel* Label3;
+  vcl::TLabel* Label4;
+  vcl::TLabel* Label5;
+  vcl::TLabel* Label6;
+  vcl::TLabel* Label7;
+  vcl::TLabel* Label8;
+  vcl::TShape* Shape1;
+  vcl::TLabel* Label9;
+  vcl::TShape* Shape2;
+  vcl::TLabel* Label10;
+  vcl::TLabel* Label11;
+  vcl::TLabel* Label12;
+  vcl::TLabel* Label15;
+  vcl::TButton* Button4;
+  vcl::TGroupBox* GroupBox4;
+  vcl::TLabel* Label13;
+  vcl::TListBox* ListBox1;
+  vcl::TTimer* Timer1;
+  vcl::TTimer* Timer2;
+
+  void Button1Click() { drill_->Start(); }
+  void Button3Click() { drill_->Check(Edit1->Text()); }
+  void Button2Click() { drill_->Skip(); }
+  void Button4Click() { drill_->Reset(); }
+  void Timer1Timer() { drill_->Refresh(); }
+  void Timer2Timer() { drill_->TickSecond(); }
+
+  LearningDrill& Drill() { return *drill_; }
+
+  // DrillView
+  AnsiString CounterText(Counter counter) const override;
+  void SetCounterText(Counter counter, const AnsiString& text) override;
+  AnsiString QuestionText() const override { return Label1->Caption(); }
+  void SetQuestionText(const AnsiString& text) override { Label1->SetCaption(text); }
+  void SetRating(const AnsiString& text, const vcl::TColor& color) override;
+  void InsertHistory(const AnsiString& line) override { ListBox1->InsertTop(line); }
+  void ClearHistory() override { ListBox1->Clear(); }
+  void ClearAnswer() override { Edit1->clear(); }
+  void SetRunning(bool running) override;
+  DrillMode Mode() const override;
+
+ private:
+  vcl::TLabel* CounterLabel(Counter counter) const;
+  std::unique_ptr<LearningDrill> drill_;
+};
+
+extern TForm2* Form2;
+
+}  // namespace trainer
