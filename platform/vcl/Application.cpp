@@ -36,13 +36,16 @@ QApplication* EnsureQtApplication() {
   auto* app = new QApplication(argc, argv);  // lives as long as the process
   app->setQuitOnLastWindowClosed(false);
   if (QStyle* fusion = QStyleFactory::create("Fusion")) app->setStyle(fusion);
-  QFont font;
-  if (QFontDatabase::hasFamily("MS Sans Serif")) {
-    font = QFont("MS Sans Serif");
-  } else {
-    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
+  // "MS Sans Serif" where it is installed; otherwise a face of Arial's metrics, which
+  // keeps the captions within the widths the forms give them; otherwise any sans-serif.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  for (const char* family : {"MS Sans Serif", "Liberation Sans", "Arial"}) {
+    if (QFontDatabase::hasFamily(family)) {
+      font = QFont(family);
+      break;
+    }
   }
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   app->setFont(font);
   return app;

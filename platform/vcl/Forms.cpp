@@ -51,9 +51,12 @@ void TForm::FitOuterSize() {
 void TForm::SetPosition(int left, int top) { move(left, top); }
 
 void TForm::Show() {
-  show();
-  raise();
-  activateWindow();
+  if (isVisible()) {
+    raise();  // a shown window only comes to the front
+    activateWindow();
+  } else {
+    show();
+  }
 }
 
 void TForm::showEvent(QShowEvent* event) {

@@ -1,0 +1,193 @@
+// The trainer's two windows end to end, with real clicks and typing.
+#include "tests/trainer/TrainerFixture.h"
+
+using namespace trainertest;
+using Strings = std::vector<AnsiString>;
+
+namespace {
+
+class TrainerWindow : public TrainerRun {
+ protected:
+  struct Buttons {
+    bool load, clear, start;
+    bool operator==(const Buttons&) const = default;
+  };
+  Buttons MainButtons() const { return {f1->Button1->isEnabled(), f1->Button3->isEnabled(), f1->Button2->isEnabled()}; }
+  static constexpr Buttons kNoDictionary{true, false, false};
+  static constexpr Buttons kLoaded{false, true, true};
+
+  void Choose(const char* typedPrefix) {
+    f1->ComboBox1->lineEdit()->selectAll();
+    testsupport::TypeText(f1->ComboBox1->lineEdit(), QString::fromUtf8(typedPrefix));
+  }
+};
+
+store::Dictionary twelveEach() {
+  store::Dictionary d = Pairs(12);
+  d.Language1 = "Anglicky";
+  d.Language2 = "Česky"_a;
+  return d;
+}
+
+}  // namespace
+
+TEST_F(TrainerWindow, StartsWithTheCatalogueAndNoDictionary) {
+  StartTrainer({{"zvirata", Pairs(2)}, {"jidlo", Pairs(3)}});
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(f1->Caption(), "Vokabo 3.0");
+  EXPECT_EQ(f1->ComboBox1->Count(), 2);
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "zvirata");  // file order, entry 0
+  EXPECT_EQ(MainButtons(), kNoDictionary);
+  EXPECT_EQ(f1->GroupBox3->Caption(), "Jazyk 1");
+  EXPECT_EQ(f1->GroupBox4->Caption(), "Jazyk 2");
+  EXPECT_EQ(f1->Label2->Caption(), "0");
+  EXPECT_TRUE(f1->RadioButton1->Checked());
+  EXPECT_FALSE(f1->RadioButton2->isEnabled());
+  EXPECT_FALSE(f2->isVisible());
+  EXPECT_EQ(f2->Caption(), "Učení slovíček"_a);
+}
+
+TEST_F(TrainerWindow, LoadShowsBothListsTheirLanguagesAndTheCount) {
+  StartTrainer({{"d", twelveEach()}, {"uneven", {"X", {"1", "2", "3"}, "Y", {"1", "2"}}}});
+  Click(f1->Button1);
+  EXPECT_EQ(f1->GroupBox3->Caption(), "Anglicky");
+  EXPECT_EQ(f1->GroupBox4->Caption(), "Česky"_a);
+  EXPECT_EQ(f1->ListBox1->Items(), twelveEach().Words1);
+  EXPECT_EQ(f1->ListBox2->Items(), twelveEach().Words2);
+  EXPECT_EQ(f1->Label2->Caption(), "24");
+  EXPECT_EQ(MainButtons(), kLoaded);
+
+  Click(f1->Button3);
+  EXPECT_EQ(MainButtons(), kNoDictionary);
+  EXPECT_EQ(f1->ListBox1->Count() + f1->ListBox2->Count(), 0);
+  EXPECT_EQ(f1->Label2->Caption(), "0");
+  EXPECT_EQ(f1->GroupBox3->Caption(), "Jazyk 1");
+
+  Choose("u");
+  Click(f1->Button1);
+  EXPECT_EQ(f1->Label2->Caption(), "5");  // lists of different length load normally
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(TrainerWindow, AFailedLoadLeavesTheWindowAsItWas) {
+  StartTrainer({{"good", Pairs(2)}});
+  testsupport::WriteBytes(store::kCatalogueFile, "missing\r\ngood\r\n");
+  TearDown();
+  app_ = std::make_unique<vcl::TApplication>();
+  app_->SetBoxPresenter(std::make_unique<testsupport::RecordingBoxes>(boxes_));
+  app_->SetTitle("Vokabo 3.0");
+  app_->CreateForm(trainer::Form1);
+  app_->CreateForm(trainer::Form2);
+  f1 = trainer::Form1;
+  f2 = trainer::Form2;
+
+  Click(f1->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), (std::vector<std::string>{"File not found."}));
+  EXPECT_EQ(MainButtons(), kNoDictionary);
+  EXPECT_EQ(f1->ListBox1->Count(), 0);
+  EXPECT_EQ(f1->GroupBox3->Caption(), "Jazyk 1");
+
+  Choose("go");
+  Click(f1->Button1);
+  EXPECT_EQ(f1->ListBox1->Items(), (Strings{"a0", "a1"}));
+  EXPECT_EQ(f1->ListBox2->Items(), (Strings{"b0", "b1"}));
+  EXPECT_EQ(f1->Label2->Caption(), "4");
+  EXPECT_EQ(MainButtons(), kLoaded);
+}
+
+TEST_F(TrainerWindow, AFileThatEndsEarlyLoadsTheWordsItHolds) {
+  StartTrainer({{"d", Pairs(1)}});
+  testsupport::WriteBytes("slovnik/d.slv", "A\r\nx\r\ny\r\n---\r\nB\r\np\r\n");
+  Click(f1->Button1);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(f1->Label2->Caption(), "3");
+  EXPECT_EQ(MainButtons(), kLoaded);
+  // A blanked dictionary loads as an empty one.
+  Click(f1->Button3);
+  testsupport::WriteBytes("slovnik/d.slv", "");
+  Click(f1->Button1);
+  EXPECT_EQ(f1->Label2->Caption(), "0");
+  EXPECT_EQ(f1->GroupBox3->Caption(), "");
+}
+
+TEST_F(TrainerWindow, MissingCatalogueOrFolder) {
+  StartTrainer({}, /*withCatalogue=*/false);
+  EXPECT_EQ(testsupport::Texts(boxes_), (std::vector<std::string>{"File not found."}));
+  EXPECT_EQ(f1->ComboBox1->Count(), 0);
+  EXPECT_EQ(f1->ComboBox1->ItemIndex(), -1);
+  Click(f1->Button1);  // the empty name opens "slovnik/.slv"
+  EXPECT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[1].text.toStdString(), "File not found.");
+
+  TearDown();
+  boxes_.clear();
+  testsupport::TempFolder noFolder(false);
+  StartTrainer({}, false);
+  EXPECT_EQ(testsupport::Texts(boxes_), (std::vector<std::string>{"Invalid filename."}));
+}
+
+TEST_F(TrainerWindow, SpustitShowsTheLearningWindowNamedAfterTheLanguages) {
+  StartTrainer({{"d", twelveEach()}});
+  Click(f1->Button1);
+  Click(f1->Button2);
+  EXPECT_TRUE(f2->isVisible());
+  EXPECT_EQ(f2->RadioButton1->Caption(), "Anglicky -->> Česky"_a);
+  EXPECT_EQ(f2->RadioButton2->Caption(), "Česky -->> Anglicky"_a);
+  EXPECT_EQ(f2->RadioButton3->Caption(), "Náhodný výběr"_a);
+  Click(f2->Button1);
+
+  // Clearing keeps the learning window open with the old names until "Spustit" again.
+  Click(f1->Button3);
+  EXPECT_TRUE(f2->isVisible());
+  EXPECT_EQ(f2->RadioButton1->Caption(), "Anglicky -->> Česky"_a);
+  StartTrainer({{"e", Pairs(2)}});
+  Click(f1->Button1);
+  Click(f1->Button2);
+  Click(f1->Button2);
+  EXPECT_EQ(f2->RadioButton1->Caption(), "A -->> B");
+  int shown = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && dynamic_cast<trainer::TForm2*>(w)) ++shown;
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(TrainerWindow, ClosingTheLearningWindowOnlyHidesItAndTheSecondsGoOn) {
+  StartTrainer({{"d", Pairs(10)}});
+  LoadAndStart();
+  Click(f2->Button2);
+  ASSERT_EQ(f2->ListBox1->Count(), 2);
+  f2->close();
+  EXPECT_FALSE(f2->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(f2->Label11->Caption() != "0", 3000);
+  f2->Timer1Timer();
+  Click(f1->Button2);
+  EXPECT_TRUE(f2->isVisible());
+  EXPECT_EQ(f2->ListBox1->Count(), 2);
+  EXPECT_EQ(f2->Label8->Caption(), "1");
+  EXPECT_NE(f2->Label15->Caption(), "0");
+  EXPECT_FALSE(f2->Button1->isEnabled());
+}
+
+TEST_F(TrainerWindow, TabOrderFollowsTheControlTables) {
+  StartTrainer({{"d", Pairs(2)}});
+  Click(f1->Button1);
+  Click(f1->Button2);
+  Click(f2->Button1);
+  auto chain = [](QWidget* window, QWidget* first, size_t n) {
+    std::vector<QWidget*> order;
+    QWidget* w = first;
+    for (size_t i = 0; i < 200 && order.size() < n; ++i, w = w->nextInFocusChain()) {
+      if (qobject_cast<QComboBox*>(w->parentWidget())) continue;  // the box's own edit field
+      if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
+          (order.empty() || order.back() != w))
+        order.push_back(w);
+    }
+    return order;
+  };
+  EXPECT_EQ(chain(f1, f1->ComboBox1, 6),
+            (std::vector<QWidget*>{f1->ComboBox1, f1->Button3, f1->ListBox1, f1->ListBox2, f1->RadioButton1,
+                                   f1->Button2}));
+  EXPECT_EQ(chain(f2, f2->Edit1, 8),
+            (std::vector<QWidget*>{f2->Edit1, f2->Button2, f2->Button3, f2->RadioButton1, f2->RadioButton2,
+                                   f2->RadioButton3, f2->Button4, f2->ListBox1}));
+}
