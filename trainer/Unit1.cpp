@@ -1,7 +1,7 @@
 #include "trainer/Unit1.h"
 
 #include "platform/rtl/Convert.h"
-#include "trainer/Logo.h"
+#include "platform/vcl/About.h"
 #include "trainer/Unit2.h"
 
 namespace trainer {

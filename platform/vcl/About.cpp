@@ -1,9 +1,9 @@
-#include "trainer/Logo.h"
+#include "platform/vcl/About.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace trainer {
+namespace vcl {
 
 const AnsiString kCredits = "Vokabo 3.0 – slovíčka"_a;
 const AnsiString kHomeAddress = "README.md";
@@ -45,4 +45,4 @@ QPixmap DrawLogo(int size) {
   return pixmap;
 }
 
-}  // namespace trainer
+}  // namespace vcl

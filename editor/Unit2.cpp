@@ -1,0 +1,95 @@
+#include "editor/Unit2.h"
+
+#include <algorithm>
+
+#include "editor/Unit1.h"
+#include "editor/WordFields.h"
+#include "platform/vcl/Application.h"
+#include "store/Store.h"
+
+namespace editor {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+// Whether the catalogue lists the name, byte for byte. A catalogue that cannot be read
+// lists nothing here: adding the name then reports that failure as it always has.
+bool catalogueLists(const AnsiString& name) {
+  store::Catalogue names;
+  try {
+    names = store::ReadCatalogue();
+  } catch (const rtl::EInOutError&) {
+    return false;
+  }
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+TForm2::TForm2() {
+  using namespace vcl;
+  SetCaption("Vytvoření nového slovníku"_a);
+  SetBorder(BorderStyle::Single, {.minimize = true, .maximize = false});
+  SetClientSize(327, 306);
+  SetPosition(298, 158);
+
+  GroupBox1 = new TGroupBox(this, 8, 8, 233, 57, "Název slovníku"_a);
+  Edit1 = new TEdit(GroupBox1, 8, 24, 217, 21);
+  GroupBox2 = new TGroupBox(this, 8, 72, 313, 233, "Obsah slovníku"_a);
+  Label1 = new TLabel(GroupBox2, 8, 24, "První jazyk: "_a);
+  Label2 = new TLabel(GroupBox2, 160, 24, "Druhý jazyk: "_a);
+  Edit2 = new TEdit(GroupBox2, 8, 40, 145, 21);
+  Edit3 = new TEdit(GroupBox2, 160, 40, 145, 21);
+  Memo1 = new TMemo(GroupBox2, 8, 64, 145, 161);
+  Memo2 = new TMemo(GroupBox2, 160, 64, 145, 161);
+  Button1 = new TButton(this, 248, 24, 73, 41, "Vytvořit"_a);
+  Button2 = new TButton(this, 248, 8, 73, 17, "Reset");
+  ListBox1 = new TListBox(this, 8, 312, 233, 41);
+  Timer1 = new TTimer(this, 50, true);
+
+  Label1->SetFocusControl(Edit2);
+  Label2->SetFocusControl(Edit3);
+  Timer1Timer();
+
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+  Button1->OnClick = [this] { Button1Click(); };
+  Button2->OnClick = [this] { Button2Click(); };
+}
+
+void TForm2::Timer1Timer() {
+  for (vcl::TEdit* edit : {Edit1, Edit2, Edit3}) edit->SetColor(edit->UnicodeText().isEmpty() ? vcl::clRed : vcl::clWhite);
+}
+
+void TForm2::Button1Click() {
+  using vcl::Application;
+  const bool noName = Edit1->UnicodeText().isEmpty();
+  const bool noFirst = Edit2->UnicodeText().isEmpty();
+  const bool noSecond = Edit3->UnicodeText().isEmpty();
+  if (noName) Application->ShowInformation("Není vyplněn název slovkíku!"_a);
+  if (noFirst) Application->ShowInformation("Není vyplněn název prvního jazyku!"_a);
+  if (noSecond) Application->ShowInformation("Není vyplněn název druhého jazyku!"_a);
+  if (noName || noFirst || noSecond) return;
+
+  RequireStorable({Edit1->UnicodeText(), Edit2->UnicodeText(), Memo1->UnicodeText(), Edit3->UnicodeText(),
+                   Memo2->UnicodeText()});
+  const AnsiString name = Edit1->Text();
+  // Writing under a listed name would destroy that dictionary and list it twice.
+  if (catalogueLists(name)) {
+    Application->ShowInformation("Slovník s tímto názvem již existuje!"_a);
+    return;
+  }
+  store::WriteDictionary(name, {Edit2->Text(), ReadWordField(Memo1->Text()), Edit3->Text(),
+                                ReadWordField(Memo2->Text())});
+  store::AddToCatalogue(name);
+  Application->ShowInformation("Slovník úspěšně vytvořen!"_a);
+  Form1->Close();
+}
+
+void TForm2::Button2Click() {
+  for (vcl::TEdit* edit : {Edit1, Edit2, Edit3}) edit->clear();
+  Memo1->clear();
+  Memo2->clear();
+}
+
+}  // namespace editor

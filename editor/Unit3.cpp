@@ -1,0 +1,77 @@
+#include "editor/Unit3.h"
+
+#include "editor/Unit1.h"
+#include "editor/WordFields.h"
+#include "platform/vcl/Application.h"
+#include "store/Store.h"
+
+namespace editor {
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3() {
+  using namespace vcl;
+  SetCaption("Vokabo 3.0 - Editace slovníku"_a);
+  SetBorder(BorderStyle::Single, {.minimize = true, .maximize = true});
+  SetClientSize(358, 434);
+  SetPosition(273, 139);
+
+  GroupBox1 = new TGroupBox(this, 8, 8, 225, 49, "Název slovníku"_a);
+  Label3 = new TLabel(GroupBox1, 8, 24, "Label3");
+  Button1 = new TButton(this, 240, 8, 113, 17, "Odstranit slovník"_a);
+  Button2 = new TButton(this, 240, 32, 113, 25, "Uložit úpravy"_a);
+  GroupBox2 = new TGroupBox(this, 8, 64, 345, 369, "Obsah slovníku"_a);
+  Label1 = new TLabel(GroupBox2, 8, 24, "První jazyk:"_a);
+  Label2 = new TLabel(GroupBox2, 176, 24, "Druhý jazyk:"_a);
+  Edit2 = new TEdit(GroupBox2, 8, 40, 89, 21);
+  Edit3 = new TEdit(GroupBox2, 176, 40, 89, 21);
+  Memo1 = new TMemo(GroupBox2, 8, 64, 161, 297);
+  Memo2 = new TMemo(GroupBox2, 176, 64, 161, 297);
+  ListBox1 = new TListBox(this, 8, 440, 257, 33);
+
+  Label3->SetBold(true);
+  Label1->SetFocusControl(Edit2);
+  Label2->SetFocusControl(Edit3);
+
+  Button2->OnClick = [this] { Button2Click(); };
+  Button1->OnClick = [this] { Button1Click(); };
+}
+
+void TForm3::Open(const AnsiString& name) {
+  Label3->SetCaption(name);
+  store::Dictionary d;
+  try {
+    d = store::ReadDictionary(name);
+  } catch (...) {
+    // Nothing of a dictionary shown before may stay under this name, where saving
+    // would write it.
+    Fill({});
+    throw;
+  }
+  Fill(d);
+}
+
+void TForm3::Fill(const store::Dictionary& d) {
+  Edit2->SetText(d.Language1);
+  Memo1->SetText(WordFieldText(d.Words1));
+  Edit3->SetText(d.Language2);
+  Memo2->SetText(WordFieldText(d.Words2));
+}
+
+void TForm3::Button2Click() {
+  if (Edit2->UnicodeText().isEmpty() || Edit3->UnicodeText().isEmpty()) return;
+  RequireStorable({Edit2->UnicodeText(), Memo1->UnicodeText(), Edit3->UnicodeText(), Memo2->UnicodeText()});
+  store::WriteDictionary(Label3->Caption(), {Edit2->Text(), ReadWordField(Memo1->Text()), Edit3->Text(),
+                                             ReadWordField(Memo2->Text())});
+  vcl::Application->ShowInformation("Slovník úspěšně upraven!"_a);
+  Form1->Close();
+}
+
+void TForm3::Button1Click() {
+  store::BlankDictionary(Label3->Caption());
+  store::RemoveFromCatalogue(Label3->Caption());
+  vcl::Application->ShowInformation("Slovník smazán!"_a);
+  Form1->Close();
+}
+
+}  // namespace editor

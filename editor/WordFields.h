@@ -1,0 +1,41 @@
+// The word fields: the multi-line text fields that hold one word per line, shared by
+// the new-dictionary window and the editing window.
+//
+// Reading splits the text at the line breaks the user typed (CR LF or LF), in order;
+// when the last piece is empty (the text ends with a line break, or is empty) that one
+// piece is left out. So "a" CR LF "b" CR LF gives a, b; "a" CR LF CR LF gives a and one
+// empty word; an empty field gives no words.
+// Appending puts a line break before the word unless the text is empty or already ends
+// with one, and one after it.
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace editor {
+
+std::vector<AnsiString> ReadWordField(const AnsiString& text);
+void AppendWord(AnsiString& text, const AnsiString& word);
+// The field text of a word list: each word appended to an empty field.
+AnsiString WordFieldText(const std::vector<AnsiString>& words);
+
+// "Znak „%s“ nelze uložit v kódování Windows-1250": a typed character the dictionary
+// file cannot hold, shown as it was typed.
+class EUnstorableCharacter : public rtl::Exception {
+ public:
+  explicit EUnstorableCharacter(const QString& character);
+  QString DisplayMessage() const override;
+
+ private:
+  QString character_;
+};
+
+// Throws EUnstorableCharacter for the first character of the texts, in order, that the
+// dictionary file's code page cannot hold.
+void RequireStorable(std::initializer_list<QString> texts);
+
+}  // namespace editor
