@@ -8,13 +8,18 @@
 namespace testsupport {
 
 inline void TypeText(QWidget* widget, const QString& text) {
-  for (QChar c : text) {
-    if (c == u'\n')
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == u'\n') {
       QTest::keyClick(widget, Qt::Key_Return);
-    else if (c.unicode() < 0x80)
+    } else if (c.unicode() < 0x80) {
       QTest::keyClick(widget, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else {
+      // A character outside the BMP is one key press: both halves of its pair.
+      const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+      i += n - 1;
+    }
   }
 }
 

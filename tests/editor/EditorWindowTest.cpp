@@ -1,0 +1,351 @@
+// The editor's three windows end to end, with real clicks and typing.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/Unit3.h"
+#include "platform/rtl/SortedList.h"
+#include "platform/vcl/Application.h"
+#include "store/Store.h"
+#include "tests/support/RecordingBoxes.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Typing.h"
+#include "trainer/Unit1.h"
+
+using testsupport::Box;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+const store::Dictionary kAnimals{"Anglicky", {"dog", "cat", "cow"}, "Česky"_a, {"pes", "kočka"_a}};
+const store::Dictionary kFood{"Nemecky", {"Brot"}, "Cesky", {"chléb"_a}};
+
+class Editor : public ::testing::Test {
+ protected:
+  void SetUp() override { rtl::SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia)); }
+
+  void StartEditor(const std::string& catalogue = "zvirata\r\njidlo\r\n") {
+    store::WriteDictionary("zvirata", kAnimals);
+    store::WriteDictionary("jidlo", kFood);
+    if (!catalogue.empty()) WriteBytes(store::kCatalogueFile, catalogue);
+    app_ = std::make_unique<vcl::TApplication>();
+    app_->SetBoxPresenter(std::make_unique<testsupport::RecordingBoxes>(boxes_));
+    app_->SetTitle("Vokabo 3.0 - Editor slovníku"_a);
+    app_->CreateForm(editor::Form1);
+    app_->CreateForm(editor::Form2);
+    app_->CreateForm(editor::Form3);
+    f1 = editor::Form1;
+    f2 = editor::Form2;
+    f3 = editor::Form3;
+    f1->Show();
+  }
+
+  void TearDown() override {
+    app_.reset();
+    editor::Form1 = nullptr;
+    editor::Form2 = nullptr;
+    editor::Form3 = nullptr;
+    trainer::Form1 = nullptr;
+  }
+
+  static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+  static void Type(QWidget* w, const char* utf8) { testsupport::TypeText(w, QString::fromUtf8(utf8)); }
+
+  void Choose(const char* typedPrefix) {
+    f1->ComboBox1->lineEdit()->selectAll();
+    Type(f1->ComboBox1->lineEdit(), typedPrefix);
+  }
+  // "Pokračovat" in edit mode with the entry the typed prefix selects.
+  void Edit(const char* typedPrefix) {
+    Choose(typedPrefix);
+    Click(f1->Button1);
+  }
+  void CreateMode() {
+    testsupport::ClickIndicator(f1->RadioButton2);
+    Click(f1->Button1);
+  }
+  size_t Lines(vcl::TMemo* memo) const { return memo->document()->blockCount() - 1; }
+
+  testsupport::TempFolder dir_;
+  std::vector<Box> boxes_;
+  std::unique_ptr<vcl::TApplication> app_;
+  editor::TForm1* f1 = nullptr;
+  editor::TForm2* f2 = nullptr;
+  editor::TForm3* f3 = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Editor, StartWindowOffersTheCatalogueAndGreysItInCreateMode) {
+  StartEditor();
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(f1->Caption(), "Vokabo 3.0 - Editor slovníků"_a);
+  EXPECT_EQ(f1->ComboBox1->Count(), 2);
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "zvirata");
+  EXPECT_TRUE(f1->RadioButton1->Checked());
+  EXPECT_FALSE(f2->isVisible() || f3->isVisible());
+  testsupport::ClickIndicator(f1->RadioButton2);
+  QTRY_VERIFY_WITH_TIMEOUT(!f1->ComboBox1->isEnabled(), 2000);
+  testsupport::ClickIndicator(f1->RadioButton1);
+  QTRY_VERIFY_WITH_TIMEOUT(f1->ComboBox1->isEnabled(), 2000);
+}
+
+TEST_F(Editor, MissingCatalogueAtStart) {
+  StartEditor("");
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"File not found."});
+  EXPECT_EQ(boxes_[0].title.toStdString(), "Vokabo 3.0 - Editor slovníku");
+  EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
+  EXPECT_EQ(f1->ComboBox1->Count(), 0);
+  Click(f1->Button1);  // no entry: the empty name
+  EXPECT_TRUE(f3->isVisible());
+  EXPECT_EQ(f3->Label3->Caption(), "");
+  EXPECT_EQ(testsupport::Texts(boxes_), (Texts{"File not found.", "File not found."}));
+}
+
+TEST_F(Editor, ContinueFillsTheEditingWindowAndASecondContinueReplacesIt) {
+  StartEditor();
+  Edit("zv");
+  ASSERT_TRUE(f3->isVisible());
+  EXPECT_EQ(f3->Caption(), "Vokabo 3.0 - Editace slovníku"_a);
+  EXPECT_EQ(f3->Label3->Caption(), "zvirata");
+  EXPECT_EQ(f3->Edit2->Text(), "Anglicky");
+  EXPECT_EQ(f3->Edit3->Text(), "Česky"_a);
+  EXPECT_EQ(f3->Memo1->Text(), "dog\r\ncat\r\ncow\r\n");
+  EXPECT_EQ(f3->Memo2->Text(), "pes\r\nkočka\r\n"_a);
+  EXPECT_EQ(Lines(f3->Memo1), 3u);
+  EXPECT_EQ(Lines(f3->Memo2), 2u);
+
+  Edit("ji");
+  EXPECT_EQ(f3->Label3->Caption(), "jidlo");
+  EXPECT_EQ(f3->Edit2->Text(), "Nemecky");
+  EXPECT_EQ(f3->Memo1->Text(), "Brot\r\n");
+  EXPECT_EQ(f3->Memo2->Text(), "chléb\r\n"_a);
+  Edit("ji");
+  EXPECT_EQ(f3->Memo1->Text(), "Brot\r\n");
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Editor, AMissingDictionaryLeavesNothingOfTheLastOneToSave) {
+  StartEditor("zvirata\r\nchybi\r\n");
+  Edit("zv");
+  Edit("ch");
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"File not found."});
+  EXPECT_EQ(f3->Label3->Caption(), "chybi");
+  EXPECT_EQ(f3->Edit2->Text(), "");
+  EXPECT_EQ(f3->Memo1->Text(), "");
+  Click(f3->Button2);  // an empty language: saving does nothing at all
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_FALSE(testsupport::Exists("slovnik/chybi.slv"));
+}
+
+TEST_F(Editor, SavingWritesTheFieldsAndEndsTheEditor) {
+  StartEditor();
+  Edit("zv");
+  f3->Memo2->moveCursor(QTextCursor::End);
+  Type(f3->Memo2, "kráva\n");
+  f3->Edit2->selectAll();
+  Type(f3->Edit2, "English");
+  Click(f3->Button2);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně upraven!"});
+  EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Information);
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"),
+            "English\r\ndog\r\ncat\r\ncow\r\n---\r\n\xC8" "esky\r\npes\r\nko\xE8ka\r\nkr\xE1va\r\n---\r\n");
+  EXPECT_FALSE(f1->isVisible());
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");  // saving leaves the catalogue
+}
+
+TEST_F(Editor, SavingUnchangedIsByteIdentical) {
+  StartEditor();
+  const std::string withEmptyLast = "A\r\nx\r\n\r\n---\r\nB\r\n\xE8\r\n\r\n---\r\n";
+  WriteBytes("slovnik/zvirata.slv", withEmptyLast);
+  Edit("zv");
+  Click(f3->Button2);
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), withEmptyLast);
+}
+
+TEST_F(Editor, SavingWithAnEmptyLanguageChangesNothingAndShowsNothing) {
+  StartEditor();
+  const std::string before = ReadBytes("slovnik/zvirata.slv");
+  Edit("zv");
+  f3->Edit3->clear();
+  Click(f3->Button2);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before);
+  EXPECT_TRUE(f3->isVisible());
+  EXPECT_TRUE(f1->isVisible());
+}
+
+TEST_F(Editor, DeletingBlanksTheFileAndRemovesEveryListing) {
+  StartEditor("zvirata\r\njidlo\r\nzvirata\r\nZvirata\r\n");
+  Edit("zv");
+  Click(f3->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník smazán!"});
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "jidlo\r\nZvirata\r\n");
+  EXPECT_TRUE(testsupport::Exists("slovnik/zvirata.slv"));
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), "");
+  EXPECT_FALSE(f1->isVisible());
+}
+
+TEST_F(Editor, DeletingWithAMissingCatalogueLeavesTheFileBlanked) {
+  StartEditor();
+  Edit("zv");
+  std::filesystem::remove(store::kCatalogueFile);
+  Click(f3->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"File not found."});
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), "");
+  EXPECT_TRUE(f1->isVisible());
+}
+
+TEST_F(Editor, CreatingReportsEmptyFieldsInOrderAndWritesNothing) {
+  StartEditor();
+  CreateMode();
+  ASSERT_TRUE(f2->isVisible());
+  EXPECT_FALSE(f3->isVisible());
+  const std::string folder = testsupport::ListFolder("slovnik");
+  Click(f2->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), (Texts{"Není vyplněn název slovkíku!", "Není vyplněn název prvního jazyku!",
+                                              "Není vyplněn název druhého jazyku!"}));
+  for (const Box& b : boxes_) EXPECT_EQ(b.kind, vcl::BoxKind::Information);
+  boxes_.clear();
+  Type(f2->Edit2, "A");
+  Click(f2->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), (Texts{"Není vyplněn název slovkíku!", "Není vyplněn název druhého jazyku!"}));
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), folder);
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");
+}
+
+TEST_F(Editor, CreatingWritesTheFileAndTheSortedCatalogue) {
+  StartEditor();
+  CreateMode();
+  Type(f2->Edit1, "barvy");
+  Type(f2->Edit2, "Anglicky");
+  Type(f2->Edit3, "Česky");
+  Type(f2->Memo1, "red\nblue");
+  Type(f2->Memo2, "červená\nmodrá\n");
+  Click(f2->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně vytvořen!"});
+  EXPECT_EQ(ReadBytes("slovnik/barvy.slv"),
+            "Anglicky\r\nred\r\nblue\r\n---\r\n\xC8" "esky\r\n\xE8" "erven\xE1\r\nmodr\xE1\r\n---\r\n");
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "barvy\r\njidlo\r\nzvirata\r\n");
+  EXPECT_FALSE(f1->isVisible());
+
+  // The trainer lists the new dictionary at its next start and loads it.
+  app_->CreateForm(trainer::Form1);
+  EXPECT_EQ(trainer::Form1->ComboBox1->Count(), 3);
+  EXPECT_EQ(trainer::Form1->ComboBox1->SelectedText(), "barvy");
+  trainer::Form1->Button1Click();
+  EXPECT_EQ(trainer::Form1->Label2->Caption(), "4");
+}
+
+TEST_F(Editor, ANameOfSpacesAndEmptyWordFields) {
+  StartEditor();
+  CreateMode();
+  Type(f2->Edit1, "   ");
+  Type(f2->Edit2, "A");
+  Type(f2->Edit3, "B");
+  Click(f2->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně vytvořen!"});
+  EXPECT_EQ(ReadBytes("slovnik/   .slv"), "A\r\n---\r\nB\r\n---\r\n");
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "   \r\njidlo\r\nzvirata\r\n");
+}
+
+TEST_F(Editor, EmptyFieldsAreMarkedRed) {
+  StartEditor();
+  CreateMode();
+  const vcl::TColor red = vcl::RGB(255, 0, 0), white = vcl::RGB(255, 255, 255);
+  for (vcl::TEdit* e : {f2->Edit1, f2->Edit2, f2->Edit3}) EXPECT_EQ(e->Color(), red);
+  Type(f2->Edit2, " ");
+  QTRY_COMPARE_WITH_TIMEOUT(f2->Edit2->Color(), white, 2000);
+  EXPECT_EQ(f2->Edit1->Color(), red);
+  EXPECT_EQ(f2->Edit2->palette().color(QPalette::Base), QColor(255, 255, 255));
+  QTest::keyClick(f2->Edit2, Qt::Key_Backspace);
+  QTRY_COMPARE_WITH_TIMEOUT(f2->Edit2->Color(), red, 2000);
+  EXPECT_EQ(f2->Edit2->palette().color(QPalette::Base), QColor(255, 0, 0));
+}
+
+TEST_F(Editor, CreatingUnderAListedNameIsRefused) {
+  StartEditor();
+  const std::string before = ReadBytes("slovnik/zvirata.slv");
+  CreateMode();
+  Type(f2->Edit1, "zvirata");
+  Type(f2->Edit2, "X");
+  Type(f2->Edit3, "Y");
+  Type(f2->Memo1, "a\n");
+  Click(f2->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník s tímto názvem již existuje!"});
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before);
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");
+  EXPECT_TRUE(f1->isVisible());
+  EXPECT_EQ(f2->Memo1->Text(), "a\r\n");
+  // Only the exact name counts as listed.
+  f2->Edit1->selectAll();
+  Type(f2->Edit1, "Zvirata");
+  Click(f2->Button1);
+  EXPECT_EQ(boxes_.back().text.toStdString(), "Slovník úspěšně vytvořen!");
+}
+
+TEST_F(Editor, CharactersTheFileCannotHoldAreRefused) {
+  StartEditor();
+  CreateMode();
+  Type(f2->Edit1, "rusky");
+  Type(f2->Edit2, "Rusky");
+  Type(f2->Edit3, "Česky");
+  Type(f2->Memo1, "дом\n");
+  Click(f2->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Znak „д“ nelze uložit v kódování Windows-1250."});
+  EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
+  EXPECT_FALSE(testsupport::Exists("slovnik/rusky.slv"));
+  EXPECT_TRUE(f2->isVisible());
+
+  const std::string before = ReadBytes("slovnik/zvirata.slv");
+  testsupport::ClickIndicator(f1->RadioButton1);
+  Edit("zv");
+  ASSERT_TRUE(f3->isVisible());
+  f3->Memo1->moveCursor(QTextCursor::End);
+  Type(f3->Memo1, "😀\n");
+  Click(f3->Button2);
+  EXPECT_EQ(boxes_.back().text.toStdString(), "Znak „😀“ nelze uložit v kódování Windows-1250.");
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before);
+  EXPECT_TRUE(f1->isVisible());
+}
+
+TEST_F(Editor, WriteFailures) {
+  StartEditor();
+  CreateMode();
+  Type(f2->Edit1, "nový");
+  Type(f2->Edit2, "A");
+  Type(f2->Edit3, "B");
+  // The catalogue missing: the dictionary is written but not listed.
+  std::filesystem::rename(store::kCatalogueFile, "seznam.bak");
+  Click(f2->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"File not found."});
+  EXPECT_TRUE(testsupport::Exists("slovnik/nový.slv"));
+  EXPECT_TRUE(f2->isVisible());
+  // The folder missing: nothing is written and the window keeps its content.
+  std::filesystem::rename("slovnik", "slovnik.bak");
+  Click(f2->Button1);
+  EXPECT_EQ(boxes_.back().text.toStdString(), "Invalid filename.");
+  EXPECT_EQ(f2->Edit1->Text(), "nový"_a);
+  EXPECT_TRUE(f1->isVisible());
+  std::filesystem::rename("slovnik.bak", "slovnik");
+}
+
+TEST_F(Editor, ResetClearsTheNewDictionaryWindow) {
+  StartEditor();
+  CreateMode();
+  Type(f2->Edit1, "n");
+  Type(f2->Edit2, "a");
+  Type(f2->Edit3, "b");
+  Type(f2->Memo1, "x\n");
+  Type(f2->Memo2, "y\n");
+  Click(f2->Button2);
+  for (vcl::TEdit* e : {f2->Edit1, f2->Edit2, f2->Edit3}) EXPECT_EQ(e->Text(), "");
+  EXPECT_EQ(f2->Memo1->Text(), "");
+  EXPECT_EQ(f2->Memo2->Text(), "");
+  EXPECT_TRUE(boxes_.empty());
+}
