@@ -91,6 +91,7 @@ void TComboBox::SetItemIndex(int index) {
   itemIndex_ = index;
   setCurrentIndex(index);
   if (index < 0) setEditText(QString());
+  lineEdit()->setCursorPosition(0);  // a long name shows from its start
 }
 
 AnsiString TComboBox::SelectedText() const { return itemIndex_ < 0 ? AnsiString() : model_.At(itemIndex_); }

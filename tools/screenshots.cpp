@@ -1,0 +1,109 @@
+// Makes the README's pictures of the windows: runs the programs' forms on the sample
+// dictionaries in a scratch folder, drives them as a user would, and saves each
+// window as a PNG. Usage: screenshots OUTPUT_FOLDER EXAMPLES_SLOVNIK_FOLDER
+#include <QDir>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/Unit3.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/vcl/Application.h"
+#include "trainer/Unit1.h"
+#include "trainer/Unit2.h"
+
+namespace {
+
+class NoBoxes : public vcl::BoxPresenter {
+ public:
+  void Show(vcl::BoxKind, const QString& title, const QString& text) override {
+    std::fprintf(stderr, "box: %s: %s\n", qPrintable(title), qPrintable(text));
+  }
+};
+
+void save(QWidget* window, const QString& folder, const char* name) {
+  QTest::qWait(150);  // let the timers refresh what they show
+  const QString path = folder + "/" + name + ".png";
+  if (!window->grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+void type(QWidget* w, const char* utf8) {
+  for (QChar c : QString::fromUtf8(utf8))
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void trainerWindows(const QString& out) {
+  vcl::TApplication app;
+  app.SetBoxPresenter(std::make_unique<NoBoxes>());
+  app.SetTitle("Vokabo 3.0");
+  app.CreateForm(trainer::Form1);
+  app.CreateForm(trainer::Form2);
+  auto* f1 = trainer::Form1;
+  auto* f2 = trainer::Form2;
+  f1->Show();
+  f1->ComboBox1->SetItemIndex(1);
+  f1->Button1->click();
+  save(f1, out, "trainer-main");
+  f1->Button2->click();
+  f2->Button1->click();
+  // Answer what is asked: right, then wrong, then skip.
+  const auto answerFor = [&](const AnsiString& q) {
+    for (qsizetype i = 0; i < f1->ListBox1->Count(); ++i) {
+      if (f1->ListBox1->Item(i) == q) return f1->ListBox2->Item(i);
+      if (f1->ListBox2->Item(i) == q) return f1->ListBox1->Item(i);
+    }
+    return AnsiString();
+  };
+  type(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())).toUtf8().constData());
+  f2->Button3->click();
+  type(f2->Edit1, "kočka");
+  f2->Button3->click();
+  f2->Button2->click();
+  type(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())).toUtf8().constData());
+  f2->Button3->click();
+  f2->Label11->SetCaption("9");
+  save(f2, out, "trainer-learning");
+}
+
+void editorWindows(const QString& out) {
+  vcl::TApplication app;
+  app.SetBoxPresenter(std::make_unique<NoBoxes>());
+  app.SetTitle("Vokabo 3.0 - Editor slovníku"_a);
+  app.CreateForm(editor::Form1);
+  app.CreateForm(editor::Form2);
+  app.CreateForm(editor::Form3);
+  editor::Form1->Show();
+  save(editor::Form1, out, "editor-start");
+  editor::Form1->ComboBox1->SetItemIndex(2);
+  editor::Form1->Button1->click();
+  save(editor::Form3, out, "editor-edit");
+  editor::Form1->RadioButton2->setChecked(true);
+  editor::Form1->Button1->click();
+  type(editor::Form2->Edit1, "Angličtina - barvy");
+  type(editor::Form2->Edit2, "Angličtina");
+  save(editor::Form2, out, "editor-new");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER EXAMPLES_SLOVNIK_FOLDER\n");
+    return 2;
+  }
+  vcl::EnsureQtApplication();
+  const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  QDir().mkpath(out);
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "vokabo-screenshots";
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  std::filesystem::copy(argv[2], work / "slovnik", std::filesystem::copy_options::recursive);
+  std::filesystem::current_path(work);
+  trainerWindows(out);
+  editorWindows(out);
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(work);
+  return 0;
+}
