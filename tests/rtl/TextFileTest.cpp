@@ -134,11 +134,21 @@ TEST(FileErrors, MissingFileAndMissingFolder) {
 }
 
 TEST(FileErrors, NoReadPermission) {
-  if (testsupport::RunningAsRoot()) GTEST_SKIP() << "root reads every file; permission denial cannot be shown";
   TempFolder dir;
   WriteBytes("slovnik/f.txt", "x\r\n");
   ::chmod("slovnik/f.txt", 0);
-  EXPECT_EQ(ioCode([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }), 5);
+  // Root reads every file, so the attempt runs in a child that is an ordinary user.
+  ::chmod(dir.Path().c_str(), 0755);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    ::_exit(ioCode([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 99) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(WEXITSTATUS(status), 5);
 }
 
 TEST(FileErrors, TooManyOpenFiles) {
