@@ -31,7 +31,38 @@ class AnsiListModel : public QAbstractListModel {
   std::deque<AnsiString> items_;
 };
 
-class TListBox : public QListView {
+// A list view whose rows all have one height, laid out by arithmetic: inserting,
+// scrolling and painting cost the same with ten rows or a million, where the stock
+// list view lays every row out again after each insertion. It stays a QListView, so
+// keyboard, selection and the accessibility of list entries work as usual.
+class UniformRowView : public QListView {
+ public:
+  explicit UniformRowView(QWidget* parent);
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& point) const override;
+  int RowHeight() const;
+
+ protected:
+  void doItemsLayout() override;
+  void updateGeometries() override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex&) const override { return false; }
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+
+ private:
+  int Rows() const;
+};
+
+class TListBox : public UniformRowView {
  public:
   TListBox(QWidget* parent, int left, int top, int width, int height);
   qsizetype Count() const { return model_.Count(); }
