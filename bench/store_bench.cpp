@@ -1,0 +1,414 @@
+// Measures the store on a large dictionary folder in a temporary working directory:
+// reading and writing a dictionary of 1,000,000 words, reading a catalogue of 100,000
+// names and adding one name to it, beside the floor of reading the same dictionary
+// file with plain read(). The peak memory of a read is taken in a freshly started
+// child process. Prints the figures and the targets; it is a measurement, so it exits
+// 0 whatever the figures are (and 1 only when it could not measure at all).
+//
+//   store_bench [--reps N]
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QLocale>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/Harness.h"
+#include "bench/Words.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SortedList.h"
+#include "store/Store.h"
+
+namespace {
+
+constexpr int kPairs = 500000;  // 1,000,000 words
+constexpr int kCatalogueNames = 100000;
+const char* const kDictionaryName = "velky";  // slovnik/velky.slv
+const char* const kDictionaryFile = "slovnik/velky.slv";
+
+[[noreturn]] void failSystem(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// The working directory for the run: a fresh folder with "slovnik" in it, removed at
+// the end.
+class WorkingFolder {
+ public:
+  WorkingFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vokabo-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) failSystem("mkdtemp");
+    path_ = tmpl;
+    std::filesystem::create_directory(path_ + "/slovnik");
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~WorkingFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::filesystem::path old_;
+};
+
+store::Dictionary makeDictionary() {
+  bench::WordMaker maker(20240501);
+  store::Dictionary d;
+  d.Language1 = "Anglicky";
+  d.Language2 = "Česky"_a;
+  d.Words1.reserve(kPairs);
+  d.Words2.reserve(kPairs);
+  for (int i = 0; i < kPairs; ++i) {
+    d.Words1.push_back(maker.Word(3, 14));
+    d.Words2.push_back(maker.Word(3, 14));
+  }
+  return d;
+}
+
+// The sorted names, as catalogue bytes: "Xxxx - yyyy N" CR LF, N making each unique.
+std::string makeCatalogueBytes() {
+  bench::WordMaker maker(77);
+  std::vector<AnsiString> names;
+  names.reserve(kCatalogueNames);
+  for (int i = 0; i < kCatalogueNames; ++i)
+    names.push_back(bench::WordMaker::Capitalized(maker.Word(3, 10)) + " - " + maker.Word(3, 12) + " " +
+                    std::to_string(i));
+  rtl::SortLikeSortedList(names);
+  std::string bytes;
+  for (const AnsiString& n : names) bytes += n + "\r\n";
+  return bytes;
+}
+
+void writeAll(int fd, const std::string& bytes, const char* path) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failSystem(std::string("write ") + path);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void writeBytes(const char* path, const std::string& bytes) {
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) failSystem(std::string("open ") + path);
+  writeAll(fd, bytes, path);
+  if (::close(fd) != 0) failSystem(std::string("close ") + path);
+}
+
+// The floor of reading: the whole file into fresh memory with read(), its LF bytes
+// counted. Any reader of the dictionary does at least this much.
+struct FloorRead {
+  size_t bytes = 0;
+  size_t lineFeeds = 0;
+  std::unique_ptr<char[]> data;  // handed back so that it is freed outside the clock
+};
+
+FloorRead readFloor(const char* path) {
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) failSystem(std::string("open ") + path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) failSystem("fstat");
+  const size_t size = static_cast<size_t>(st.st_size);
+  FloorRead r;
+  r.data.reset(new char[size]);
+  while (r.bytes < size) {
+    ssize_t n = ::read(fd, r.data.get() + r.bytes, size - r.bytes);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failSystem("read");
+    }
+    if (n == 0) break;
+    r.bytes += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  r.lineFeeds = static_cast<size_t>(std::count(r.data.get(), r.data.get() + r.bytes, '\n'));
+  return r;
+}
+
+std::string fileBytes(const char* path) {
+  const FloorRead r = readFloor(path);
+  return std::string(r.data.get(), r.bytes);
+}
+
+// The floor of a safe write: the same bytes to a new file, synced, renamed over.
+void writeFloor(const std::string& bytes) {
+  const char* temp = "slovnik/.floor-write";
+  int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) failSystem(std::string("open ") + temp);
+  writeAll(fd, bytes, temp);
+  if (::fsync(fd) != 0) failSystem(std::string("fsync ") + temp);
+  if (::close(fd) != 0) failSystem(std::string("close ") + temp);
+  if (::rename(temp, "slovnik/velky-floor.slv") != 0) failSystem(std::string("rename ") + temp);
+}
+
+// ---- a first read in a freshly started child process ----
+// The child has its own address space from exec on, so its resident memory before the
+// read and its high-water mark after it belong to this one read, and the time is that of
+// the first read a program makes, on memory it never touched before.
+
+long statusKb(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t len = std::strlen(field);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, field, len) == 0) kb = std::atol(line + len);
+  std::fclose(f);
+  return kb;
+}
+
+// In the child: one read, by the store or by the floor, reported on the pipe as
+// "VmRSS-before VmHWM-after lines seconds".
+int runFreshChild(int fd, bool floor) {
+  const long before = statusKb("VmRSS:");
+  try {
+    size_t lines = 0;
+    long peakKb = 0;
+    double seconds = 0;
+    if (floor) {
+      bench::Stopwatch clock;
+      const FloorRead r = readFloor(kDictionaryFile);
+      seconds = clock.Seconds();
+      lines = r.lineFeeds;
+      peakKb = statusKb("VmHWM:");
+    } else {
+      bench::Stopwatch clock;
+      const store::Dictionary d = store::ReadDictionary(kDictionaryName);
+      seconds = clock.Seconds();
+      lines = d.Words1.size() + d.Words2.size();
+      peakKb = statusKb("VmHWM:");
+    }
+    dprintf(fd, "%ld %ld %zu %.9f\n", before, peakKb, lines, seconds);
+  } catch (const std::exception& e) {
+    dprintf(fd, "error %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+struct FreshRead {
+  long baselineKb = 0;  // the child's VmRSS just before the read
+  long peakKb = 0;      // its VmHWM just after the read
+  long maxrssKb = 0;    // its ru_maxrss, from wait4
+  size_t lines = 0;
+  double seconds = 0;
+  std::string error;
+  long DeltaKb() const { return peakKb - baselineKb; }
+};
+
+FreshRead readInFreshProcess(bool floor) {
+  FreshRead r;
+  int p[2];
+  if (::pipe(p) != 0) failSystem("pipe");
+  const std::string fdArg = std::to_string(p[1]);
+  pid_t pid = ::fork();
+  if (pid < 0) failSystem("fork");
+  if (pid == 0) {
+    ::close(p[0]);
+    ::execl("/proc/self/exe", "store_bench", "--fresh-child", fdArg.c_str(), floor ? "floor" : "store",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(p[1]);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(p[0]);
+  int status = 0;
+  struct rusage ru {};
+  while (::wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) {
+  }
+  r.maxrssKb = ru.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(out.c_str(), "%ld %ld %zu %lf", &r.baselineKb, &r.peakKb, &r.lines, &r.seconds) != 4)
+    r.error = out.empty() ? "child failed" : out;
+  return r;
+}
+
+// ---- report ----
+
+void row(const char* what, const bench::Timing& t, const bench::Timing* floor) {
+  std::printf("  %-46s %12s %12s", what, bench::FormatSeconds(t.Best()).c_str(),
+              bench::FormatSeconds(t.Median()).c_str());
+  if (floor) std::printf("   %6.2fx", t.Median() / floor->Median());
+  std::printf("\n");
+}
+
+const char* verdict(bool ok) { return ok ? "PASS" : "MISS"; }
+
+int run(int reps) {
+  rtl::SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia));
+  WorkingFolder folder;
+
+  // Setup, untimed: the dictionary written once by the store, the catalogue as bytes.
+  {
+    store::Dictionary d = makeDictionary();
+    store::WriteDictionary(kDictionaryName, d);
+  }
+  const std::string catalogueBytes = makeCatalogueBytes();
+  writeBytes(store::kCatalogueFile, catalogueBytes);
+  const std::string dictionaryBytes = fileBytes(kDictionaryFile);
+  const size_t lineFeeds = static_cast<size_t>(std::count(dictionaryBytes.begin(), dictionaryBytes.end(), '\n'));
+
+  std::printf("Vokabo store benchmark\n");
+  std::printf("  folder %s, collation cs_CZ, %d repetitions (best and median shown)\n", folder.Path().c_str(), reps);
+  std::printf("  dictionary: %s words, %s bytes (%.1f MB), %s LF bytes; catalogue: %s names, %s bytes\n",
+              bench::Grouped(2ull * kPairs).c_str(), bench::Grouped(dictionaryBytes.size()).c_str(),
+              dictionaryBytes.size() / 1e6, bench::Grouped(lineFeeds).c_str(), bench::Grouped(kCatalogueNames).c_str(),
+              bench::Grouped(catalogueBytes.size()).c_str());
+  std::printf("  the files are in the page cache: reads measure the program, not the disk\n\n");
+
+  // First reads in fresh processes, the floor's and the store's alternately; the
+  // largest memory figure of the store's reads is the one reported.
+  bench::Timing freshFloor, freshStore;
+  FreshRead peak;
+  for (int i = 0; i < reps; ++i) {
+    FreshRead f = readInFreshProcess(true);
+    FreshRead r = readInFreshProcess(false);
+    if (!f.error.empty() || !r.error.empty()) {
+      peak.error = f.error.empty() ? r.error : f.error;
+      break;
+    }
+    freshFloor.seconds.push_back(f.seconds);
+    freshStore.seconds.push_back(r.seconds);
+    if (r.DeltaKb() > peak.DeltaKb()) peak = r;
+  }
+
+  // Reading: the floor and the store, alternately, so that both see the same machine.
+  bench::Timing floorRead, storeRead;
+  store::Dictionary readBack;
+  for (int i = 0; i < reps; ++i) {
+    {
+      bench::Stopwatch clock;
+      const FloorRead r = readFloor(kDictionaryFile);
+      floorRead.seconds.push_back(clock.Seconds());
+      if (r.lineFeeds != lineFeeds) throw std::runtime_error("floor read counted a different number of lines");
+    }
+    readBack = store::Dictionary();
+    bench::Stopwatch clock;
+    store::Dictionary d = store::ReadDictionary(kDictionaryName);
+    storeRead.seconds.push_back(clock.Seconds());
+    readBack = std::move(d);  // freed outside the clock
+  }
+  const bool readExact = readBack == makeDictionary();
+
+  // Writing: the store, and the floor of a safe write of the same bytes.
+  bench::Timing floorWrite, storeWrite;
+  for (int i = 0; i < reps; ++i) {
+    {
+      bench::Stopwatch clock;
+      writeFloor(dictionaryBytes);
+      floorWrite.seconds.push_back(clock.Seconds());
+    }
+    bench::Stopwatch clock;
+    store::WriteDictionary(kDictionaryName, readBack);
+    storeWrite.seconds.push_back(clock.Seconds());
+  }
+  const bool writeExact = fileBytes(kDictionaryFile) == dictionaryBytes;
+
+  // The catalogue.
+  store::Catalogue catalogue;
+  const bench::Timing readCatalogue = bench::Measure(
+      reps, [&] { store::Catalogue().swap(catalogue); }, [&] { catalogue = store::ReadCatalogue(); });
+  const size_t catalogueCount = catalogue.size();
+
+  std::vector<AnsiString> names = store::ReadCatalogue(), toSort;
+  const bench::Timing sortNames = bench::Measure(
+      reps, [&] { toSort = names; }, [&] { rtl::SortLikeSortedList(toSort); });
+
+  const AnsiString newName = "Nový slovník - zvířata"_a;
+  const bench::Timing addToCatalogue = bench::Measure(
+      reps, [&] { writeBytes(store::kCatalogueFile, catalogueBytes); }, [&] { store::AddToCatalogue(newName); });
+  const store::Catalogue after = store::ReadCatalogue();
+  const bool addedOnce = after.size() == static_cast<size_t>(kCatalogueNames) + 1 &&
+                         std::count(after.begin(), after.end(), newName) == 1;
+
+  std::printf("  %-46s %12s %12s   %s\n", "operation", "best", "median", "median/floor");
+  std::printf("  repeated in this process:\n");
+  row("floor: read() whole file + count LF", floorRead, nullptr);
+  row("store::ReadDictionary (1,000,000 words)", storeRead, &floorRead);
+  row("floor: write() + fsync + rename, same bytes", floorWrite, nullptr);
+  row("store::WriteDictionary (1,000,000 words)", storeWrite, &floorWrite);
+  row("store::ReadCatalogue (100,000 names)", readCatalogue, nullptr);
+  row("store::AddToCatalogue (100,000 names)", addToCatalogue, nullptr);
+  row("  part of it: SortLikeSortedList alone", sortNames, nullptr);
+  if (peak.error.empty()) {
+    std::printf("  first read in a freshly started process (untouched memory):\n");
+    row("floor: read() whole file + count LF", freshFloor, nullptr);
+    row("store::ReadDictionary (1,000,000 words)", freshStore, &freshFloor);
+  }
+  std::printf("\n");
+
+  std::printf("  checks: dictionary read back %s; written back %s; catalogue read %s names; "
+              "after adding: %s names, new name %s\n",
+              readExact ? "exactly as generated" : "DIFFERENT from what was generated",
+              writeExact ? "byte for byte the same" : "with DIFFERENT bytes", bench::Grouped(catalogueCount).c_str(),
+              bench::Grouped(after.size()).c_str(), addedOnce ? "there once" : "NOT there once");
+  std::printf("\n");
+
+  std::printf("  Targets\n");
+  char figure[96];
+  const double ratio = storeRead.Median() / floorRead.Median();
+  std::snprintf(figure, sizeof figure, "%.2fx (median/median, repeated)", ratio);
+  std::printf("  %-50s %-40s %s\n", "ReadDictionary within 4x the floor", figure, verdict(ratio <= 4));
+  if (peak.error.empty()) {
+    const double freshRatio = freshStore.Median() / freshFloor.Median();
+    std::snprintf(figure, sizeof figure, "%.2fx (median/median, fresh process)", freshRatio);
+    std::printf("  %-50s %-40s %s\n", "ReadDictionary within 4x the floor", figure, verdict(freshRatio <= 4));
+  }
+  std::printf("  %-50s %-40s %s\n", "AddToCatalogue on 100,000 names under 0.5 s",
+              (bench::FormatSeconds(addToCatalogue.Median()) + " median").c_str(),
+              verdict(addToCatalogue.Median() < 0.5));
+  const char* peakTarget = "peak memory reading 1,000,000 words under 80 MB";
+  if (peak.error.empty()) {
+    std::snprintf(figure, sizeof figure, "%.1f MB over the child's baseline", peak.DeltaKb() / 1024.0);
+    std::printf("  %-50s %-40s %s\n", peakTarget, figure, verdict(peak.DeltaKb() < 80 * 1024));
+    std::printf("    (largest of %d fresh child processes: VmRSS %.1f MB just before ReadDictionary, VmHWM %.1f MB\n"
+                "     just after; the figure is the difference. The child's whole ru_maxrss from wait4: %.1f MB.\n"
+                "     %s words read.)\n",
+                reps, peak.baselineKb / 1024.0, peak.peakKb / 1024.0, peak.maxrssKb / 1024.0,
+                bench::Grouped(peak.lines).c_str());
+  } else {
+    std::printf("  %-50s could not measure: %s\n", peakTarget, peak.error.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--fresh-child") == 0)
+    return runFreshChild(std::atoi(argv[2]), std::strcmp(argv[3], "floor") == 0);
+  try {
+    return run(bench::RepetitionsFromArgs(argc, argv, 7));
+  } catch (const rtl::Exception& e) {
+    std::fprintf(stderr, "store_bench: %s\n", e.Message().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "store_bench: %s\n", e.what());
+  }
+  return 1;
+}
