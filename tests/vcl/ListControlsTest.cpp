@@ -1,0 +1,237 @@
+// The list box (entries, index errors, a million entries in one call) and the editable
+// drop-down box, whose selection follows what the user types.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTest>
+#include <cstring>
+#include <string>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ListControls.h"
+#include "tests/vcl/VclTesting.h"
+
+using namespace vcltest;
+using Entries = std::vector<AnsiString>;
+
+namespace {
+
+// The message of the list error an action raises, or "" when it raises none.
+std::string ListErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const rtl::EListError& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+QString ShownRow(const QAbstractItemView* view, int row) {
+  return view->model()->data(view->model()->index(row, 0), Qt::DisplayRole).toString();
+}
+
+class ListBoxTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    form_ = std::make_unique<vcl::TForm>();
+    form_->SetClientSize(300, 300);
+    list_ = new vcl::TListBox(form_.get(), 8, 8, 200, 250);
+  }
+  std::unique_ptr<vcl::TForm> form_;
+  vcl::TListBox* list_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ListBoxTest, AnIndexOutsideTheListIsAListError) {
+  list_->Assign({"pes"_a, "kočka"_a, "kůň"_a});
+  struct Row {
+    const char* name;
+    qsizetype index;
+    const char* message;
+  } rows[] = {
+      {"past the end", 5, "List index out of bounds (5)"},
+      {"just past the end", 3, "List index out of bounds (3)"},
+      {"negative", -1, "List index out of bounds (-1)"},
+      {"the last entry is fine", 2, ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ListErrorOf([&] { list_->Item(r.index); }), r.message) << r.name;
+
+  list_->Clear();
+  EXPECT_EQ(ListErrorOf([&] { list_->Item(0); }), "List index out of bounds (0)") << "an empty list";
+
+  // Through a handler the error box shows it without a full stop.
+  app_->Dispatch([&] { list_->Item(5); });
+  EXPECT_EQ(Boxes(), (std::vector<Box>{ErrorBox("List index out of bounds (5)")}));
+}
+
+TEST_F(ListBoxTest, AddInsertTopClearAndCount) {
+  ASSERT_TRUE(ShowAndWait(form_.get()));
+  EXPECT_EQ(list_->Count(), 0);
+  list_->Add("Správně: pes = dog"_a);
+  list_->Add("Špatně: kočka = cow"_a);
+  list_->InsertTop("Přeskočeno: kůň"_a);
+  EXPECT_EQ(list_->Count(), 3);
+  EXPECT_EQ(list_->Items(), (Entries{"Přeskočeno: kůň"_a, "Správně: pes = dog"_a, "Špatně: kočka = cow"_a}));
+  EXPECT_EQ(list_->Item(0), "Přeskočeno: kůň"_a);
+  EXPECT_EQ(list_->model()->rowCount(), 3);
+  EXPECT_EQ(ShownRow(list_, 0), U("Přeskočeno: kůň")) << "the view shows the new top entry";
+  EXPECT_EQ(ShownRow(list_, 2), U("Špatně: kočka = cow"));
+  EXPECT_EQ(list_->indexAt(QPoint(4, 4)).row(), 0);
+
+  list_->Clear();
+  EXPECT_EQ(list_->Count(), 0);
+  EXPECT_EQ(list_->model()->rowCount(), 0);
+  list_->Clear();  // clearing an empty list is fine
+  list_->InsertTop("jediný"_a);
+  EXPECT_EQ(list_->Items(), (Entries{"jediný"_a}));
+}
+
+TEST_F(ListBoxTest, AssignReplacesEveryEntryAtOnce) {
+  constexpr int kMany = 1'000'000;
+  Entries words;
+  words.reserve(kMany);
+  for (int i = 0; i < kMany; ++i) words.push_back("slovíčko "_a + std::to_string(i));
+  list_->Add("staré"_a);
+  list_->Assign(words);
+  ASSERT_TRUE(ShowAndWait(form_.get()));
+
+  EXPECT_EQ(list_->Count(), kMany);
+  EXPECT_EQ(list_->model()->rowCount(), kMany);
+  EXPECT_EQ(list_->Item(0), "slovíčko 0"_a);
+  EXPECT_EQ(list_->Item(kMany - 1), "slovíčko 999999"_a);
+  EXPECT_EQ(ShownRow(list_, kMany - 1), U("slovíčko 999999"));
+  EXPECT_EQ(ShownRow(list_, 0), list_->indexAt(QPoint(4, 4)).data().toString()) << "the first row is on top";
+  list_->scrollToBottom();
+  EXPECT_TRUE(WaitUntil([&] { return list_->indexAt(QPoint(4, list_->viewport()->height() - 4)).row() == kMany - 1; }));
+
+  list_->Assign({"a"_a, "b"_a});
+  EXPECT_EQ(list_->Items(), (Entries{"a"_a, "b"_a}));
+  EXPECT_EQ(list_->model()->rowCount(), 2);
+}
+
+// ---- the drop-down box ----
+
+namespace {
+
+const Entries kCatalogue = {"angličtina"_a, "biologie"_a, "banány"_a, "Bárta"_a, "čeština"_a, "Čínština"_a};
+
+class ComboTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    form_ = std::make_unique<vcl::TForm>();
+    form_->SetClientSize(300, 200);
+    combo_ = new vcl::TComboBox(form_.get(), 8, 8, 200, 21);
+    combo_->Assign(kCatalogue);
+    ASSERT_TRUE(ShowAndWait(form_.get()));
+    combo_->setFocus();
+  }
+  // Types as a user does; QTest::keyClicks where its ASCII keys suffice.
+  void Type(const char* utf8) {
+    const QString text = U(utf8);
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+      QTest::keyClicks(combo_, text);
+    else
+      TypeText(combo_, text);
+  }
+  std::unique_ptr<vcl::TForm> form_;
+  vcl::TComboBox* combo_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ComboTest, TypingSelectsTheFirstEntryWithThatBeginning) {
+  struct Row {
+    const char* name;
+    const char* typed;
+    int index;
+  } rows[] = {
+      {"one letter, the first entry with it", "b", 1},
+      {"more letters, a later entry", "ban", 2},
+      {"letter case is ignored", "BAN", 2},
+      {"a letter with an accent is another letter", "bá", 3},
+      {"case ignored for Czech capitals", "čí", 5},
+      {"a Czech capital typed for a small letter", "ČE", 4},
+      {"the whole entry", "angličtina", 0},
+      {"no entry begins so", "x", -1},
+      {"longer than any entry", "angličtinaa", -1},
+  };
+  for (const Row& r : rows) {
+    combo_->SetItemIndex(-1);
+    ASSERT_TRUE(combo_->lineEdit()->text().isEmpty()) << r.name;
+    Type(r.typed);
+    EXPECT_TRUE(combo_->lineEdit()->text().startsWith(U(r.typed), Qt::CaseInsensitive)) << r.name;
+    EXPECT_EQ(combo_->ItemIndex(), r.index) << r.name;
+    EXPECT_EQ(combo_->SelectedText(), r.index < 0 ? AnsiString() : kCatalogue[static_cast<size_t>(r.index)]) << r.name;
+  }
+}
+
+TEST_F(ComboTest, EachKeyMovesTheSelection) {
+  Type("b");
+  EXPECT_EQ(combo_->ItemIndex(), 1);
+  Type("a");
+  EXPECT_EQ(combo_->ItemIndex(), 2) << "\"ba\" is the later entry";
+  Type("x");
+  EXPECT_EQ(combo_->ItemIndex(), -1);
+  EXPECT_EQ(combo_->SelectedText(), "");
+
+  QTest::keyClick(combo_, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(combo_, Qt::Key_Backspace);
+  EXPECT_TRUE(combo_->lineEdit()->text().isEmpty());
+  EXPECT_EQ(combo_->ItemIndex(), -1) << "an empty text selects nothing";
+}
+
+TEST_F(ComboTest, AnEmptyCatalogueSelectsNothing) {
+  combo_->Assign({});
+  EXPECT_EQ(combo_->Count(), 0);
+  Type("a");
+  EXPECT_EQ(combo_->ItemIndex(), -1);
+  EXPECT_EQ(combo_->SelectedText(), "");
+}
+
+TEST_F(ComboTest, PickingFromTheList) {
+  Type("x");  // a text that matches nothing, then a pick from the list wins
+  QTest::keyClick(combo_, Qt::Key_F4);
+  QAbstractItemView* view = combo_->view();
+  ASSERT_TRUE(WaitUntil([&] { return view->isVisible(); })) << "the list opens";
+  const QModelIndex cestina = view->model()->index(4, 0);
+  view->scrollTo(cestina);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cestina).center());
+
+  EXPECT_TRUE(WaitUntil([&] { return !view->isVisible(); })) << "the list closes";
+  EXPECT_EQ(combo_->ItemIndex(), 4);
+  EXPECT_EQ(combo_->SelectedText(), "čeština"_a);
+  EXPECT_EQ(combo_->lineEdit()->text(), U("čeština"));
+
+  QTest::keyClick(combo_, Qt::Key_Down);  // the arrow keys pick too
+  EXPECT_EQ(combo_->ItemIndex(), 5);
+  EXPECT_EQ(combo_->SelectedText(), "Čínština"_a);
+}
+
+TEST_F(ComboTest, SetItemIndexAndAssign) {
+  combo_->SetItemIndex(2);
+  EXPECT_EQ(combo_->SelectedText(), "banány"_a);
+  EXPECT_EQ(combo_->lineEdit()->text(), U("banány"));
+  EXPECT_EQ(ListErrorOf([&] { combo_->SetItemIndex(6); }), "List index out of bounds (6)");
+  EXPECT_EQ(ListErrorOf([&] { combo_->SetItemIndex(-2); }), "List index out of bounds (-2)");
+  EXPECT_EQ(combo_->ItemIndex(), 2) << "a refused index changes nothing";
+
+  combo_->SetItemIndex(-1);
+  EXPECT_EQ(combo_->SelectedText(), "");
+  EXPECT_TRUE(combo_->lineEdit()->text().isEmpty());
+
+  combo_->SetItemIndex(0);
+  combo_->Assign({"němčina"_a, "ruština"_a});
+  EXPECT_EQ(combo_->ItemIndex(), -1) << "a new catalogue starts with nothing selected";
+  EXPECT_TRUE(combo_->lineEdit()->text().isEmpty());
+  EXPECT_EQ(combo_->Count(), 2);
+  EXPECT_EQ(combo_->Item(1), "ruština"_a);
+  EXPECT_EQ(ShownRow(combo_->view(), 1), U("ruština"));
+}

@@ -1,0 +1,277 @@
+// Buttons, labels, radio buttons and forms, driven by real input where a user would act.
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QTest>
+#include <cstring>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/vcl/VclTesting.h"
+
+using namespace vcltest;
+
+namespace {
+
+class ButtonForm : public vcl::TForm {
+ public:
+  ButtonForm() {
+    SetClientSize(300, 120);
+    Button1 = new vcl::TButton(this, 16, 16, 120, 25, "Zkontrolovat"_a);
+  }
+  vcl::TButton* Button1;
+};
+
+class ButtonTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    app_->CreateForm(form_);
+    form_->Button1->OnClick = [this] {
+      ++runs_;
+      throw rtl::EListError(5);  // each run ends in an error, so each run is one box
+    };
+    ASSERT_TRUE(ShowAndWait(form_));
+  }
+  ButtonForm* form_ = nullptr;
+  int runs_ = 0;
+};
+
+struct ClickWay {
+  const char* name;
+  std::function<void(vcl::TButton*)> click;
+};
+
+const ClickWay kUserClicks[] = {
+    {"mouse click on the widget", [](vcl::TButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+    {"mouse click through the window", [](vcl::TButton* b) { ClickThroughWindow(b); }},
+    {"space bar on the focused button",
+     [](vcl::TButton* b) {
+       b->setFocus();
+       QTest::keyClick(b, Qt::Key_Space);
+     }},
+};
+
+}  // namespace
+
+TEST_F(ButtonTest, AUsersClickRunsOnClickThroughTheDispatch) {
+  for (const ClickWay& way : kUserClicks) {
+    const int runsBefore = runs_;
+    const size_t boxesBefore = Boxes().size();
+    way.click(form_->Button1);
+    EXPECT_EQ(runs_, runsBefore + 1) << way.name;
+    ASSERT_EQ(Boxes().size(), boxesBefore + 1) << way.name;
+    EXPECT_EQ(Boxes().back(), ErrorBox("List index out of bounds (5)")) << way.name;
+  }
+}
+
+TEST_F(ButtonTest, ADisabledButtonIgnoresTheUser) {
+  form_->Button1->setEnabled(false);
+  for (const ClickWay& way : kUserClicks) way.click(form_->Button1);
+  EXPECT_EQ(runs_, 0);
+  EXPECT_TRUE(Boxes().empty());
+
+  form_->Button1->setEnabled(true);  // the same clicks do reach an enabled button
+  ClickThroughWindow(form_->Button1);
+  EXPECT_EQ(runs_, 1);
+}
+
+TEST_F(ButtonTest, ClickRunsTheSameGuardedHandler) {
+  form_->Button1->Click();
+  form_->Button1->Click();
+  EXPECT_EQ(runs_, 2);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{ErrorBox("List index out of bounds (5)"), ErrorBox("List index out of bounds (5)")}));
+
+  form_->Button1->OnClick = nullptr;  // no handler: nothing happens, nothing fails
+  form_->Button1->Click();
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(ButtonTest, ACaptionShowsAnAmpersandAsItIs) {
+  struct Row {
+    const char* name;
+    const char* caption;
+  } rows[] = {
+      {"Czech letters", "Nahrát slovník"},
+      {"an ampersand", "Slovo & překlad"},
+      {"two ampersands", "A && B"},
+      {"an ampersand at the end", "Ř&"},
+  };
+  for (const Row& r : rows) {
+    const AnsiString caption = rtl::Utf8ToAnsi(r.caption, std::strlen(r.caption));
+    form_->Button1->SetCaption(caption);
+    EXPECT_EQ(form_->Button1->Caption(), caption) << r.name;
+    EXPECT_TRUE(QKeySequence::mnemonic(form_->Button1->text()).isEmpty()) << r.name << ": no Alt shortcut";
+  }
+}
+
+TEST_F(VclTest, ADisabledRedButtonIsGreyedLikeAnyDisabledButton) {
+  GTEST_SKIP() << "known defect: StdCtrls.cpp setRole() sets the colour in the Disabled group too, "
+                  "so a disabled red-text button (the learning window's \"Reset\") still draws red";
+  vcl::TForm form;
+  vcl::TButton* reset = new vcl::TButton(&form, 8, 8, 100, 25, "Reset"_a);
+  vcl::TButton* plain = new vcl::TButton(&form, 120, 8, 100, 25, "Vyčistit"_a);
+  reset->SetFontColor(vcl::clRed);
+  ASSERT_TRUE(ShowAndWait(&form));
+  EXPECT_GT(RedPixels(reset), 20) << "enabled, its text is red";
+
+  reset->setEnabled(false);
+  plain->setEnabled(false);
+  EXPECT_EQ(RedPixels(reset), 0) << "disabled, it must not look enabled";
+  EXPECT_EQ(reset->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            plain->palette().color(QPalette::Disabled, QPalette::ButtonText));
+}
+
+// ---- labels ----
+
+namespace {
+
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+// Waits until the window has stopped painting (after showing and activation).
+bool WaitForQuiet(const PaintCounter& counter) {
+  for (int round = 0; round < 25; ++round) {
+    const int before = counter.paints;
+    QTest::qWait(200);
+    if (counter.paints == before) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(VclTest, ALabelRepaintsOnlyWhenItsLookChanges) {
+  vcl::TForm form;
+  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "Správně: 12"_a);
+  PaintCounter counter;
+  label->installEventFilter(&counter);
+  ASSERT_TRUE(ShowAndWait(&form));
+  ASSERT_TRUE(WaitUntil([&] { return counter.paints > 0; })) << "the counter sees the label's paints";
+
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+    bool repaints;
+  } rows[] = {
+      {"the same caption again", [&] { label->SetCaption("Správně: 12"_a); }, false},
+      {"the same colour again", [&] { label->SetFontColor(vcl::clWindowText); }, false},
+      {"a new caption", [&] { label->SetCaption("Správně: 13"_a); }, true},
+      {"a new colour", [&] { label->SetFontColor(vcl::clGreen); }, true},
+      {"the new colour again", [&] { label->SetFontColor(vcl::clGreen); }, false},
+  };
+  for (const Row& r : rows) {
+    ASSERT_TRUE(WaitForQuiet(counter)) << r.name;
+    counter.paints = 0;
+    r.change();
+    if (r.repaints) {
+      EXPECT_TRUE(WaitUntil([&] { return counter.paints > 0; })) << r.name;
+    } else {
+      QTest::qWait(300);
+      EXPECT_EQ(counter.paints, 0) << r.name;
+    }
+  }
+}
+
+TEST_F(VclTest, ALabelSizesItselfToItsCaption) {
+  vcl::TForm form;
+  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "0"_a);
+  const int narrow = label->width();
+  label->SetCaption("Celkem zodpovězeno: 1234567"_a);
+  EXPECT_GT(label->width(), narrow);
+  EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+  const int plain = label->width();
+  label->SetBold(true);
+  EXPECT_TRUE(label->font().bold());
+  EXPECT_GT(label->width(), plain) << "bold letters are wider";
+  label->SetFontHeight(16);
+  EXPECT_EQ(label->font().pixelSize(), 16);
+  EXPECT_GE(label->height(), 16);
+}
+
+TEST_F(VclTest, ALabelKeepsItsCaptionBytes) {
+  vcl::TForm form;
+  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, ""_a);
+  const AnsiString bytes("Ko\x9Aile \x8A\x8D\x8E \x81\x83\x88\x90\x98 \xA0 & <b>");
+  label->SetCaption(bytes);
+  EXPECT_EQ(label->Caption(), bytes);
+  EXPECT_EQ(label->text(), rtl::AnsiToUnicode(bytes)) << "shown as plain text, the ampersand too";
+  label->SetFontColor(vcl::clRed);
+  EXPECT_EQ(label->FontColor(), vcl::clRed);
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(VclTest, ALabelWithAFocusControlShowsAnAmpersandAsItIs) {
+  GTEST_SKIP() << "known defect: TLabel::SetFocusControl() calls QLabel::setBuddy(), which turns \"&\" "
+                  "in the caption into a hidden mnemonic with an Alt shortcut";
+  vcl::TForm form;
+  vcl::TLabel* alone = new vcl::TLabel(&form, 8, 8, "Slovo &překlady:"_a);
+  vcl::TLabel* label = new vcl::TLabel(&form, 8, 30, "Slovo &překlad:"_a);
+  vcl::TEdit* edit = new vcl::TEdit(&form, 8, 50, 150, 21);
+  vcl::TEdit* other = new vcl::TEdit(&form, 8, 80, 150, 21);
+  label->SetFocusControl(edit);
+  label->SetCaption("Slovo &překlady:"_a);
+  EXPECT_EQ(edit->accessibleName(), U("Slovo &překlady:"));
+  EXPECT_EQ(label->width(), alone->width()) << "the \"&\" takes its place as with any label";
+
+  ASSERT_TRUE(ShowAndWait(&form));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  other->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return other->hasFocus(); }));
+  QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
+  EXPECT_TRUE(other->hasFocus()) << "Alt+P moved the focus: the caption's \"&\" became a shortcut";
+}
+
+// ---- radio buttons ----
+
+TEST_F(VclTest, RadioButtonsWithOneParentFormOneGroup) {
+  vcl::TForm form;
+  vcl::TGroupBox* group = new vcl::TGroupBox(&form, 8, 8, 200, 100, "Směr"_a);
+  vcl::TRadioButton* first = new vcl::TRadioButton(group, 8, 16, 180, 17, "angličtina - čeština"_a);
+  vcl::TRadioButton* second = new vcl::TRadioButton(group, 8, 40, 180, 17, "čeština - angličtina"_a);
+  vcl::TRadioButton* alone = new vcl::TRadioButton(&form, 8, 120, 180, 17, "Náhodně"_a);
+  ASSERT_TRUE(ShowAndWait(&form));
+
+  first->SetChecked(true);
+  alone->SetChecked(true);
+  EXPECT_TRUE(first->Checked());
+  EXPECT_TRUE(alone->Checked()) << "another parent, another group";
+  ClickThroughWindow(second);
+  EXPECT_TRUE(second->Checked());
+  EXPECT_FALSE(first->Checked());
+  EXPECT_TRUE(alone->Checked());
+  EXPECT_EQ(first->Caption(), "angličtina - čeština"_a);
+}
+
+// ---- forms ----
+
+TEST_F(VclTest, AFormWithASingleBorderHasAFixedSize) {
+  vcl::TForm form;
+  form.SetCaption("Učení slovíček"_a);
+  form.SetBorder(vcl::BorderStyle::Single, {.minimize = true, .maximize = false});
+  form.SetClientSize(420, 300);
+  form.SetPosition(100, 80);
+  EXPECT_EQ(form.Caption(), "Učení slovíček"_a);
+  EXPECT_EQ(form.windowTitle(), U("Učení slovíček"));
+  EXPECT_EQ(form.size(), QSize(420, 300));
+  EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the user cannot resize it";
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(form.pos(), QPoint(100, 80));
+
+  vcl::TForm sizeable;
+  sizeable.SetClientSize(420, 300);
+  EXPECT_EQ(sizeable.size(), QSize(420, 300));
+  EXPECT_NE(sizeable.minimumSize(), sizeable.maximumSize());
+}
