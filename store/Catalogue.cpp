@@ -35,7 +35,7 @@ void AddToCatalogue(const AnsiString& name) {
   bytes += "\r\n";
   bytes += name;
   bytes += "\r\n";
-  Catalogue entries = rtl::SplitLines(bytes);
+  Catalogue entries = rtl::SplitLines(std::move(bytes));
   rtl::SortLikeSortedList(entries);
   writeBack(file, entries, !entries.empty() && entries.front().empty() ? 1 : 0);
 }

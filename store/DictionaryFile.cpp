@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string_view>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
@@ -8,15 +9,17 @@
 namespace store {
 namespace {
 
-const AnsiString kTerminator = "---";
+constexpr std::string_view kTerminator = "---";
 
-// Reads one word list up to its "---" line, or to the end of the file.
+// Reads one word list up to its "---" line, or to the end of the file. Room for every
+// line left is reserved: that takes only address space, and the pages the words do
+// not fill are never touched.
 void readWords(rtl::TextFile& file, std::vector<AnsiString>& words) {
-  AnsiString line;
+  words.reserve(file.LinesLeftBound());
   while (!file.Eof()) {
-    file.ReadLine(line);
+    std::string_view line = file.NextLine();
     if (line == kTerminator) return;
-    words.push_back(line);
+    words.emplace_back(line);
   }
 }
 
@@ -46,10 +49,10 @@ void WriteDictionary(const AnsiString& name, const Dictionary& d) {
   rtl::ReplacementFile file(DictionaryPath(name), rtl::ReplacementFile::Target::MayBeNew);
   file.WriteLine(d.Language1);
   for (const AnsiString& w : d.Words1) file.WriteLine(w);
-  file.WriteLine(kTerminator);
+  file.WriteLine(AnsiString(kTerminator));
   file.WriteLine(d.Language2);
   for (const AnsiString& w : d.Words2) file.WriteLine(w);
-  file.WriteLine(kTerminator);
+  file.WriteLine(AnsiString(kTerminator));
   file.Commit();
 }
 

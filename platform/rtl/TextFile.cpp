@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/rtl/Exceptions.h"
@@ -64,14 +65,30 @@ void writeAll(int fd, const std::string& data, const AnsiString& path) {
   }
 }
 
-LineReader::Source fdSource(int& fd, const AnsiString& path) {
-  return [&fd, &path](char* buf, size_t cap) -> size_t {
-    for (;;) {
-      ssize_t n = ::read(fd, buf, cap);
-      if (n >= 0) return static_cast<size_t>(n);
-      if (errno != EINTR) fail(errno, path);
+// The whole content of an open file, from its start, into a buffer left
+// uninitialised until read (a large file is read straight into fresh pages).
+std::unique_ptr<char[]> readAll(int fd, const AnsiString& path, size_t& size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) fail(errno, path);
+  size_t capacity = static_cast<size_t>(st.st_size) + 1;  // one more byte tells the end
+  std::unique_ptr<char[]> bytes(new char[capacity]);
+  size = 0;
+  for (;;) {
+    if (size == capacity) {
+      std::unique_ptr<char[]> larger(new char[capacity * 2 + kChunk]);
+      std::memcpy(larger.get(), bytes.get(), size);
+      bytes = std::move(larger);
+      capacity = capacity * 2 + kChunk;
     }
-  };
+    ssize_t n = ::pread(fd, bytes.get() + size, capacity - size, static_cast<off_t>(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, path);
+    }
+    if (n == 0) break;
+    size += static_cast<size_t>(n);
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -100,90 +117,100 @@ int IOCodeFromErrno(int err, const AnsiString& path) {
   }
 }
 
-// ---- LineReader ----
+// ---- LineCursor ----
 
-LineReader::LineReader(Source source) : source_(std::move(source)) {}
+namespace {
 
-bool LineReader::Refill() {
-  if (ended_) return false;
-  if (buf_.empty()) buf_.resize(kChunk);
-  pos_ = 0;
-  len_ = source_ ? source_(buf_.data(), buf_.size()) : 0;
-  return len_ > 0;
+struct Breaks {
+  size_t lf = 0, cr = 0, crlf = 0;
+};
+
+// One pass over the text: its LF bytes, its CR bytes, and the CRs followed by an LF.
+Breaks countBreaks(const char* text, size_t size) {
+  Breaks n;
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (size > 16) {
+    const size_t blocks = (size - 1) / 16;
+    const __m128i crByte = _mm_set1_epi8('\r'), lfByte = _mm_set1_epi8('\n');
+    for (size_t done = 0; done < blocks;) {
+      // Per byte lane, each match counts -1; the lanes are folded into the totals
+      // before any of them can overflow.
+      const size_t run = std::min<size_t>(blocks - done, 255);
+      __m128i lf = _mm_setzero_si128(), cr = _mm_setzero_si128(), crlf = _mm_setzero_si128();
+      for (size_t k = 0; k < run; ++k) {
+        const char* p = text + (done + k) * 16;
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i isCR = _mm_cmpeq_epi8(here, crByte);
+        lf = _mm_sub_epi8(lf, _mm_cmpeq_epi8(here, lfByte));
+        cr = _mm_sub_epi8(cr, isCR);
+        crlf = _mm_sub_epi8(crlf, _mm_and_si128(isCR, _mm_cmpeq_epi8(next, lfByte)));
+      }
+      const auto fold = [](__m128i lanes) {
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+      };
+      n.lf += fold(lf);
+      n.cr += fold(cr);
+      n.crlf += fold(crlf);
+      done += run;
+    }
+    i = blocks * 16;
+  }
+#endif
+  for (; i < size; ++i) {
+    n.lf += text[i] == '\n';
+    n.cr += text[i] == '\r';
+    n.crlf += (text[i] == '\r') & (i + 1 < size && text[i + 1] == '\n');
+  }
+  return n;
 }
 
-bool LineReader::Eof() {
-  if (pendingEmptyLine_) return false;
-  if (ended_) return true;
-  if (pos_ == len_ && !Refill()) {
-    ended_ = true;
-    return true;
+}  // namespace
+
+LineCursor::LineCursor(const char* text, size_t size) : text_(text), size_(size) {
+  if (const void* eof = std::memchr(text, '\x1a', size)) size_ = static_cast<size_t>(static_cast<const char*>(eof) - text);
+  // A CR as the very last byte ends the last line, and one more, empty, line follows.
+  if (size_ > 0 && text_[size_ - 1] == '\r') {
+    --size_;
+    tail_ = 2;
   }
-  if (buf_[pos_] == '\x1a') ended_ = true;
-  return ended_;
+  const Breaks breaks = countBreaks(text_, size_);
+  lineBreaksLeft_ = breaks.lf;
+  loneCR_ = breaks.cr != breaks.crlf;
 }
 
-void LineReader::ReadLine(AnsiString& line) {
-  line.clear();
-  if (pendingEmptyLine_) {
-    pendingEmptyLine_ = false;
-    return;
-  }
-  if (ended_) return;
-  for (;;) {
-    if (pos_ == len_ && !Refill()) {
-      ended_ = true;
-      return;
-    }
-    const char* start = buf_.data() + pos_;
-    const char* end = buf_.data() + len_;
-    const char* p = start;
-    while (p != end && *p != '\n' && *p != '\r' && *p != '\x1a') ++p;
-    line.append(start, p);
-    pos_ += static_cast<size_t>(p - start);
-    if (p == end) continue;
-    if (*p == '\n') {
-      ++pos_;
-      return;
-    }
-    if (*p == '\x1a') {
-      ended_ = true;
-      return;
-    }
-    // A CR: a line end when LF follows; dropped when another byte follows; as the last
-    // byte of the file it ends this line and leaves one empty line to read.
-    ++pos_;
-    if ((pos_ == len_ && !Refill()) || buf_[pos_] == '\x1a') {
-      ended_ = true;
-      pendingEmptyLine_ = true;
-      return;
-    }
-    if (buf_[pos_] == '\n') {
-      ++pos_;
-      return;
-    }
-  }
+std::string_view LineCursor::Clean(const char* start, size_t length) {
+  scratch_.clear();
+  for (size_t i = 0; i < length; ++i)
+    if (start[i] != '\r') scratch_.push_back(start[i]);
+  return scratch_;
 }
 
 std::vector<AnsiString> SplitLines(const std::string& bytes) {
-  size_t offset = 0;
-  LineReader reader([&](char* buf, size_t cap) -> size_t {
-    size_t n = std::min(cap, bytes.size() - offset);
-    std::memcpy(buf, bytes.data() + offset, n);
-    offset += n;
-    return n;
-  });
-  std::vector<AnsiString> lines;
-  while (!reader.Eof()) lines.push_back(reader.ReadLine());
-  return lines;
+  LineCursor lines(bytes.data(), bytes.size());
+  std::vector<AnsiString> out;
+  out.reserve(lines.LinesLeftBound());
+  while (!lines.AtEnd()) out.emplace_back(lines.Next());
+  return out;
 }
 
 // ---- TextFile ----
 
-TextFile::TextFile(const AnsiString& path, Mode mode) : path_(path), reader_(fdSource(fd_, path_)) {
+TextFile::TextFile(const AnsiString& path, Mode mode) : path_(path) {
   switch (mode) {
     case Mode::Read:
       fd_ = openLocked(path, O_RDONLY, LOCK_SH);
+      try {
+        size_t size = 0;
+        content_ = readAll(fd_, path, size);
+        lines_ = LineCursor(content_.get(), size);
+      } catch (...) {
+        ::close(fd_);
+        fd_ = -1;
+        throw;
+      }
       break;
     case Mode::Write:
       fd_ = openLocked(path, O_WRONLY | O_CREAT, LOCK_EX);
@@ -283,20 +310,10 @@ void ReplacementFile::Discard() noexcept {
 }
 
 std::string ReplacementFile::ReadCurrent() {
-  std::string bytes;
-  if (targetFd_ < 0) return bytes;
-  if (::lseek(targetFd_, 0, SEEK_SET) < 0) fail(errno, path_);
-  char buf[kChunk];
-  for (;;) {
-    ssize_t n = ::read(targetFd_, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno, path_);
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  return bytes;
+  if (targetFd_ < 0) return {};
+  size_t size = 0;
+  std::unique_ptr<char[]> bytes = readAll(targetFd_, path_, size);
+  return std::string(bytes.get(), size);
 }
 
 void ReplacementFile::Flush() {

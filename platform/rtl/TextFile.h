@@ -11,7 +11,13 @@
 // Every open, read, write and close is checked and throws EInOutError.
 #pragma once
 
-#include <functional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -22,28 +28,66 @@ namespace rtl {
 // The platform's I/O code for an errno value met while working on path.
 int IOCodeFromErrno(int err, const AnsiString& path);
 
-// Splits bytes into lines by the reading rules above. The source is pulled in chunks.
-class LineReader {
+// Walks the lines of a text held in memory, by the reading rules above. A line is a
+// view into the text, or into a scratch copy for the rare line that held a lone CR;
+// it stays valid until the next line is taken.
+class LineCursor {
  public:
-  // Fills buf with up to capacity bytes; returns 0 at the end. May throw.
-  using Source = std::function<size_t(char* buf, size_t capacity)>;
-  explicit LineReader(Source source);
-  bool Eof();
-  void ReadLine(AnsiString& line);
-  AnsiString ReadLine() {
-    AnsiString line;
-    ReadLine(line);
-    return line;
-  }
+  LineCursor() = default;
+  LineCursor(const char* text, size_t size);
+  bool AtEnd() const { return pos_ >= size_ && tail_ == 0; }
+  inline std::string_view Next();
+  // At most this many lines are left: a bound for reserving room.
+  size_t LinesLeftBound() const { return lineBreaksLeft_ + 1 + tail_; }
 
  private:
-  bool Refill();
-  Source source_;
-  std::vector<char> buf_;
-  size_t pos_ = 0, len_ = 0;
-  bool ended_ = false;
-  bool pendingEmptyLine_ = false;
+  std::string_view Clean(const char* start, size_t length);
+  const char* text_ = nullptr;
+  size_t size_ = 0;
+  size_t pos_ = 0;
+  int tail_ = 0;  // empty lines still to give once the text is used up
+  bool loneCR_ = false;
+  size_t lineBreaksLeft_ = 0;
+  std::string scratch_;
 };
+
+namespace detail {
+// The first LF in [p, end), or nullptr; 16 bytes at a time, since a dictionary of a
+// million short lines is read in milliseconds and a call per line would cost several
+// times as much.
+inline const char* FindLF(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)))) return p + __builtin_ctz(m);
+  }
+#endif
+  return static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+}
+}  // namespace detail
+
+std::string_view LineCursor::Next() {
+  if (pos_ >= size_) {
+    if (tail_ > 0) --tail_;
+    return {};
+  }
+  const char* start = text_ + pos_;
+  const char* lf = detail::FindLF(start, text_ + size_);
+  size_t length;
+  if (lf) {
+    length = static_cast<size_t>(lf - start);
+    pos_ += length + 1;
+    --lineBreaksLeft_;
+    if (length > 0 && start[length - 1] == '\r') --length;  // CR LF
+  } else {
+    length = size_ - pos_;  // the last line, without a break
+    pos_ = size_;
+    if (tail_ > 0) tail_ = 1;  // it is the line that the final CR ended
+  }
+  if (loneCR_ && std::memchr(start, '\r', length) != nullptr) return Clean(start, length);
+  return {start, length};
+}
 
 // All lines of an in-memory text, by the same rules.
 std::vector<AnsiString> SplitLines(const std::string& bytes);
@@ -60,9 +104,12 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  bool Eof() { return reader_.Eof(); }
-  void ReadLine(AnsiString& line) { reader_.ReadLine(line); }
-  AnsiString ReadLine() { return reader_.ReadLine(); }
+  // Reading: the whole file is read when it is opened.
+  bool Eof() const { return lines_.AtEnd(); }
+  // The next line, valid until the next one is taken; empty at end of file.
+  std::string_view NextLine() { return lines_.Next(); }
+  AnsiString ReadLine() { return AnsiString(lines_.Next()); }
+  size_t LinesLeftBound() const { return lines_.LinesLeftBound(); }
   void Write(const AnsiString& text);
   void WriteLine(const AnsiString& text);
   void Close();
@@ -72,7 +119,8 @@ class TextFile {
   AnsiString path_;
   int fd_ = -1;
   std::string out_;
-  LineReader reader_;
+  std::unique_ptr<char[]> content_;
+  LineCursor lines_;
 };
 
 // Replaces a file's whole content safely: the new content goes to a temporary file in

@@ -34,7 +34,7 @@ int ioCode(const std::function<void()>& action) {
   return 0;
 }
 
-using Lines = std::vector<AnsiString>;
+using LineList = std::vector<AnsiString>;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ TEST(LineReading, ByteFixtures) {
   struct Row {
     const char* name;
     std::string bytes;
-    Lines lines;
+    LineList lines;
   } rows[] = {
       {"LF ends a line", "ab\ncd\n", {"ab", "cd"}},
       {"CR LF ends a line", "ab\r\ncd\r\n", {"ab", "cd"}},
@@ -67,7 +67,7 @@ TEST(LineReading, LinesLongerThanTheReadBuffer) {
   TempFolder dir;
   std::string big(1 << 20, 'x');
   big[70000] = '\r';  // a lone CR straddling nothing in particular, dropped
-  Lines lines = readLines(big + "\r\n" + big + "\r");
+  LineList lines = readLines(big + "\r\n" + big + "\r");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].size(), big.size() - 1);
   EXPECT_EQ(lines[0].find('\r'), std::string::npos);
@@ -75,7 +75,7 @@ TEST(LineReading, LinesLongerThanTheReadBuffer) {
   EXPECT_EQ(lines[2], "");
   // A CR LF split across two reads of the buffer still ends one line.
   std::string split(65535, 'y');
-  EXPECT_EQ(readLines(split + "\r\nz"), (Lines{split, "z"}));
+  EXPECT_EQ(readLines(split + "\r\nz"), (LineList{split, "z"}));
 }
 
 TEST(LineReading, AtEndOfFileEveryLineIsEmpty) {
