@@ -37,10 +37,7 @@ void TTimer::SetEnabled(bool enabled) {
 }
 
 void TTimer::Tick() {
-  if (inTick_ || !OnTimer || !Application) return;
-  inTick_ = true;
-  Application->Dispatch(OnTimer);
-  inTick_ = false;
+  if (OnTimer && Application) Application->Dispatch(OnTimer);
 }
 
 }  // namespace vcl

@@ -1,7 +1,7 @@
 // The 1-pixel rule, the picture and the timer. Timer ticks arrive on the UI thread
-// between other events and run through the guarded dispatch; while a tick's handler
-// is still running (showing an error box, say) further ticks of that timer are left
-// out, so a failing timer shows one box at a time instead of piling them up.
+// between other events and run through the guarded dispatch. Qt delivers no tick of a
+// timer while the handler of its previous tick still runs (showing an error box, say),
+// so a failing timer shows one box at a time instead of piling them up.
 #pragma once
 
 #include <QFrame>
@@ -37,7 +37,6 @@ class TTimer : public QObject {
  private:
   void Tick();
   QTimer timer_;
-  bool inTick_ = false;
 };
 
 }  // namespace vcl

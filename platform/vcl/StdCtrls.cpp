@@ -1,6 +1,8 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include <QPainter>
 #include <QTextBlock>
+#include <limits>
 #include <QTextDocument>
 
 #include "platform/rtl/CodePage.h"
@@ -28,9 +30,12 @@ void setFontPixels(QWidget* w, int pixels) {
   w->setFont(f);
 }
 
+// The colour of an enabled control; a disabled one keeps the greyed look of the style.
 void setRole(QWidget* w, QPalette::ColorRole role, const TColor& color) {
   QPalette p = w->palette();
-  p.setColor(role, ToQColor(color, QApplication::palette()));
+  const QColor c = ToQColor(color, QApplication::palette());
+  p.setColor(QPalette::Active, role, c);
+  p.setColor(QPalette::Inactive, role, c);
   w->setPalette(p);
 }
 
@@ -61,6 +66,26 @@ void TGroupBox::SetCaption(const AnsiString& caption) {
 
 AnsiString TGroupBox::Caption() const { return fromCaptionText(title()); }
 
+void TGroupBox::paintEvent(QPaintEvent*) {
+  // An etched frame whose top line runs through the middle of the caption, so that
+  // controls placed from the top of the box downwards sit inside it.
+  QPainter p(this);
+  const QFontMetrics fm = fontMetrics();
+  const int top = fm.height() / 2;
+  const QRect frame = rect().adjusted(0, top, -1, -1);
+  const QPalette& pal = palette();
+  p.setPen(pal.color(QPalette::Mid));
+  p.drawRect(frame.adjusted(0, 0, -1, -1));
+  p.setPen(pal.color(QPalette::Light));
+  p.drawRect(frame.adjusted(1, 1, 0, 0));
+  const QString caption = QString(title()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+  if (caption.isEmpty()) return;
+  const QRect text(8, 0, fm.horizontalAdvance(caption) + 4, fm.height());
+  p.fillRect(text, pal.color(QPalette::Window));
+  p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.drawText(text.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+}
+
 // ---- TLabel ----
 
 TLabel::TLabel(QWidget* parent, int left, int top, const AnsiString& caption) : QLabel(parent) {
@@ -76,7 +101,7 @@ void TLabel::SetCaption(const AnsiString& caption) {
   caption_ = caption;
   setText(rtl::AnsiToUnicode(caption));
   adjustSize();
-  if (focusControl_) focusControl_->setAccessibleName(text());
+  if (focusControl_) focusControl_->setAccessibleName(text().trimmed());
 }
 
 void TLabel::SetBold(bool bold) {
@@ -96,8 +121,8 @@ void TLabel::SetFontColor(const TColor& color) {
 }
 
 void TLabel::SetFocusControl(QWidget* field) {
+  // Only the name: as a buddy, the label would turn "&" into a keyboard shortcut.
   focusControl_ = field;
-  setBuddy(field);
   field->setProperty(kNamedAfterGroup, false);
   field->setAccessibleName(text().trimmed());
 }
@@ -106,6 +131,7 @@ void TLabel::SetFocusControl(QWidget* field) {
 
 TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : QLineEdit(parent) {
   setGeometry(left, top, width, height);
+  setMaxLength(std::numeric_limits<int>::max());  // texts of any length
   NameAfterGroup(this);
 }
 

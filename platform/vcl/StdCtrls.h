@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
@@ -23,6 +24,9 @@ class TGroupBox : public QGroupBox {
   TGroupBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption);
   void SetCaption(const AnsiString& caption);
   AnsiString Caption() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 class TLabel : public QLabel {
@@ -40,7 +44,7 @@ class TLabel : public QLabel {
  private:
   AnsiString caption_;
   TColor color_ = clWindowText;
-  QWidget* focusControl_ = nullptr;
+  QPointer<QWidget> focusControl_;
 };
 
 class TEdit : public QLineEdit {

@@ -153,8 +153,6 @@ TEST_F(VclTest, EveryKindOfControlAsDrawn) {
 }
 
 TEST_F(VclTest, AGroupBoxFrameRunsAboveControlsAtTopSixteen) {
-  GTEST_SKIP() << "known defect: TGroupBox draws the Fusion way, caption above the frame, so the frame's "
-                  "top line runs about 18 pixels down, through the controls the forms place at top 16";
   AllControlsForm* form = nullptr;
   app_->CreateForm(form);
   ASSERT_TRUE(ShowAndWait(form));

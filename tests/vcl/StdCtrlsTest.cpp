@@ -110,8 +110,6 @@ TEST_F(ButtonTest, ACaptionShowsAnAmpersandAsItIs) {
 }
 
 TEST_F(VclTest, ADisabledRedButtonIsGreyedLikeAnyDisabledButton) {
-  GTEST_SKIP() << "known defect: StdCtrls.cpp setRole() sets the colour in the Disabled group too, "
-                  "so a disabled red-text button (the learning window's \"Reset\") still draws red";
   vcl::TForm form;
   vcl::TButton* reset = new vcl::TButton(&form, 8, 8, 100, 25, "Reset"_a);
   vcl::TButton* plain = new vcl::TButton(&form, 120, 8, 100, 25, "Vyčistit"_a);
@@ -212,8 +210,6 @@ TEST_F(VclTest, ALabelKeepsItsCaptionBytes) {
 }
 
 TEST_F(VclTest, ALabelWithAFocusControlShowsAnAmpersandAsItIs) {
-  GTEST_SKIP() << "known defect: TLabel::SetFocusControl() calls QLabel::setBuddy(), which turns \"&\" "
-                  "in the caption into a hidden mnemonic with an Alt shortcut";
   vcl::TForm form;
   vcl::TLabel* alone = new vcl::TLabel(&form, 8, 8, "Slovo &překlady:"_a);
   vcl::TLabel* label = new vcl::TLabel(&form, 8, 30, "Slovo &překlad:"_a);

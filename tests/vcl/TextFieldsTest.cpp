@@ -77,8 +77,6 @@ TEST_F(FieldsTest, SetTextShowsTheBytesAsTheirCharacters) {
 }
 
 TEST_F(FieldsTest, AnEditHoldsTextOfAnyLength) {
-  GTEST_SKIP() << "known defect: TEdit keeps QLineEdit's default maxLength of 32767, "
-                  "which cuts a longer text in SetText and refuses further typing";
   const AnsiString word = AnsiString(40000, 'x') + "ž"_a;
   edit_->SetText(word);
   ASSERT_EQ(edit_->Text().size(), word.size());
