@@ -2,6 +2,9 @@
 // drop-down box, whose selection follows what the user types.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QScrollBar>
+
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
@@ -112,6 +115,55 @@ TEST_F(ListBoxTest, AssignReplacesEveryEntryAtOnce) {
   list_->Assign({"a"_a, "b"_a});
   EXPECT_EQ(list_->Items(), (Entries{"a"_a, "b"_a}));
   EXPECT_EQ(list_->model()->rowCount(), 2);
+}
+
+TEST_F(ListBoxTest, AUserClicksAndWalksTheRows) {
+  Entries words;
+  for (int i = 0; i < 500; ++i) words.push_back("řádek "_a + std::to_string(i));
+  list_->Assign(words);
+  ASSERT_TRUE(ShowAndWait(form_.get()));
+  const int h = list_->visualRect(list_->model()->index(0, 0)).height();
+  ASSERT_GT(h, 0);
+
+  // A click lands on the row under the pointer, also after scrolling.
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 2 * h + h / 2));
+  EXPECT_EQ(list_->currentIndex().row(), 2);
+  EXPECT_TRUE(list_->selectionModel()->isRowSelected(2, QModelIndex()));
+  list_->verticalScrollBar()->setValue(100 * h);
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, h / 2));
+  EXPECT_EQ(list_->currentIndex().row(), 100);
+
+  // The keys walk the rows, and the current row stays in view.
+  struct Row {
+    Qt::Key key;
+    int row;
+  } keys[] = {{Qt::Key_Down, 101}, {Qt::Key_Up, 100}, {Qt::Key_End, 499}, {Qt::Key_Home, 0}};
+  for (const Row& k : keys) {
+    QTest::keyClick(list_, k.key);
+    EXPECT_EQ(list_->currentIndex().row(), k.row) << k.key;
+    EXPECT_TRUE(list_->viewport()->rect().contains(list_->visualRect(list_->currentIndex()))) << k.key;
+  }
+  QTest::keyClick(list_, Qt::Key_PageDown);
+  EXPECT_GT(list_->currentIndex().row(), 5);
+  EXPECT_LT(list_->currentIndex().row(), list_->viewport()->height() / h + 1);
+
+  // A screen reader sees a list whose entries read as their text.
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list_);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->role(), QAccessible::List);
+  EXPECT_EQ(view->childCount(), 500);
+  ASSERT_NE(view->child(3), nullptr);
+  EXPECT_EQ(view->child(3)->text(QAccessible::Name), U("řádek 3"));
+}
+
+TEST_F(ListBoxTest, InsertingAtTheTopRedrawsTheVisibleRows) {
+  list_->Assign({"b"_a});
+  ASSERT_TRUE(ShowAndWait(form_.get()));
+  const QImage before = list_->viewport()->grab().toImage();
+  list_->InsertTop("a new first line"_a);
+  EXPECT_TRUE(WaitUntil([&] { return list_->viewport()->grab().toImage() != before; }));
+  EXPECT_EQ(list_->indexAt(QPoint(4, 2)).data().toString(), U("a new first line"));
+  EXPECT_EQ(list_->verticalScrollBar()->maximum(), 0) << "two rows fit without scrolling";
 }
 
 // ---- the drop-down box ----
