@@ -198,7 +198,7 @@ std::vector<AnsiString> SplitLines(const std::string& bytes) {
 
 // ---- TextFile ----
 
-TextFile::TextFile(const AnsiString& path, Mode mode) : path_(path) {
+TextFile::TextFile(const AnsiString& path, Mode mode) : LineOutput(path) {
   switch (mode) {
     case Mode::Read:
       fd_ = openLocked(path, O_RDONLY, LOCK_SH);
@@ -231,24 +231,27 @@ TextFile::TextFile(const AnsiString& path, Mode mode) : path_(path) {
       }
       break;
   }
+  outFd_ = fd_;
 }
 
 TextFile::~TextFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void TextFile::Flush() {
+// ---- LineOutput ----
+
+void LineOutput::Flush() {
   if (out_.empty()) return;
-  writeAll(fd_, out_, path_);
+  writeAll(outFd_, out_, path_);
   out_.clear();
 }
 
-void TextFile::Write(const AnsiString& text) {
+void LineOutput::Write(const AnsiString& text) {
   out_ += text;
   if (out_.size() >= kChunk) Flush();
 }
 
-void TextFile::WriteLine(const AnsiString& text) {
+void LineOutput::WriteLine(const AnsiString& text) {
   out_ += text;
   out_ += "\r\n";
   if (out_.size() >= kChunk) Flush();
@@ -270,7 +273,7 @@ void TextFile::Close() {
 
 // ---- ReplacementFile ----
 
-ReplacementFile::ReplacementFile(const AnsiString& path, Target target) : path_(path) {
+ReplacementFile::ReplacementFile(const AnsiString& path, Target target) : LineOutput(path) {
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (!exists && (target == Target::MustExist || errno != ENOENT)) fail(errno, path);
@@ -289,7 +292,7 @@ ReplacementFile::ReplacementFile(const AnsiString& path, Target target) : path_(
     mode_ = 0666 & ~mask;
   }
   tempPath_ = folderOf(path) + "/.vokabo-XXXXXX";
-  tempFd_ = ::mkostemp(tempPath_.data(), O_CLOEXEC);
+  tempFd_ = outFd_ = ::mkostemp(tempPath_.data(), O_CLOEXEC);
   if (tempFd_ < 0) {
     int err = errno;
     if (targetFd_ >= 0) ::close(targetFd_);
@@ -314,23 +317,6 @@ std::string ReplacementFile::ReadCurrent() {
   size_t size = 0;
   std::unique_ptr<char[]> bytes = readAll(targetFd_, path_, size);
   return std::string(bytes.get(), size);
-}
-
-void ReplacementFile::Flush() {
-  if (out_.empty()) return;
-  writeAll(tempFd_, out_, path_);
-  out_.clear();
-}
-
-void ReplacementFile::Write(const AnsiString& text) {
-  out_ += text;
-  if (out_.size() >= kChunk) Flush();
-}
-
-void ReplacementFile::WriteLine(const AnsiString& text) {
-  out_ += text;
-  out_ += "\r\n";
-  if (out_.size() >= kChunk) Flush();
 }
 
 void ReplacementFile::Commit() {

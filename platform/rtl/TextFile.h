@@ -92,7 +92,24 @@ std::string_view LineCursor::Next() {
 // All lines of an in-memory text, by the same rules.
 std::vector<AnsiString> SplitLines(const std::string& bytes);
 
-class TextFile {
+// Text written in large pieces, each line ended by CR LF; shared by the two kinds of
+// file that write.
+class LineOutput {
+ public:
+  void Write(const AnsiString& text);
+  void WriteLine(const AnsiString& text);
+
+ protected:
+  explicit LineOutput(const AnsiString& path) : path_(path) {}
+  void Flush();
+  AnsiString path_;
+  int outFd_ = -1;
+
+ private:
+  std::string out_;
+};
+
+class TextFile : public LineOutput {
  public:
   enum class Mode {
     Read,    // existing file, shared lock
@@ -110,15 +127,10 @@ class TextFile {
   std::string_view NextLine() { return lines_.Next(); }
   AnsiString ReadLine() { return AnsiString(lines_.Next()); }
   size_t LinesLeftBound() const { return lines_.LinesLeftBound(); }
-  void Write(const AnsiString& text);
-  void WriteLine(const AnsiString& text);
   void Close();
 
  private:
-  void Flush();
-  AnsiString path_;
   int fd_ = -1;
-  std::string out_;
   std::unique_ptr<char[]> content_;
   LineCursor lines_;
 };
@@ -128,7 +140,7 @@ class TextFile {
 // Commit(). Until then, and whenever anything fails, the old file stays untouched and
 // the temporary file is removed. The target is locked exclusively from construction
 // on; the new file gets the old one's permissions.
-class ReplacementFile {
+class ReplacementFile : public LineOutput {
  public:
   enum class Target { MayBeNew, MustExist };
   ReplacementFile(const AnsiString& path, Target target);
@@ -138,19 +150,14 @@ class ReplacementFile {
 
   // The target's current bytes (empty when it does not exist), read under the lock.
   std::string ReadCurrent();
-  void Write(const AnsiString& text);
-  void WriteLine(const AnsiString& text);
   void Commit();
 
  private:
-  void Flush();
   void Discard() noexcept;
-  AnsiString path_;
   AnsiString tempPath_;
   int targetFd_ = -1;
   int tempFd_ = -1;
   unsigned mode_ = 0;
-  std::string out_;
 };
 
 }  // namespace rtl

@@ -7,10 +7,12 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextFile.h"
+#include "tests/support/IOCode.h"
 #include "tests/support/TempFolder.h"
 
 using namespace rtl;
 using testsupport::ReadBytes;
+using testsupport::IOCodeOf;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -23,15 +25,6 @@ std::vector<AnsiString> readLines(const std::string& bytes) {
   while (!f.Eof()) lines.push_back(f.ReadLine());
   f.Close();
   return lines;
-}
-
-int ioCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EInOutError& e) {
-    return e.ErrorCode();
-  }
-  return 0;
 }
 
 using LineList = std::vector<AnsiString>;
@@ -125,12 +118,12 @@ TEST(FileErrors, CodesAndTexts) {
 
 TEST(FileErrors, MissingFileAndMissingFolder) {
   TempFolder dir;
-  EXPECT_EQ(ioCode([] { TextFile f("slovnik/none.slv", TextFile::Mode::Read); }), 2);
-  EXPECT_EQ(ioCode([] { TextFile f("slovnik/none.slv", TextFile::Mode::Append); }), 2);
-  EXPECT_EQ(ioCode([] { TextFile f("missing/none.slv", TextFile::Mode::Read); }), 3);
-  EXPECT_EQ(ioCode([] { TextFile f("missing/none.slv", TextFile::Mode::Write); }), 3);
-  EXPECT_EQ(ioCode([] { ReplacementFile f("missing/none.slv", ReplacementFile::Target::MayBeNew); }), 3);
-  EXPECT_EQ(ioCode([] { TextFile f("slovnik", TextFile::Mode::Write); }), 5);
+  EXPECT_EQ(IOCodeOf([] { TextFile f("slovnik/none.slv", TextFile::Mode::Read); }), 2);
+  EXPECT_EQ(IOCodeOf([] { TextFile f("slovnik/none.slv", TextFile::Mode::Append); }), 2);
+  EXPECT_EQ(IOCodeOf([] { TextFile f("missing/none.slv", TextFile::Mode::Read); }), 3);
+  EXPECT_EQ(IOCodeOf([] { TextFile f("missing/none.slv", TextFile::Mode::Write); }), 3);
+  EXPECT_EQ(IOCodeOf([] { ReplacementFile f("missing/none.slv", ReplacementFile::Target::MayBeNew); }), 3);
+  EXPECT_EQ(IOCodeOf([] { TextFile f("slovnik", TextFile::Mode::Write); }), 5);
 }
 
 TEST(FileErrors, NoReadPermission) {
@@ -142,7 +135,7 @@ TEST(FileErrors, NoReadPermission) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
-    ::_exit(ioCode([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }));
+    ::_exit(IOCodeOf([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }));
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -161,7 +154,7 @@ TEST(FileErrors, TooManyOpenFiles) {
     ::setrlimit(RLIMIT_NOFILE, &limit);
     while (::dup(0) >= 0) {
     }
-    ::_exit(ioCode([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }));
+    ::_exit(IOCodeOf([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }));
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -185,16 +178,16 @@ TEST(Sharing, ReadersShareAWriterExcludes) {
   char c;
   ASSERT_EQ(::read(pipeFd[0], &c, 1), 1);
   // Another process holds the file for writing: every open is refused at once.
-  EXPECT_EQ(ioCode([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }), 32);
-  EXPECT_EQ(ioCode([] { TextFile f("slovnik/f.txt", TextFile::Mode::Append); }), 32);
-  EXPECT_EQ(ioCode([] { ReplacementFile f("slovnik/f.txt", ReplacementFile::Target::MustExist); }), 32);
+  EXPECT_EQ(IOCodeOf([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }), 32);
+  EXPECT_EQ(IOCodeOf([] { TextFile f("slovnik/f.txt", TextFile::Mode::Append); }), 32);
+  EXPECT_EQ(IOCodeOf([] { ReplacementFile f("slovnik/f.txt", ReplacementFile::Target::MustExist); }), 32);
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
   // Two readers at once are fine.
   TextFile a("slovnik/f.txt", TextFile::Mode::Read);
   TextFile b("slovnik/f.txt", TextFile::Mode::Read);
   EXPECT_EQ(b.ReadLine(), "x");
-  EXPECT_EQ(ioCode([] { TextFile f("slovnik/f.txt", TextFile::Mode::Write); }), 32);
+  EXPECT_EQ(IOCodeOf([] { TextFile f("slovnik/f.txt", TextFile::Mode::Write); }), 32);
   ::close(pipeFd[0]);
   ::close(pipeFd[1]);
 }
@@ -226,5 +219,5 @@ TEST(Replacement, WithoutCommitNothingChangesAndNoTemporaryFileStays) {
   }
   EXPECT_EQ(ReadBytes("slovnik/f.txt"), "old\r\n");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "f.txt");
-  EXPECT_EQ(ioCode([] { ReplacementFile f("slovnik/g.txt", ReplacementFile::Target::MustExist); }), 2);
+  EXPECT_EQ(IOCodeOf([] { ReplacementFile f("slovnik/g.txt", ReplacementFile::Target::MustExist); }), 2);
 }

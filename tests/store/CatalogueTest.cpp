@@ -3,10 +3,12 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SortedList.h"
 #include "store/Store.h"
+#include "tests/support/IOCode.h"
 #include "tests/support/TempFolder.h"
 
 using namespace store;
 using testsupport::ReadBytes;
+using testsupport::IOCodeOf;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -17,15 +19,6 @@ class CatalogueTest : public ::testing::Test {
   void SetUp() override { rtl::SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia)); }
   TempFolder dir_;
 };
-
-int ioCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const rtl::EInOutError& e) {
-    return e.ErrorCode();
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -92,11 +85,11 @@ TEST_F(CatalogueTest, RemoveDropsExactMatchesAndSorts) {
 }
 
 TEST_F(CatalogueTest, MissingCatalogueOrFolder) {
-  EXPECT_EQ(ioCode([] { ReadCatalogue(); }), 2);
-  EXPECT_EQ(ioCode([] { AddToCatalogue("a"); }), 2);
-  EXPECT_EQ(ioCode([] { RemoveFromCatalogue("a"); }), 2);
+  EXPECT_EQ(IOCodeOf([] { ReadCatalogue(); }), 2);
+  EXPECT_EQ(IOCodeOf([] { AddToCatalogue("a"); }), 2);
+  EXPECT_EQ(IOCodeOf([] { RemoveFromCatalogue("a"); }), 2);
   EXPECT_FALSE(testsupport::Exists(kCatalogueFile));  // never created
   TempFolder noFolder(false);
-  EXPECT_EQ(ioCode([] { ReadCatalogue(); }), 3);
-  EXPECT_EQ(ioCode([] { AddToCatalogue("a"); }), 3);
+  EXPECT_EQ(IOCodeOf([] { ReadCatalogue(); }), 3);
+  EXPECT_EQ(IOCodeOf([] { AddToCatalogue("a"); }), 3);
 }

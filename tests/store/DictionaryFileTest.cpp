@@ -4,23 +4,16 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "store/Store.h"
+#include "tests/support/IOCode.h"
 #include "tests/support/TempFolder.h"
 
 using namespace store;
 using testsupport::ReadBytes;
+using testsupport::IOCodeOf;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
 namespace {
-
-int ioCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const rtl::EInOutError& e) {
-    return e.ErrorCode();
-  }
-  return 0;
-}
 
 using Words = std::vector<AnsiString>;
 
@@ -94,22 +87,22 @@ TEST(DictionaryFile, NamesAndPaths) {
   std::remove("slovnik/žluvějící.slv");
   const Dictionary d{"A", {}, "B", {}};
   for (AnsiString bad : {AnsiString("../seznam"), AnsiString("a\\b"), AnsiString("a\0b", 3), AnsiString(248, 'n')}) {
-    EXPECT_EQ(ioCode([&] { ReadDictionary(bad); }), 3) << bad;
-    EXPECT_EQ(ioCode([&] { WriteDictionary(bad, d); }), 3) << bad;
-    EXPECT_EQ(ioCode([&] { BlankDictionary(bad); }), 3) << bad;
+    EXPECT_EQ(IOCodeOf([&] { ReadDictionary(bad); }), 3) << bad;
+    EXPECT_EQ(IOCodeOf([&] { WriteDictionary(bad, d); }), 3) << bad;
+    EXPECT_EQ(IOCodeOf([&] { BlankDictionary(bad); }), 3) << bad;
   }
   EXPECT_EQ(testsupport::ListFolder("."), "slovnik");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "");
   // 247 bytes is the longest name: the path is then 259 bytes.
-  EXPECT_EQ(ioCode([&] { WriteDictionary(AnsiString(247, 'n'), d); }), 0);
+  EXPECT_EQ(IOCodeOf([&] { WriteDictionary(AnsiString(247, 'n'), d); }), 0);
 }
 
 TEST(DictionaryFile, MissingFileAndFolder) {
   TempFolder dir;
-  EXPECT_EQ(ioCode([] { ReadDictionary("none"); }), 2);
-  EXPECT_EQ(ioCode([] { ReadDictionary(""); }), 2);
+  EXPECT_EQ(IOCodeOf([] { ReadDictionary("none"); }), 2);
+  EXPECT_EQ(IOCodeOf([] { ReadDictionary(""); }), 2);
   TempFolder noFolder(false);
-  EXPECT_EQ(ioCode([] { ReadDictionary("none"); }), 3);
-  EXPECT_EQ(ioCode([] { WriteDictionary("none", {}); }), 3);
-  EXPECT_EQ(ioCode([] { BlankDictionary("none"); }), 3);
+  EXPECT_EQ(IOCodeOf([] { ReadDictionary("none"); }), 3);
+  EXPECT_EQ(IOCodeOf([] { WriteDictionary("none", {}); }), 3);
+  EXPECT_EQ(IOCodeOf([] { BlankDictionary("none"); }), 3);
 }

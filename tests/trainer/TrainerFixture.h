@@ -41,6 +41,12 @@ class TrainerRun : public ::testing::Test {
       catalogue += name + "\r\n";
     }
     if (withCatalogue) testsupport::WriteBytes(store::kCatalogueFile, catalogue);
+    CreateForms();
+    f1->Show();
+  }
+
+  // The program's start: its forms, created as its main() creates them.
+  void CreateForms() {
     rtl::SetRandSeed(0);  // the generator as a new run of the program has it
     app_ = std::make_unique<vcl::TApplication>();
     app_->SetBoxPresenter(std::make_unique<testsupport::RecordingBoxes>(boxes_));
@@ -49,7 +55,6 @@ class TrainerRun : public ::testing::Test {
     app_->CreateForm(trainer::Form2);
     f1 = trainer::Form1;
     f2 = trainer::Form2;
-    f1->Show();
   }
 
   void TearDown() override {

@@ -73,13 +73,7 @@ TEST_F(TrainerWindow, AFailedLoadLeavesTheWindowAsItWas) {
   StartTrainer({{"good", Pairs(2)}});
   testsupport::WriteBytes(store::kCatalogueFile, "missing\r\ngood\r\n");
   TearDown();
-  app_ = std::make_unique<vcl::TApplication>();
-  app_->SetBoxPresenter(std::make_unique<testsupport::RecordingBoxes>(boxes_));
-  app_->SetTitle("Vokabo 3.0");
-  app_->CreateForm(trainer::Form1);
-  app_->CreateForm(trainer::Form2);
-  f1 = trainer::Form1;
-  f2 = trainer::Form2;
+  CreateForms();
 
   Click(f1->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), (std::vector<std::string>{"File not found."}));
