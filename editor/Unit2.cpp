@@ -14,14 +14,10 @@ TForm2* Form2 = nullptr;
 namespace {
 
 // Whether the catalogue lists the name, byte for byte. A catalogue that cannot be read
-// lists nothing here: adding the name then reports that failure as it always has.
+// fails here, before anything is written: without it no one can tell whether the
+// name would overwrite a dictionary.
 bool catalogueLists(const AnsiString& name) {
-  store::Catalogue names;
-  try {
-    names = store::ReadCatalogue();
-  } catch (const rtl::EInOutError&) {
-    return false;
-  }
+  const store::Catalogue names = store::ReadCatalogue();
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 

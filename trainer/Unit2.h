@@ -50,9 +50,20 @@ class TForm2 : public vcl::TForm, public DrillView {
   vcl::TTimer* Timer1;
   vcl::TTimer* Timer2;
 
-  void Button1Click() { drill_->Start(); }
-  void Button3Click() { drill_->Check(Edit1->Text()); }
-  void Button2Click() { drill_->Skip(); }
+  // Each of these puts the keyboard back in the answer field, ready for the next word
+  // (the buttons themselves still need a click: no key is bound).
+  void Button1Click() {
+    Edit1->setFocus();
+    drill_->Start();
+  }
+  void Button3Click() {
+    Edit1->setFocus();
+    drill_->Check(Edit1->Text());
+  }
+  void Button2Click() {
+    Edit1->setFocus();
+    drill_->Skip();
+  }
   void Button4Click() { drill_->Reset(); }
   void Timer1Timer() { drill_->Refresh(); }
   void Timer2Timer() { drill_->TickSecond(); }

@@ -28,12 +28,18 @@ QLocale userCollationLocale() {
   return QLocale::system();
 }
 
+// The C locale has no collation of its own: it compares bytes, letter case included.
+// There the neutral order of the Unicode collation serves, which ignores case.
+QLocale withCollation(const QLocale& locale) {
+  return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+}
+
 }  // namespace
 
 void SetCollationLocale(const QLocale& locale) { collationLocale() = locale; }
 
 void SortLikeSortedList(std::vector<AnsiString>& entries) {
-  QCollator collator(collationLocale().value_or(userCollationLocale()));
+  QCollator collator(withCollation(collationLocale().value_or(userCollationLocale())));
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   collator.setNumericMode(false);
   collator.setIgnorePunctuation(false);

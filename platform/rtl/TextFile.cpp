@@ -171,10 +171,10 @@ Breaks countBreaks(const char* text, size_t size) {
 
 LineCursor::LineCursor(const char* text, size_t size) : text_(text), size_(size) {
   if (const void* eof = std::memchr(text, '\x1a', size)) size_ = static_cast<size_t>(static_cast<const char*>(eof) - text);
-  // A CR as the very last byte ends the last line, and one more, empty, line follows.
+  // A CR as the very last byte gives one more line, which is empty.
   if (size_ > 0 && text_[size_ - 1] == '\r') {
     --size_;
-    tail_ = 2;
+    tail_ = 1;
   }
   const Breaks breaks = countBreaks(text_, size_);
   lineBreaksLeft_ = breaks.lf;
@@ -278,13 +278,17 @@ ReplacementFile::ReplacementFile(const AnsiString& path, Target target) : LineOu
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (!exists && (target == Target::MustExist || errno != ENOENT)) fail(errno, path);
   if (exists) {
-    targetFd_ = openLocked(path, O_RDONLY, LOCK_EX);
+    // Write access, as writing in place would need; the lock is held on this handle.
+    targetFd_ = openLocked(path, O_RDWR, LOCK_EX);
     if (::fstat(targetFd_, &st) != 0) {
       int err = errno;
       ::close(targetFd_);
       fail(err, path);
     }
     mode_ = st.st_mode & 07777;
+    owner_ = st.st_uid;
+    group_ = st.st_gid;
+    keepOwner_ = true;
   } else {
     // A new file: the permissions a plain create would give it.
     mode_t mask = ::umask(0);
@@ -321,6 +325,11 @@ std::string ReplacementFile::ReadCurrent() {
 
 void ReplacementFile::Commit() {
   Flush();
+  // The new file keeps the old one's owner and group where this process may set them;
+  // where it may not, the file is still written, as the process's own.
+  if (keepOwner_ && ::fchown(tempFd_, owner_, group_) != 0) {
+    [[maybe_unused]] const int groupOnly = ::fchown(tempFd_, static_cast<uid_t>(-1), group_);
+  }
   if (::fchmod(tempFd_, mode_) != 0) fail(errno, path_);
   if (::fsync(tempFd_) != 0) fail(errno, path_);
   int fd = tempFd_;

@@ -1,8 +1,8 @@
 // Line files: 8-bit text, lines ended by CR LF when written.
 //
 // Reading takes a line to end at LF or CR LF; a CR not followed by LF is dropped
-// (A B CR C D LF reads as "ABCD"), except as the very last byte of the file, where it
-// ends the line and one more, empty, line follows. A 0x1A byte ends the file. The
+// (A B CR C D LF reads as "ABCD"); as the very last byte of the file it gives one more
+// line, which is empty. A 0x1A byte ends the file. The
 // last line need not end with a line break. Reading at end of file is no error: every
 // further line is empty. Lines may be of any length.
 //
@@ -45,7 +45,7 @@ class LineCursor {
   const char* text_ = nullptr;
   size_t size_ = 0;
   size_t pos_ = 0;
-  int tail_ = 0;  // empty lines still to give once the text is used up
+  int tail_ = 0;  // the empty line a final CR adds, still to give
   bool loneCR_ = false;
   size_t lineBreaksLeft_ = 0;
   std::string scratch_;
@@ -83,7 +83,6 @@ std::string_view LineCursor::Next() {
   } else {
     length = size_ - pos_;  // the last line, without a break
     pos_ = size_;
-    if (tail_ > 0) tail_ = 1;  // it is the line that the final CR ended
   }
   if (loneCR_ && std::memchr(start, '\r', length) != nullptr) return Clean(start, length);
   return {start, length};
@@ -158,6 +157,8 @@ class ReplacementFile : public LineOutput {
   int targetFd_ = -1;
   int tempFd_ = -1;
   unsigned mode_ = 0;
+  unsigned owner_ = 0, group_ = 0;
+  bool keepOwner_ = false;
 };
 
 }  // namespace rtl

@@ -6,7 +6,7 @@
 namespace vcl {
 
 const AnsiString kCredits = "Vokabo 3.0 – slovíčka"_a;
-const AnsiString kHomeAddress = "README.md";
+const AnsiString kHomeAddress = "Návod: README.md"_a;
 
 QPixmap DrawLogo(int size) {
   QPixmap pixmap(size, size);

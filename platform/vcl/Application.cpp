@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QCursor>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyleFactory>
 #include <new>
 
@@ -62,7 +64,12 @@ void MessageBoxPresenter::Show(BoxKind kind, const QString& title, const QString
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
-  box.exec();  // a parentless dialog is centred on the screen
+  // Centred on the screen that holds the pointer.
+  box.adjustSize();
+  QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) box.move(screen->geometry().center() - box.rect().center());
+  box.exec();
 }
 
 TApplication::TApplication() : presenter_(std::make_unique<MessageBoxPresenter>()) {

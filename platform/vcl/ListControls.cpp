@@ -2,6 +2,7 @@
 
 #include <QCompleter>
 #include <QPaintEvent>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -245,13 +246,28 @@ AnsiString TComboBox::SelectedText() const { return itemIndex_ < 0 ? AnsiString(
 
 void TComboBox::TextTyped(const QString& text) {
   itemIndex_ = -1;
-  if (text.isEmpty()) return;
-  for (qsizetype i = 0; i < model_.Count(); ++i) {
-    if (rtl::AnsiToUnicode(model_.At(i)).startsWith(text, Qt::CaseInsensitive)) {
-      itemIndex_ = static_cast<int>(i);
-      return;
+  if (!text.isEmpty()) {
+    for (qsizetype i = 0; i < model_.Count(); ++i) {
+      if (rtl::AnsiToUnicode(model_.At(i)).startsWith(text, Qt::CaseInsensitive)) {
+        itemIndex_ = static_cast<int>(i);
+        break;
+      }
     }
   }
+  // The list's own current entry follows, so the arrow keys and the opened list go on
+  // from the selected entry; what the user typed stays as it is.
+  QLineEdit* edit = lineEdit();
+  const QString shown = edit->text();
+  const int cursor = edit->cursorPosition();
+  const int selStart = edit->selectionStart();
+  const int selLength = static_cast<int>(edit->selectedText().size());
+  const QSignalBlocker quiet(this);
+  setCurrentIndex(itemIndex_);
+  edit->setText(shown);
+  if (selStart >= 0)
+    edit->setSelection(selStart, selLength);
+  else
+    edit->setCursorPosition(cursor);
 }
 
 }  // namespace vcl

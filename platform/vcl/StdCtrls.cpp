@@ -1,6 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <limits>
 #include <QTextDocument>
@@ -133,6 +134,13 @@ TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : QLineE
   setGeometry(left, top, width, height);
   setMaxLength(std::numeric_limits<int>::max());  // texts of any length
   NameAfterGroup(this);
+  // A one-line field holds no line break: pasted text keeps its first line only, as
+  // a one-line field of the desktop does, so a copied line's break never reaches a
+  // file, where it would split a name or shift every word pair after it.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+    const qsizetype cut = t.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (cut >= 0) setText(t.left(cut));
+  });
 }
 
 void TEdit::SetText(const AnsiString& text) { setText(rtl::AnsiToUnicode(text)); }

@@ -4,6 +4,10 @@
 #include <QTest>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
@@ -320,12 +324,28 @@ TEST_F(Editor, WriteFailures) {
   Type(f2->Edit1, "nový");
   Type(f2->Edit2, "A");
   Type(f2->Edit3, "B");
-  // The catalogue missing: the dictionary is written but not listed.
+  // The catalogue missing: whether the name is taken cannot be told, so nothing is
+  // written.
   std::filesystem::rename(store::kCatalogueFile, "seznam.bak");
   Click(f2->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"File not found."});
-  EXPECT_TRUE(testsupport::Exists("slovnik/nový.slv"));
+  EXPECT_FALSE(testsupport::Exists("slovnik/nový.slv"));
   EXPECT_TRUE(f2->isVisible());
+  std::filesystem::rename("seznam.bak", store::kCatalogueFile);
+
+  // The catalogue held by a reader while it is updated: the dictionary is written but
+  // not listed, and the window stays open.
+  {
+    const int reader = ::open(store::kCatalogueFile, O_RDONLY);
+    ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+    Click(f2->Button1);
+    ::close(reader);
+  }
+  EXPECT_EQ(boxes_.back().text.toStdString(), "I/O error 32.");
+  EXPECT_TRUE(testsupport::Exists("slovnik/nový.slv"));
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");
+  EXPECT_TRUE(f2->isVisible());
+
   // The folder missing: nothing is written and the window keeps its content.
   std::filesystem::rename("slovnik", "slovnik.bak");
   Click(f2->Button1);
@@ -333,6 +353,30 @@ TEST_F(Editor, WriteFailures) {
   EXPECT_EQ(f2->Edit1->Text(), "nový"_a);
   EXPECT_TRUE(f1->isVisible());
   std::filesystem::rename("slovnik.bak", "slovnik");
+}
+
+TEST_F(Editor, APastedLineBreakNeverReachesTheFile) {
+  StartEditor();
+  CreateMode();
+  f2->Edit1->insert(QString::fromUtf8("barvy\n"));
+  f2->Edit2->insert(QString::fromUtf8("English\r\nsecond line"));
+  Type(f2->Edit3, "Česky");
+  EXPECT_EQ(f2->Edit1->Text(), "barvy");
+  EXPECT_EQ(f2->Edit2->Text(), "English");
+  Click(f2->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně vytvořen!"});
+  EXPECT_EQ(ReadBytes("slovnik/barvy.slv"), "English\r\n---\r\n\xC8" "esky\r\n---\r\n");
+}
+
+TEST_F(Editor, TheEditingWindowOpensWithTheKeyboardInTheFirstLanguage) {
+  StartEditor();
+  Edit("zv");
+  QApplication::setActiveWindow(f3);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(f3));
+  EXPECT_EQ(QApplication::focusWidget(), f3->Edit2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_TRUE(boxes_.empty());  // nothing deleted
+  EXPECT_EQ(f3->Edit2->Text(), "Anglicky ");
 }
 
 TEST_F(Editor, ResetClearsTheNewDictionaryWindow) {

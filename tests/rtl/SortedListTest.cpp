@@ -30,3 +30,10 @@ TEST(SortedList, EmptyEntriesFirst) {
   EXPECT_EQ(sortedCzech({"b", "", "a", ""}), (std::vector<AnsiString>{"", "", "a", "b"}));
   EXPECT_EQ(sortedCzech({}), std::vector<AnsiString>{});
 }
+
+TEST(SortedList, TheCLocaleIgnoresCaseToo) {
+  SetCollationLocale(QLocale::c());
+  std::vector<AnsiString> entries{"B", "a", "Němčina"_a, "angličtina"_a, "Angličtina - zvířata"_a};
+  SortLikeSortedList(entries);
+  EXPECT_EQ(entries, (std::vector<AnsiString>{"a", "angličtina"_a, "Angličtina - zvířata"_a, "B", "Němčina"_a}));
+}

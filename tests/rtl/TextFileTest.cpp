@@ -44,6 +44,8 @@ TEST(LineReading, ByteFixtures) {
       {"lone CR in a line is dropped", "AB\rCD\n", {"ABCD"}},
       {"two CRs before LF", "AB\r\r\nC", {"AB", "C"}},
       {"lone CR as the last byte gives one more empty line", "AB\r\nC\r", {"AB", "C", ""}},
+      {"lone CR as the last byte after a line break", "AB\r\n\r", {"AB", ""}},
+      {"only a lone CR", "\r", {""}},
       {"0x1A ends the file mid-line", "AB\nC\x1a" "D\nE\n", {"AB", "C"}},
       {"0x1A at the start of a line", "AB\r\n\x1a\r\nCD\r\n", {"AB"}},
       {"0x1A right after a lone CR", "AB\r\x1a", {"AB", ""}},
@@ -56,7 +58,7 @@ TEST(LineReading, ByteFixtures) {
   for (const Row& r : rows) EXPECT_EQ(readLines(r.bytes), r.lines) << r.name;
 }
 
-TEST(LineReading, LinesLongerThanTheReadBuffer) {
+TEST(LineReading, LinesOfAMegabyte) {
   TempFolder dir;
   std::string big(1 << 20, 'x');
   big[70000] = '\r';  // a lone CR straddling nothing in particular, dropped
@@ -66,7 +68,7 @@ TEST(LineReading, LinesLongerThanTheReadBuffer) {
   EXPECT_EQ(lines[0].find('\r'), std::string::npos);
   EXPECT_EQ(lines[1], lines[0]);
   EXPECT_EQ(lines[2], "");
-  // A CR LF split across two reads of the buffer still ends one line.
+  // A CR LF right at a 16-byte boundary of the scan still ends one line.
   std::string split(65535, 'y');
   EXPECT_EQ(readLines(split + "\r\nz"), (LineList{split, "z"}));
 }
@@ -126,22 +128,46 @@ TEST(FileErrors, MissingFileAndMissingFolder) {
   EXPECT_EQ(IOCodeOf([] { TextFile f("slovnik", TextFile::Mode::Write); }), 5);
 }
 
+// Runs an action in a child process that is an ordinary user (root may read and write
+// every file) and gives its exit code, or -1 when no such user can be had here.
+int asOrdinaryUser(const std::string& folder, const std::function<int()>& action) {
+  ::chmod(folder.c_str(), 0755);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    ::_exit(action());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(FileErrors, NoReadPermission) {
   TempFolder dir;
   WriteBytes("slovnik/f.txt", "x\r\n");
   ::chmod("slovnik/f.txt", 0);
-  // Root reads every file, so the attempt runs in a child that is an ordinary user.
-  ::chmod(dir.Path().c_str(), 0755);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
-    ::_exit(IOCodeOf([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }));
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 99) GTEST_SKIP() << "cannot become an ordinary user here";
-  EXPECT_EQ(WEXITSTATUS(status), 5);
+  const int code = asOrdinaryUser(dir.Path(), [] { return IOCodeOf([] { TextFile f("slovnik/f.txt", TextFile::Mode::Read); }); });
+  if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(code, 5);
+}
+
+TEST(FileErrors, AReadOnlyFileIsNotReplaced) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "old\r\n");
+  ::chmod("slovnik/f.txt", 0444);
+  ::chmod("slovnik", 0777);
+  const int code = asOrdinaryUser(dir.Path(), [] {
+    return IOCodeOf([] {
+      ReplacementFile f("slovnik/f.txt", ReplacementFile::Target::MayBeNew);
+      f.WriteLine("new");
+      f.Commit();
+    });
+  });
+  if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "old\r\n");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "f.txt");
 }
 
 TEST(FileErrors, TooManyOpenFiles) {

@@ -197,3 +197,19 @@ TEST_F(Drill, AnIndexBeyondAListAndAClearedMainWindow) {
   EXPECT_EQ(boxes_[1].text.toStdString(), "List index out of bounds (0)");
   EXPECT_EQ(f2->Label8->Caption(), "3");
 }
+
+TEST_F(Drill, TheKeyboardStaysInTheAnswerField) {
+  StartTrainer({{"d", Pairs(10)}});
+  Click(f1->Button1);
+  Click(f1->Button2);
+  QApplication::setActiveWindow(f2);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f2));
+  for (vcl::TButton* button : {f2->Button1, f2->Button3, f2->Button2}) {
+    button->setFocus();
+    Click(button);
+    EXPECT_EQ(QApplication::focusWidget(), f2->Edit1) << button->metaObject()->className();
+  }
+  // What is typed next goes into the answer.
+  QTest::keyClicks(QApplication::focusWidget(), "b8");
+  EXPECT_EQ(f2->Edit1->Text(), "b8");
+}

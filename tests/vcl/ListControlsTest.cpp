@@ -240,6 +240,14 @@ TEST_F(ComboTest, EachKeyMovesTheSelection) {
   EXPECT_EQ(combo_->ItemIndex(), -1) << "an empty text selects nothing";
 }
 
+TEST_F(ComboTest, TheArrowKeysGoOnFromTheTypedSelection) {
+  Type("bi");
+  ASSERT_EQ(combo_->ItemIndex(), 1);
+  QTest::keyClick(combo_, Qt::Key_Down);
+  EXPECT_EQ(combo_->ItemIndex(), 2);
+  EXPECT_EQ(combo_->SelectedText(), "banány"_a);
+}
+
 TEST_F(ComboTest, AnEmptyCatalogueSelectsNothing) {
   combo_->Assign({});
   EXPECT_EQ(combo_->Count(), 0);
