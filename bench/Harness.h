@@ -71,6 +71,15 @@ inline std::string Grouped(unsigned long long n) {
   return out;
 }
 
+// The text followed by spaces up to width characters, counting UTF-8 characters, not
+// bytes, so that Czech captions line up in a table.
+inline std::string PadRight(const std::string& utf8, size_t width) {
+  size_t chars = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++chars;
+  return chars >= width ? utf8 : utf8 + std::string(width - chars, ' ');
+}
+
 // "--reps N" on the command line, or the default.
 inline int RepetitionsFromArgs(int argc, char** argv, int fallback) {
   for (int i = 1; i + 1 < argc; ++i)

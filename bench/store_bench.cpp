@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "bench/Words.h"
 #include "platform/rtl/Exceptions.h"
@@ -30,52 +31,10 @@
 
 namespace {
 
-constexpr int kPairs = 500000;  // 1,000,000 words
+constexpr int kPairs = bench::kDictionaryPairs;  // 1,000,000 words
 constexpr int kCatalogueNames = 100000;
 const char* const kDictionaryName = "velky";  // slovnik/velky.slv
 const char* const kDictionaryFile = "slovnik/velky.slv";
-
-[[noreturn]] void failSystem(const std::string& what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-// The working directory for the run: a fresh folder with "slovnik" in it, removed at
-// the end.
-class WorkingFolder {
- public:
-  WorkingFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vokabo-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) failSystem("mkdtemp");
-    path_ = tmpl;
-    std::filesystem::create_directory(path_ + "/slovnik");
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~WorkingFolder() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-  std::filesystem::path old_;
-};
-
-store::Dictionary makeDictionary() {
-  bench::WordMaker maker(20240501);
-  store::Dictionary d;
-  d.Language1 = "Anglicky";
-  d.Language2 = "Česky"_a;
-  d.Words1.reserve(kPairs);
-  d.Words2.reserve(kPairs);
-  for (int i = 0; i < kPairs; ++i) {
-    d.Words1.push_back(maker.Word(3, 14));
-    d.Words2.push_back(maker.Word(3, 14));
-  }
-  return d;
-}
 
 // The sorted names, as catalogue bytes: "Xxxx - yyyy N" CR LF, N making each unique.
 std::string makeCatalogueBytes() {
@@ -91,71 +50,15 @@ std::string makeCatalogueBytes() {
   return bytes;
 }
 
-void writeAll(int fd, const std::string& bytes, const char* path) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failSystem(std::string("write ") + path);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
-void writeBytes(const char* path, const std::string& bytes) {
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) failSystem(std::string("open ") + path);
-  writeAll(fd, bytes, path);
-  if (::close(fd) != 0) failSystem(std::string("close ") + path);
-}
-
-// The floor of reading: the whole file into fresh memory with read(), its LF bytes
-// counted. Any reader of the dictionary does at least this much.
-struct FloorRead {
-  size_t bytes = 0;
-  size_t lineFeeds = 0;
-  std::unique_ptr<char[]> data;  // handed back so that it is freed outside the clock
-};
-
-FloorRead readFloor(const char* path) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) failSystem(std::string("open ") + path);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) failSystem("fstat");
-  const size_t size = static_cast<size_t>(st.st_size);
-  FloorRead r;
-  r.data.reset(new char[size]);
-  while (r.bytes < size) {
-    ssize_t n = ::read(fd, r.data.get() + r.bytes, size - r.bytes);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failSystem("read");
-    }
-    if (n == 0) break;
-    r.bytes += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  r.lineFeeds = static_cast<size_t>(std::count(r.data.get(), r.data.get() + r.bytes, '\n'));
-  return r;
-}
-
-std::string fileBytes(const char* path) {
-  const FloorRead r = readFloor(path);
-  return std::string(r.data.get(), r.bytes);
-}
-
 // The floor of a safe write: the same bytes to a new file, synced, renamed over.
 void writeFloor(const std::string& bytes) {
   const char* temp = "slovnik/.floor-write";
   int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) failSystem(std::string("open ") + temp);
-  writeAll(fd, bytes, temp);
-  if (::fsync(fd) != 0) failSystem(std::string("fsync ") + temp);
-  if (::close(fd) != 0) failSystem(std::string("close ") + temp);
-  if (::rename(temp, "slovnik/velky-floor.slv") != 0) failSystem(std::string("rename ") + temp);
+  if (fd < 0) bench::FailSystem(std::string("open ") + temp);
+  bench::WriteAll(fd, bytes, temp);
+  if (::fsync(fd) != 0) bench::FailSystem(std::string("fsync ") + temp);
+  if (::close(fd) != 0) bench::FailSystem(std::string("close ") + temp);
+  if (::rename(temp, "slovnik/velky-floor.slv") != 0) bench::FailSystem(std::string("rename ") + temp);
 }
 
 // ---- a first read in a freshly started child process ----
@@ -185,7 +88,7 @@ int runFreshChild(int fd, bool floor) {
     double seconds = 0;
     if (floor) {
       bench::Stopwatch clock;
-      const FloorRead r = readFloor(kDictionaryFile);
+      const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
       seconds = clock.Seconds();
       lines = r.lineFeeds;
       peakKb = statusKb("VmHWM:");
@@ -217,10 +120,10 @@ struct FreshRead {
 FreshRead readInFreshProcess(bool floor) {
   FreshRead r;
   int p[2];
-  if (::pipe(p) != 0) failSystem("pipe");
+  if (::pipe(p) != 0) bench::FailSystem("pipe");
   const std::string fdArg = std::to_string(p[1]);
   pid_t pid = ::fork();
-  if (pid < 0) failSystem("fork");
+  if (pid < 0) bench::FailSystem("fork");
   if (pid == 0) {
     ::close(p[0]);
     ::execl("/proc/self/exe", "store_bench", "--fresh-child", fdArg.c_str(), floor ? "floor" : "store",
@@ -258,20 +161,18 @@ void row(const char* what, const bench::Timing& t, const bench::Timing* floor) {
   std::printf("\n");
 }
 
-const char* verdict(bool ok) { return ok ? "PASS" : "MISS"; }
-
 int run(int reps) {
   rtl::SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia));
-  WorkingFolder folder;
+  bench::WorkingFolder folder;
 
   // Setup, untimed: the dictionary written once by the store, the catalogue as bytes.
   {
-    store::Dictionary d = makeDictionary();
+    store::Dictionary d = bench::MakeDictionary();
     store::WriteDictionary(kDictionaryName, d);
   }
   const std::string catalogueBytes = makeCatalogueBytes();
-  writeBytes(store::kCatalogueFile, catalogueBytes);
-  const std::string dictionaryBytes = fileBytes(kDictionaryFile);
+  bench::WriteBytes(store::kCatalogueFile, catalogueBytes);
+  const std::string dictionaryBytes = bench::FileBytes(kDictionaryFile);
   const size_t lineFeeds = static_cast<size_t>(std::count(dictionaryBytes.begin(), dictionaryBytes.end(), '\n'));
 
   std::printf("Vokabo store benchmark\n");
@@ -304,7 +205,7 @@ int run(int reps) {
   for (int i = 0; i < reps; ++i) {
     {
       bench::Stopwatch clock;
-      const FloorRead r = readFloor(kDictionaryFile);
+      const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
       floorRead.seconds.push_back(clock.Seconds());
       if (r.lineFeeds != lineFeeds) throw std::runtime_error("floor read counted a different number of lines");
     }
@@ -314,7 +215,7 @@ int run(int reps) {
     storeRead.seconds.push_back(clock.Seconds());
     readBack = std::move(d);  // freed outside the clock
   }
-  const bool readExact = readBack == makeDictionary();
+  const bool readExact = readBack == bench::MakeDictionary();
 
   // Writing: the store, and the floor of a safe write of the same bytes.
   bench::Timing floorWrite, storeWrite;
@@ -328,7 +229,7 @@ int run(int reps) {
     store::WriteDictionary(kDictionaryName, readBack);
     storeWrite.seconds.push_back(clock.Seconds());
   }
-  const bool writeExact = fileBytes(kDictionaryFile) == dictionaryBytes;
+  const bool writeExact = bench::FileBytes(kDictionaryFile) == dictionaryBytes;
 
   // The catalogue.
   store::Catalogue catalogue;
@@ -342,7 +243,7 @@ int run(int reps) {
 
   const AnsiString newName = "Nový slovník - zvířata"_a;
   const bench::Timing addToCatalogue = bench::Measure(
-      reps, [&] { writeBytes(store::kCatalogueFile, catalogueBytes); }, [&] { store::AddToCatalogue(newName); });
+      reps, [&] { bench::WriteBytes(store::kCatalogueFile, catalogueBytes); }, [&] { store::AddToCatalogue(newName); });
   const store::Catalogue after = store::ReadCatalogue();
   const bool addedOnce = after.size() == static_cast<size_t>(kCatalogueNames) + 1 &&
                          std::count(after.begin(), after.end(), newName) == 1;
@@ -374,19 +275,19 @@ int run(int reps) {
   char figure[96];
   const double ratio = storeRead.Median() / floorRead.Median();
   std::snprintf(figure, sizeof figure, "%.2fx (median/median, repeated)", ratio);
-  std::printf("  %-50s %-40s %s\n", "ReadDictionary within 4x the floor", figure, verdict(ratio <= 4));
+  std::printf("  %-50s %-40s %s\n", "ReadDictionary within 4x the floor", figure, bench::Verdict(ratio <= 4));
   if (peak.error.empty()) {
     const double freshRatio = freshStore.Median() / freshFloor.Median();
     std::snprintf(figure, sizeof figure, "%.2fx (median/median, fresh process)", freshRatio);
-    std::printf("  %-50s %-40s %s\n", "ReadDictionary within 4x the floor", figure, verdict(freshRatio <= 4));
+    std::printf("  %-50s %-40s %s\n", "ReadDictionary within 4x the floor", figure, bench::Verdict(freshRatio <= 4));
   }
   std::printf("  %-50s %-40s %s\n", "AddToCatalogue on 100,000 names under 0.5 s",
               (bench::FormatSeconds(addToCatalogue.Median()) + " median").c_str(),
-              verdict(addToCatalogue.Median() < 0.5));
+              bench::Verdict(addToCatalogue.Median() < 0.5));
   const char* peakTarget = "peak memory reading 1,000,000 words under 80 MB";
   if (peak.error.empty()) {
     std::snprintf(figure, sizeof figure, "%.1f MB over the child's baseline", peak.DeltaKb() / 1024.0);
-    std::printf("  %-50s %-40s %s\n", peakTarget, figure, verdict(peak.DeltaKb() < 80 * 1024));
+    std::printf("  %-50s %-40s %s\n", peakTarget, figure, bench::Verdict(peak.DeltaKb() < 80 * 1024));
     std::printf("    (largest of %d fresh child processes: VmRSS %.1f MB just before ReadDictionary, VmHWM %.1f MB\n"
                 "     just after; the figure is the difference. The child's whole ru_maxrss from wait4: %.1f MB.\n"
                 "     %s words read.)\n",

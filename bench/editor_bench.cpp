@@ -1,0 +1,191 @@
+// Measures the editor's windows, created as the program creates them, on a dictionary
+// of 1,000,000 words named in the catalogue: (a) "Pokračovat" in edit mode until both
+// word fields hold and show their words, and (b) "Uložit úpravy" with nothing changed,
+// after which the file must hold the very same bytes. Each figure is set against the
+// floor of reading the file with plain read(), measured in the same run. Saving closes
+// the start window, so every repetition starts the editor's forms afresh (outside the
+// clock). Boxes are recorded, never opened. It is a measurement: it exits 0 whatever
+// the figures are, and 1 only when it could not measure.
+//
+//   QT_QPA_PLATFORM=offscreen editor_bench [--reps N]
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "bench/RecordingBoxes.h"
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/Unit3.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Application.h"
+#include "store/Store.h"
+
+namespace {
+
+const char* const kDictionaryName = "velky";
+const char* const kDictionaryFile = "slovnik/velky.slv";
+constexpr double kTargetSeconds = 3.0;
+
+// The editor's forms, as its main() creates them, with the boxes recorded.
+class EditorRun {
+ public:
+  explicit EditorRun(std::vector<bench::RecordedBox>& boxes) {
+    app_.SetBoxPresenter(std::make_unique<bench::RecordingBoxes>(boxes));
+    app_.SetTitle("Vokabo 3.0 - Editor slovníku"_a);
+    app_.CreateForm(editor::Form1);
+    app_.CreateForm(editor::Form2);
+    app_.CreateForm(editor::Form3);
+    editor::Form1->Show();  // as Run() shows the main window
+    QCoreApplication::processEvents();
+  }
+  ~EditorRun() {
+    editor::Form1 = nullptr;
+    editor::Form2 = nullptr;
+    editor::Form3 = nullptr;
+  }
+  EditorRun(const EditorRun&) = delete;
+  EditorRun& operator=(const EditorRun&) = delete;
+
+ private:
+  vcl::TApplication app_;
+};
+
+// Lets the windows handle what they postponed, paints both word fields, and handles
+// what the painting posted in turn.
+void settleFields() {
+  QCoreApplication::processEvents();
+  editor::Form3->Memo1->viewport()->repaint();
+  editor::Form3->Memo2->viewport()->repaint();
+  QCoreApplication::processEvents();
+}
+
+std::string utf8(const AnsiString& text) { return rtl::AnsiToUnicode(text).toStdString(); }
+
+void timeFloor(bench::Timing& floor, size_t lineFeeds) {
+  bench::Stopwatch clock;
+  const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
+  floor.seconds.push_back(clock.Seconds());
+  if (r.lineFeeds != lineFeeds) throw std::runtime_error("the floor counted a different number of lines");
+}
+
+int run(int reps) {
+  vcl::EnsureQtApplication();
+  bench::WorkingFolder folder("vokabo-editor-bench");
+  {
+    const store::Dictionary dictionary = bench::MakeDictionary();
+    store::WriteDictionary(kDictionaryName, dictionary);
+  }
+  bench::WriteBytes(store::kCatalogueFile, std::string(kDictionaryName) + "\r\n");
+  const std::string original = bench::FileBytes(kDictionaryFile);
+  const size_t lineFeeds = static_cast<size_t>(std::count(original.begin(), original.end(), '\n'));
+  const int blocksExpected = bench::kDictionaryPairs + 1;  // the last line break opens an empty block
+
+  std::printf("Editor benchmark (platform %s, %d repetitions, best and median shown)\n",
+              qPrintable(QGuiApplication::platformName()), reps);
+  std::printf("  folder %s\n", folder.Path().c_str());
+  std::printf("  dictionary \"%s\": %s words, %s bytes, %s LF bytes; catalogue names it\n\n", kDictionaryName,
+              bench::Grouped(2ull * bench::kDictionaryPairs).c_str(), bench::Grouped(original.size()).c_str(),
+              bench::Grouped(lineFeeds).c_str());
+
+  bench::Timing floor, open, save;
+  std::vector<bench::RecordedBox> boxes;
+  int fieldsFilled = 0, savedIdentical = 0, startWindowHidden = 0;
+  AnsiString selected, languages;
+  for (int i = 0; i < reps; ++i) {
+    auto editorRun = std::make_unique<EditorRun>(boxes);
+    selected = editor::Form1->ComboBox1->SelectedText();
+
+    timeFloor(floor, lineFeeds);
+    {
+      bench::Stopwatch clock;
+      editor::Form1->Button1->Click();
+      settleFields();
+      open.seconds.push_back(clock.Seconds());
+    }
+    editor::TForm3* f3 = editor::Form3;
+    if (f3->isVisible() && f3->Memo1->document()->blockCount() == blocksExpected &&
+        f3->Memo2->document()->blockCount() == blocksExpected)
+      ++fieldsFilled;
+    languages = f3->Edit2->Text() + " / " + f3->Edit3->Text();
+
+    timeFloor(floor, lineFeeds);
+    {
+      bench::Stopwatch clock;
+      f3->Button2->Click();
+      QCoreApplication::processEvents();
+      save.seconds.push_back(clock.Seconds());
+    }
+    if (!editor::Form1->isVisible()) ++startWindowHidden;
+    if (bench::FileBytes(kDictionaryFile) == original)
+      ++savedIdentical;
+    else
+      bench::WriteBytes(kDictionaryFile, original);  // the next repetition starts from the same file
+
+    editorRun.reset();  // outside the clock: a window with two million-line fields takes a while to go
+  }
+
+  // One information box per save is what a user sees; anything else is reported.
+  const QString savedText = rtl::AnsiToUnicode("Slovník úspěšně upraven!"_a);
+  std::vector<bench::RecordedBox> unexpected;
+  int savedBoxes = 0;
+  for (const bench::RecordedBox& b : boxes) {
+    if (b.kind == vcl::BoxKind::Information && b.text == savedText)
+      ++savedBoxes;
+    else
+      unexpected.push_back(b);
+  }
+
+  const double openRatio = open.Median() / floor.Median();
+  const double saveRatio = save.Median() / floor.Median();
+  std::printf("  %-56s %12s %12s   %s\n", "operation", "best", "median", "median/floor");
+  std::printf("  %-56s %12s %12s\n", "floor: read() whole file + count LF", bench::FormatSeconds(floor.Best()).c_str(),
+              bench::FormatSeconds(floor.Median()).c_str());
+  std::printf("  %s %12s %12s   %8.1fx\n", bench::PadRight("(a) \"Pokračovat\" until both word fields are shown", 56).c_str(),
+              bench::FormatSeconds(open.Best()).c_str(), bench::FormatSeconds(open.Median()).c_str(), openRatio);
+  std::printf("  %s %12s %12s   %8.1fx\n", bench::PadRight("(b) \"Uložit úpravy\", nothing changed", 56).c_str(),
+              bench::FormatSeconds(save.Best()).c_str(), bench::FormatSeconds(save.Median()).c_str(), saveRatio);
+  std::printf("\n  checks: selected \"%s\"; languages \"%s\"; both fields held %s lines in %d of %d runs;\n"
+              "          saved file byte-identical to the original in %d of %d runs; start window hidden after "
+              "saving in %d of %d;\n"
+              "          \"Slovník úspěšně upraven!\" boxes: %d of %d; other boxes: %zu\n",
+              utf8(selected).c_str(), utf8(languages).c_str(), bench::Grouped(bench::kDictionaryPairs).c_str(), fieldsFilled,
+              reps, savedIdentical, reps, startWindowHidden, reps, savedBoxes, reps, unexpected.size());
+  bench::PrintBoxes(unexpected, "            ");
+  std::printf("\n");
+
+  char figure[96];
+  std::printf("  Targets\n");
+  std::snprintf(figure, sizeof figure, "%s median (%.1fx the floor)", bench::FormatSeconds(open.Median()).c_str(),
+                openRatio);
+  std::printf("  %-52s %-34s %s\n", "(a) opening 1,000,000 words under 3 s", figure,
+              bench::Verdict(open.Median() < kTargetSeconds));
+  std::snprintf(figure, sizeof figure, "%s median (%.1fx the floor)", bench::FormatSeconds(save.Median()).c_str(),
+                saveRatio);
+  std::printf("  %-52s %-34s %s\n", "(b) saving 1,000,000 words under 3 s", figure,
+              bench::Verdict(save.Median() < kTargetSeconds));
+  std::printf("  %-52s %-34s %s\n", "saved unchanged: the same bytes as before",
+              (std::to_string(savedIdentical) + " of " + std::to_string(reps) + " runs").c_str(),
+              bench::Verdict(savedIdentical == reps));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  try {
+    return run(bench::RepetitionsFromArgs(argc, argv, 5));
+  } catch (const rtl::Exception& e) {
+    std::fprintf(stderr, "editor_bench: %s\n", e.Message().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "editor_bench: %s\n", e.what());
+  }
+  return 1;
+}
