@@ -54,6 +54,19 @@ QString AnsiToUnicode(const AnsiString& text) {
   return out;
 }
 
+QString AnsiToUnicodeFoldingCRLF(const AnsiString& text) {
+  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  QChar* d = out.data();
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
+    *d++ = QChar(b < 0x80 ? char16_t(b) : kHigh[b - 0x80]);
+  }
+  out.truncate(d - out.data());
+  return out;
+}
+
 AnsiString UnicodeToAnsi(const QString& text) {
   AnsiString out;
   out.reserve(static_cast<size_t>(text.size()));

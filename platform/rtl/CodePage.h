@@ -11,6 +11,8 @@
 namespace rtl {
 
 QString AnsiToUnicode(const AnsiString& text);
+// The same, with each CR LF turned into one LF on the way.
+QString AnsiToUnicodeFoldingCRLF(const AnsiString& text);
 // A character the code page cannot hold becomes "?".
 AnsiString UnicodeToAnsi(const QString& text);
 // Index (in UTF-16 units) of the first character the code page cannot hold, or -1.

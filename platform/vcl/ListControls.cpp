@@ -17,46 +17,52 @@ namespace vcl {
 
 // ---- AnsiListModel ----
 
-int AnsiListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items_.size());
-}
+int AnsiListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(Count()); }
 
 QVariant AnsiListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= static_cast<int>(items_.size())) return {};
+  if (!index.isValid() || index.row() >= Count()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
-    return rtl::AnsiToUnicode(items_[static_cast<size_t>(index.row())]);
+    return rtl::AnsiToUnicode(Row(static_cast<size_t>(index.row())));
   return {};
 }
 
 const AnsiString& AnsiListModel::At(qsizetype index) const {
   if (index < 0 || index >= Count()) throw rtl::EListError(index);
-  return items_[static_cast<size_t>(index)];
+  return Row(static_cast<size_t>(index));
 }
 
 void AnsiListModel::Add(AnsiString item) {
-  const int row = static_cast<int>(items_.size());
+  const int row = static_cast<int>(Count());
   beginInsertRows(QModelIndex(), row, row);
-  items_.push_back(std::move(item));
+  rest_.push_back(std::move(item));
   endInsertRows();
 }
 
 void AnsiListModel::InsertTop(AnsiString item) {
   beginInsertRows(QModelIndex(), 0, 0);
-  items_.push_front(std::move(item));
+  top_.push_back(std::move(item));
   endInsertRows();
 }
 
 void AnsiListModel::Clear() {
-  if (items_.empty()) return;
+  if (Count() == 0) return;
   beginResetModel();
-  items_.clear();
+  top_ = {};  // the memory of a million entries goes back too
+  rest_ = {};
   endResetModel();
 }
 
 void AnsiListModel::Assign(std::vector<AnsiString> items) {
   beginResetModel();
-  items_.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+  top_.clear();
+  rest_ = std::move(items);
   endResetModel();
+}
+
+std::vector<AnsiString> AnsiListModel::ToVector() const {
+  std::vector<AnsiString> all(top_.rbegin(), top_.rend());
+  all.insert(all.end(), rest_.begin(), rest_.end());
+  return all;
 }
 
 // ---- UniformRowView ----

@@ -6,7 +6,6 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QListView>
-#include <deque>
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
@@ -19,16 +18,22 @@ class AnsiListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
-  qsizetype Count() const { return static_cast<qsizetype>(items_.size()); }
+  qsizetype Count() const { return static_cast<qsizetype>(top_.size() + rest_.size()); }
   const AnsiString& At(qsizetype index) const;  // throws "List index out of bounds (%d)"
   void Add(AnsiString item);
   void InsertTop(AnsiString item);
   void Clear();
   void Assign(std::vector<AnsiString> items);
-  std::vector<AnsiString> ToVector() const { return {items_.begin(), items_.end()}; }
+  std::vector<AnsiString> ToVector() const;
 
  private:
-  std::deque<AnsiString> items_;
+  // The entries inserted at the top, newest last, then the assigned and added ones:
+  // inserting at the top, adding and taking over a whole list are all constant time.
+  const AnsiString& Row(size_t row) const {
+    return row < top_.size() ? top_[top_.size() - 1 - row] : rest_[row - top_.size()];
+  }
+  std::vector<AnsiString> top_;
+  std::vector<AnsiString> rest_;
 };
 
 // A list view whose rows all have one height, laid out by arithmetic: inserting,

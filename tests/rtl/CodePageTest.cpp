@@ -49,3 +49,9 @@ TEST(CodePage, CharactersOutsideTheCodePage) {
   EXPECT_EQ(FirstUnencodableChar(QString::fromUtf8("a😀")), QString::fromUtf8("😀"));
   EXPECT_EQ(FirstUnencodableChar(QString::fromUtf8("žluťoučký")), QString());
 }
+
+TEST(CodePage, FoldingCRLFLeavesLoneBreaksAlone) {
+  EXPECT_EQ(AnsiToUnicodeFoldingCRLF("a\r\nb\nc\rd\r\n\r\n\xE8"), QString::fromUtf8("a\nb\nc\rd\n\nč"));
+  EXPECT_EQ(AnsiToUnicodeFoldingCRLF(""), QString());
+  EXPECT_EQ(AnsiToUnicodeFoldingCRLF("\r"), QString("\r"));
+}
