@@ -32,6 +32,8 @@ TForm3::TForm3() {
   Label3->SetBold(true);
   Label1->SetFocusControl(Edit2);
   Label2->SetFocusControl(Edit3);
+  SetAccessibleName(Memo1, "Slova prvního jazyka"_a);
+  SetAccessibleName(Memo2, "Slova druhého jazyka"_a);
 
   Button2->OnClick = [this] { Button2Click(); };
   Button1->OnClick = [this] { Button1Click(); };

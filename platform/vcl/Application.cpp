@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QCursor>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
@@ -64,6 +65,9 @@ void MessageBoxPresenter::Show(BoxKind kind, const QString& title, const QString
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
+  // Wide enough that a window manager shows the whole title above a short message.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    label->setMinimumWidth(box.fontMetrics().horizontalAdvance(title) * 3 / 2);
   // Centred on the screen that holds the pointer.
   box.adjustSize();
   QScreen* screen = QGuiApplication::screenAt(QCursor::pos());

@@ -16,19 +16,27 @@ AnsiString TForm::Caption() const { return rtl::UnicodeToAnsi(windowTitle()); }
 
 void TForm::SetBorder(BorderStyle style, BorderIcons icons) {
   border_ = style;
+  maximizable_ = icons.maximize;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint;
   if (icons.minimize) flags |= Qt::WindowMinimizeButtonHint;
   if (icons.maximize) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
-  if (style == BorderStyle::Single) setFixedSize(size());
+  SetClientSize(width(), height());
 }
 
 void TForm::SetClientSize(int width, int height) {
-  if (border_ == BorderStyle::Single)
-    setFixedSize(width, height);
-  else
+  if (border_ == BorderStyle::Sizeable) {
     resize(width, height);
+  } else if (maximizable_) {
+    // A fixed border with a maximise box: window managers maximise only a window that
+    // may grow, so this one may, but never shrinks below its size.
+    setMinimumSize(width, height);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(width, height);
+  } else {
+    setFixedSize(width, height);
+  }
 }
 
 void TForm::SetOuterSize(int width, int height) {
@@ -38,20 +46,30 @@ void TForm::SetOuterSize(int width, int height) {
 
 void TForm::FitOuterSize() {
   if (outer_.isEmpty()) return;
-  // Before the window manager has framed the window the frame is not known; the
-  // client area then takes the whole size, and is shrunk once the frame shows.
-  const QSize frame = frameGeometry().size() - geometry().size();
-  const QSize client = outer_ - frame;
-  if (border_ == BorderStyle::Single)
-    setFixedSize(client);
-  else
-    resize(client);
+  SetClientSize(outer_.width() - FrameSize().width(), outer_.height() - FrameSize().height());
+}
+
+QSize TForm::FrameSize() const { return frameGeometry().size() - geometry().size(); }
+
+void TForm::FitOnceFramed(int triesLeft) {
+  // The window manager frames a window some time after it is shown; until then the
+  // frame counts as nothing. Without a window manager it never comes, and the client
+  // area keeps the whole size.
+  QTimer::singleShot(50, this, [this, triesLeft] {
+    const QSize frame = FrameSize();
+    if (frame.width() > 0 || frame.height() > 0)
+      FitOuterSize();
+    else if (triesLeft > 0)
+      FitOnceFramed(triesLeft - 1);
+  });
 }
 
 void TForm::SetPosition(int left, int top) { move(left, top); }
 
 void TForm::Show() {
-  if (isVisible()) {
+  if (isMinimized()) {
+    showNormal();
+  } else if (isVisible()) {
     raise();  // a shown window only comes to the front
     activateWindow();
   } else {
@@ -63,7 +81,7 @@ void TForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!outer_.isEmpty() && !outerFitted_) {
     outerFitted_ = true;
-    QTimer::singleShot(0, this, [this] { FitOuterSize(); });
+    FitOnceFramed(40);
   }
 }
 

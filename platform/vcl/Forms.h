@@ -41,7 +41,10 @@ class TForm : public QWidget {
 
  private:
   void FitOuterSize();
+  void FitOnceFramed(int triesLeft);
+  QSize FrameSize() const;
   BorderStyle border_ = BorderStyle::Sizeable;
+  bool maximizable_ = true;
   QSize outer_;
   bool outerFitted_ = false;
 };

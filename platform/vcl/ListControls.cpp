@@ -1,6 +1,6 @@
 #include "platform/vcl/ListControls.h"
 
-#include <QCompleter>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QSignalBlocker>
 #include <QPainter>
@@ -225,14 +225,21 @@ TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height) 
   setGeometry(left, top, width, height);
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
+  setView(new UniformRowView(this));  // the opened list of a large catalogue stays quick
   setModel(&model_);
-  if (QCompleter* c = completer()) {
-    c->setCaseSensitivity(Qt::CaseInsensitive);
-    c->setCompletionMode(QCompleter::InlineCompletion);
-  }
+  setCompleter(nullptr);  // the completion is TextTyped's
   NameAfterGroup(this);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { TextTyped(t); });
+  lineEdit()->installEventFilter(this);
   connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) { itemIndex_ = index; });
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    deleting_ = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void TComboBox::Assign(std::vector<AnsiString> items) {
@@ -250,30 +257,33 @@ void TComboBox::SetItemIndex(int index) {
 
 AnsiString TComboBox::SelectedText() const { return itemIndex_ < 0 ? AnsiString() : model_.At(itemIndex_); }
 
-void TComboBox::TextTyped(const QString& text) {
+void TComboBox::TextTyped(const QString& typed) {
   itemIndex_ = -1;
-  if (!text.isEmpty()) {
+  QString entry;
+  if (!typed.isEmpty()) {
     for (qsizetype i = 0; i < model_.Count(); ++i) {
-      if (rtl::AnsiToUnicode(model_.At(i)).startsWith(text, Qt::CaseInsensitive)) {
+      entry = rtl::AnsiToUnicode(model_.At(i));
+      if (entry.startsWith(typed, Qt::CaseInsensitive)) {
         itemIndex_ = static_cast<int>(i);
         break;
       }
     }
   }
   // The list's own current entry follows, so the arrow keys and the opened list go on
-  // from the selected entry; what the user typed stays as it is.
+  // from the selected entry. While the user types on, the edit shows the selected
+  // entry with its untyped rest selected; while deleting, what was typed stays.
   QLineEdit* edit = lineEdit();
-  const QString shown = edit->text();
   const int cursor = edit->cursorPosition();
-  const int selStart = edit->selectionStart();
-  const int selLength = static_cast<int>(edit->selectedText().size());
+  const bool completing = itemIndex_ >= 0 && !deleting_ && cursor == typed.size();
   const QSignalBlocker quiet(this);
   setCurrentIndex(itemIndex_);
-  edit->setText(shown);
-  if (selStart >= 0)
-    edit->setSelection(selStart, selLength);
-  else
+  if (completing) {
+    edit->setText(entry);
+    edit->setSelection(static_cast<int>(entry.size()), static_cast<int>(typed.size() - entry.size()));
+  } else {
+    edit->setText(typed);
     edit->setCursorPosition(cursor);
+  }
 }
 
 }  // namespace vcl

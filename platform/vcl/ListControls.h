@@ -97,10 +97,14 @@ class TComboBox : public QComboBox {
   // The selected entry, empty when none is selected.
   AnsiString SelectedText() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void TextTyped(const QString& text);
   AnsiListModel model_;
   int itemIndex_ = -1;
+  bool deleting_ = false;  // the last key pressed in the edit deletes
 };
 
 }  // namespace vcl

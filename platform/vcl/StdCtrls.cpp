@@ -51,6 +51,11 @@ void NameAfterGroup(QWidget* field) {
   }
 }
 
+void SetAccessibleName(QWidget* control, const AnsiString& name) {
+  control->setProperty(kNamedAfterGroup, false);
+  control->setAccessibleName(rtl::AnsiToUnicode(name));
+}
+
 // ---- TGroupBox ----
 
 TGroupBox::TGroupBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption)
@@ -61,6 +66,7 @@ TGroupBox::TGroupBox(QWidget* parent, int left, int top, int width, int height, 
 
 void TGroupBox::SetCaption(const AnsiString& caption) {
   setTitle(captionText(caption));
+  setAccessibleName(rtl::AnsiToUnicode(caption));
   for (QObject* child : children()) {
     auto* w = qobject_cast<QWidget*>(child);
     if (w && w->property(kNamedAfterGroup).toBool()) w->setAccessibleName(rtl::AnsiToUnicode(caption));
@@ -147,12 +153,16 @@ TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : QLineE
 
 void TEdit::SetText(const AnsiString& text) { setText(rtl::AnsiToUnicode(text)); }
 
-AnsiString TEdit::Text() const { return rtl::UnicodeToAnsi(text()); }
+QString TEdit::UnicodeText() const { return text().normalized(QString::NormalizationForm_C); }
+
+AnsiString TEdit::Text() const { return rtl::UnicodeToAnsi(UnicodeText()); }
 
 void TEdit::SetColor(const TColor& background) {
   if (background == color_) return;
   color_ = background;
   setRole(this, QPalette::Base, background);
+  const bool light = 299 * background.r + 587 * background.g + 114 * background.b >= 64 * 1000;  // red is light
+  setRole(this, QPalette::Text, light ? clBlack : clWhite);
 }
 
 // ---- TMemo ----
@@ -185,7 +195,7 @@ QString TMemo::UnicodeText() const {
   QString t = document()->toRawText();
   for (QChar& c : t)
     if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
-  return t;
+  return t.normalized(QString::NormalizationForm_C);
 }
 
 AnsiString TMemo::Text() const {

@@ -52,7 +52,10 @@ class TEdit : public QLineEdit {
   TEdit(QWidget* parent, int left, int top, int width, int height);
   void SetText(const AnsiString& text);
   AnsiString Text() const;  // a character the code page cannot hold reads as "?"
-  QString UnicodeText() const { return text(); }
+  // The text in composed form: a letter pasted as a base letter and a combining mark
+  // ("c" and U+030C) reads as the one letter ("č").
+  QString UnicodeText() const;
+  // The background; the text turns black or white, whichever reads on it.
   void SetColor(const TColor& background);
   TColor Color() const { return color_; }
 
@@ -94,5 +97,7 @@ class TRadioButton : public QRadioButton {
 
 // Gives a field the accessible name of its group box unless a label names it.
 void NameAfterGroup(QWidget* field);
+// Names a control for screen readers where no caption names it well enough.
+void SetAccessibleName(QWidget* control, const AnsiString& name);
 
 }  // namespace vcl

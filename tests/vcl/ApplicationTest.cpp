@@ -282,3 +282,14 @@ TEST(ApplicationObject, TheFontIsElevenPixelsHigh) {
   vcl::TLabel label(&form, 0, 0, "Počet slov:"_a);
   EXPECT_EQ(label.font().pixelSize(), 11);
 }
+
+TEST_F(VclTest, ALocaleChangeRereadsTheDecimalSeparator) {
+  const char fromLocale = [] {
+    rtl::ReadDecimalSeparatorFromLocale();
+    return rtl::DecimalSeparator();
+  }();
+  rtl::SetDecimalSeparator(fromLocale == ',' ? '.' : ',');
+  QEvent change(QEvent::LocaleChange);
+  QCoreApplication::sendEvent(qApp, &change);
+  EXPECT_EQ(rtl::DecimalSeparator(), fromLocale);
+}

@@ -225,6 +225,24 @@ TEST_F(ComboTest, TypingSelectsTheFirstEntryWithThatBeginning) {
   }
 }
 
+TEST_F(ComboTest, TheEditShowsTheSelectedEntryAndDeletingUndoesTheCompletion) {
+  Type("če");
+  EXPECT_EQ(combo_->lineEdit()->text(), U("čeština"));
+  EXPECT_EQ(combo_->lineEdit()->selectedText(), U("ština")) << "the untyped rest is selected";
+  Type("š");  // typing on replaces the selected rest
+  EXPECT_EQ(combo_->lineEdit()->text(), U("čeština"));
+  EXPECT_EQ(combo_->ItemIndex(), 4);
+  combo_->SetItemIndex(-1);
+  Type("ČÍ");  // the entry's own letters are shown, whatever the case typed
+  EXPECT_EQ(combo_->lineEdit()->text(), U("Čínština"));
+  QTest::keyClick(combo_->lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(combo_->lineEdit()->text(), U("Čí")) << "the completion is deleted, not made again";
+  EXPECT_EQ(combo_->ItemIndex(), 5);
+  QTest::keyClick(combo_->lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(combo_->lineEdit()->text(), U("Č"));
+  EXPECT_EQ(combo_->ItemIndex(), 4);
+}
+
 TEST_F(ComboTest, EachKeyMovesTheSelection) {
   Type("b");
   EXPECT_EQ(combo_->ItemIndex(), 1);

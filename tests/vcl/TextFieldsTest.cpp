@@ -69,6 +69,28 @@ TEST_F(FieldsTest, ACharacterOutsideTheCodePageReadsAsAQuestionMark) {
   EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), U("😀"));
 }
 
+TEST_F(FieldsTest, APastedDecomposedLetterReadsAsTheLetter) {
+  // "kočka" with the háček as a combining mark, as some files and pages hold it.
+  const QString decomposed = QString::fromUtf8("koc\xCC\x8Cka");
+  edit_->setText(decomposed);
+  EXPECT_EQ(edit_->Text(), "ko\xE8ka");
+  EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), QString());
+  memo_->setPlainText(decomposed + "\n");
+  EXPECT_EQ(memo_->Text(), "ko\xE8ka\r\n");
+}
+
+TEST_F(FieldsTest, TextStaysReadableOnTheBackgroundItIsGiven) {
+  QPalette dark = edit_->palette();
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  edit_->setPalette(dark);
+  edit_->SetColor(vcl::clRed);
+  EXPECT_EQ(edit_->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+  edit_->SetColor(vcl::RGB(0, 0, 128));
+  EXPECT_EQ(edit_->palette().color(QPalette::Active, QPalette::Text), QColor(255, 255, 255));
+  edit_->SetColor(vcl::clWhite);
+  EXPECT_EQ(edit_->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+}
+
 TEST_F(FieldsTest, SetTextShowsTheBytesAsTheirCharacters) {
   edit_->SetText(AnsiString("\x8A\x9A \x80 \xA0"));
   EXPECT_EQ(edit_->UnicodeText(), U("Šš € \u00A0"));
@@ -165,6 +187,17 @@ TEST_F(VclTest, AFieldInAGroupBoxIsNamedAfterTheGroup) {
   // A field built inside a group whose caption holds an ampersand gets it once too.
   vcl::TEdit* late = new vcl::TEdit(group, 8, 250, 200, 21);
   EXPECT_EQ(late->accessibleName(), U("Slovo & překlad"));
+}
+
+TEST_F(VclTest, AGroupBoxIsReadByItsOwnCaption) {
+  vcl::TForm form;
+  auto* outer = new vcl::TGroupBox(&form, 0, 0, 300, 200, "Obsah slovníku"_a);
+  auto* inner = new vcl::TGroupBox(outer, 8, 16, 150, 150, "Jazyk 1");
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(inner);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text(QAccessible::Name), U("Jazyk 1"));
+  inner->SetCaption("Angličtina"_a);
+  EXPECT_EQ(a->text(QAccessible::Name), U("Angličtina"));
 }
 
 TEST_F(VclTest, ALabelNamesItsFocusControl) {
