@@ -2,9 +2,9 @@
 //
 // Reading takes a line to end at LF or CR LF; a CR not followed by LF is dropped
 // (A B CR C D LF reads as "ABCD"); as the very last byte of the file it gives one more
-// line, which is empty. A 0x1A byte ends the file. The
-// last line need not end with a line break. Reading at end of file is no error: every
-// further line is empty. Lines may be of any length.
+// line, which is empty. A 0x1A byte ends the file. The last line need not end with a
+// line break. Reading at end of file is no error: every further line is empty. Lines
+// may be of any length; a file is read whole when it is opened.
 //
 // Sharing: a reader holds a shared lock, a writer an exclusive one, both taken without
 // waiting; a refused lock is the sharing-violation error (I/O error 32).
