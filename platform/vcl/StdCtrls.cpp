@@ -1,5 +1,6 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QPlainTextDocumentLayout>
@@ -220,6 +221,14 @@ AnsiString TButton::Caption() const { return fromCaptionText(text()); }
 void TButton::SetBold(bool bold) { setFontBold(this, bold); }
 void TButton::SetFontHeight(int pixels) { setFontPixels(this, pixels); }
 void TButton::SetFontColor(const TColor& color) { setRole(this, QPalette::ButtonText, color); }
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
 
 void TButton::Click() {
   if (OnClick && Application) Application->Dispatch(OnClick);

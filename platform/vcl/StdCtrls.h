@@ -83,6 +83,11 @@ class TButton : public QPushButton {
   // Runs OnClick through the guarded dispatch, as a user's click does.
   void Click();
   std::function<void()> OnClick;
+
+ protected:
+  // Enter presses the focused button, as Space does; no button of a window is pressed
+  // by Enter from elsewhere (none is a default button).
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Radio buttons with the same parent form one group.

@@ -53,6 +53,11 @@ const ClickWay kUserClicks[] = {
        b->setFocus();
        QTest::keyClick(b, Qt::Key_Space);
      }},
+    {"Enter on the focused button",
+     [](vcl::TButton* b) {
+       b->setFocus();
+       QTest::keyClick(b, Qt::Key_Return);
+     }},
 };
 
 }  // namespace
