@@ -70,16 +70,14 @@ void TForm2::Button1Click() {
   if (noSecond) Application->ShowInformation("Není vyplněn název druhého jazyku!"_a);
   if (noName || noFirst || noSecond) return;
 
-  RequireStorable({Edit1->UnicodeText(), Edit2->UnicodeText(), Memo1->UnicodeText(), Edit3->UnicodeText(),
-                   Memo2->UnicodeText()});
+  const store::Dictionary dictionary = DictionaryOfFields(Edit1->UnicodeText(), *Edit2, *Memo1, *Edit3, *Memo2);
   const AnsiString name = Edit1->Text();
   // Writing under a listed name would destroy that dictionary and list it twice.
   if (catalogueLists(name)) {
     Application->ShowInformation("Slovník s tímto názvem již existuje!"_a);
     return;
   }
-  store::WriteDictionary(name, {Edit2->Text(), ReadWordField(Memo1->Text()), Edit3->Text(),
-                                ReadWordField(Memo2->Text())});
+  store::WriteDictionary(name, dictionary);
   store::AddToCatalogue(name);
   Application->ShowInformation("Slovník úspěšně vytvořen!"_a);
   Form1->Close();

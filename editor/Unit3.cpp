@@ -65,9 +65,7 @@ void TForm3::Fill(const store::Dictionary& d) {
 
 void TForm3::Button2Click() {
   if (Edit2->UnicodeText().isEmpty() || Edit3->UnicodeText().isEmpty()) return;
-  RequireStorable({Edit2->UnicodeText(), Memo1->UnicodeText(), Edit3->UnicodeText(), Memo2->UnicodeText()});
-  store::WriteDictionary(Label3->Caption(), {Edit2->Text(), ReadWordField(Memo1->Text()), Edit3->Text(),
-                                             ReadWordField(Memo2->Text())});
+  store::WriteDictionary(Label3->Caption(), DictionaryOfFields(QString(), *Edit2, *Memo1, *Edit3, *Memo2));
   vcl::Application->ShowInformation("Slovník úspěšně upraven!"_a);
   Form1->Close();
 }

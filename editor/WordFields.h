@@ -15,6 +15,8 @@
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/StdCtrls.h"
+#include "store/Store.h"
 
 namespace editor {
 
@@ -37,5 +39,11 @@ class EUnstorableCharacter : public rtl::Exception {
 // Throws EUnstorableCharacter for the first character of the texts, in order, that the
 // dictionary file's code page cannot hold.
 void RequireStorable(std::initializer_list<QString> texts);
+
+// The dictionary that two language fields and two word fields hold. Each field's text
+// is taken once; the first character the file cannot hold, in `name` (when given) and
+// then in the fields in order, throws EUnstorableCharacter.
+store::Dictionary DictionaryOfFields(const QString& name, const vcl::TEdit& language1, const vcl::TMemo& words1,
+                                     const vcl::TEdit& language2, const vcl::TMemo& words2);
 
 }  // namespace editor
