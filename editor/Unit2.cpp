@@ -1,7 +1,5 @@
 #include "editor/Unit2.h"
 
-#include <algorithm>
-
 #include "editor/Unit1.h"
 #include "editor/WordFields.h"
 #include "platform/vcl/Application.h"
@@ -10,18 +8,6 @@
 namespace editor {
 
 TForm2* Form2 = nullptr;
-
-namespace {
-
-// Whether the catalogue lists the name, byte for byte. A catalogue that cannot be read
-// fails here, before anything is written: without it no one can tell whether the
-// name would overwrite a dictionary.
-bool catalogueLists(const AnsiString& name) {
-  const store::Catalogue names = store::ReadCatalogue();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-}  // namespace
 
 TForm2::TForm2() {
   using namespace vcl;
@@ -71,14 +57,15 @@ void TForm2::Button1Click() {
   if (noName || noFirst || noSecond) return;
 
   const store::Dictionary dictionary = DictionaryOfFields(Edit1->UnicodeText(), *Edit2, *Memo1, *Edit3, *Memo2);
-  const AnsiString name = Edit1->Text();
-  // Writing under a listed name would destroy that dictionary and list it twice.
-  if (catalogueLists(name)) {
-    Application->ShowInformation("Slovník s tímto názvem již existuje!"_a);
-    return;
+  switch (store::CreateDictionary(Edit1->Text(), dictionary)) {
+    case store::Creation::NameReserved:
+      Application->ShowInformation("Název „seznam“ je vyhrazen pro seznam slovníků."_a);
+      return;
+    case store::Creation::NameListed:
+      Application->ShowInformation("Slovník s tímto názvem již existuje!"_a);
+      return;
+    case store::Creation::Created: break;
   }
-  store::WriteDictionary(name, dictionary);
-  store::AddToCatalogue(name);
   Application->ShowInformation("Slovník úspěšně vytvořen!"_a);
   Form1->Close();
 }

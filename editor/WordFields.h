@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QString>
-#include <initializer_list>
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
@@ -36,13 +35,17 @@ class EUnstorableCharacter : public rtl::Exception {
   QString character_;
 };
 
-// Throws EUnstorableCharacter for the first character of the texts, in order, that the
-// dictionary file's code page cannot hold.
-void RequireStorable(std::initializer_list<QString> texts);
+enum class Field { Line, Words };
+// Throws for the first thing in a field's text, by position, that the dictionary file
+// can't keep as typed: a character outside its code page (EUnstorableCharacter); a
+// Ctrl+Z, which ends the file where it stands when the file is read ("Znak Ctrl+Z (0x1A)
+// nelze uložit: v souboru znamená jeho konec"); in a word field, a word "---", which
+// ends its list ("Slovo „---“ nelze uložit: v souboru odděluje jazyky").
+void RequireStorable(const QString& text, Field field);
 
 // The dictionary that two language fields and two word fields hold. Each field's text
-// is taken once; the first character the file cannot hold, in `name` (when given) and
-// then in the fields in order, throws EUnstorableCharacter.
+// is taken once and checked by RequireStorable, in the order `name` (when given), first
+// language, first words, second language, second words; the first offence throws.
 store::Dictionary DictionaryOfFields(const QString& name, const vcl::TEdit& language1, const vcl::TMemo& words1,
                                      const vcl::TEdit& language2, const vcl::TMemo& words2);
 

@@ -1,6 +1,12 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/LineReader.h"
+#include "platform/rtl/LineWriter.h"
 #include "platform/rtl/SortedList.h"
-#include "platform/rtl/TextFile.h"
 #include "store/Store.h"
 
 namespace store {
@@ -8,45 +14,100 @@ namespace store {
 const char* const kCatalogueFile = "slovnik/seznam.slv";
 
 Catalogue ReadCatalogue() {
-  rtl::TextFile file(kCatalogueFile, rtl::TextFile::Mode::Read);
+  rtl::LineReader file(kCatalogueFile);
   Catalogue names;
+  names.reserve(file.LinesLeftBound());
   while (!file.Eof()) names.push_back(file.ReadLine());
-  file.Close();
   return names;
 }
 
 namespace {
 
-void writeBack(rtl::ReplacementFile& file, const Catalogue& entries, size_t from) {
-  for (size_t i = from; i < entries.size(); ++i) file.WriteLine(entries[i]);
-  file.Commit();
+bool exists(const AnsiString& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
 }
+
+// The catalogue held for one update: locked from the moment it is read until the
+// changed list is in place, so two editors never lose each other's names.
+class CatalogueUpdate {
+ public:
+  CatalogueUpdate() : file_(kCatalogueFile, rtl::LineWriter::Target::MustExist), bytes_(file_.ReadCurrent()) {}
+
+  Catalogue Entries() const { return rtl::SplitLines(bytes_); }
+
+  // The name is appended after an empty line end, which starts it on a line of its own
+  // when the file does not end with a line break, and otherwise leaves one empty line
+  // that the sort brings to the front, where it is dropped.
+  void Add(const AnsiString& name) {
+    std::string bytes = bytes_;
+    if (size_t eof = bytes.find('\x1a'); eof != std::string::npos) bytes.resize(eof);
+    bytes += "\r\n";
+    bytes += name;
+    bytes += "\r\n";
+    Catalogue entries = rtl::SplitLines(bytes);
+    rtl::SortLikeSortedList(entries);
+    WriteBack(entries, !entries.empty() && entries.front().empty() ? 1 : 0);
+  }
+
+  void Remove(const AnsiString& name) {
+    Catalogue entries;
+    for (AnsiString& line : Entries())
+      if (line != name) entries.push_back(std::move(line));
+    rtl::SortLikeSortedList(entries);
+    WriteBack(entries, 0);
+  }
+
+ private:
+  void WriteBack(const Catalogue& entries, size_t from) {
+    for (size_t i = from; i < entries.size(); ++i) file_.WriteLine(entries[i]);
+    file_.Commit();
+  }
+
+  rtl::LineWriter file_;
+  std::string bytes_;
+};
 
 }  // namespace
 
-void AddToCatalogue(const AnsiString& name) {
-  // The whole update holds the catalogue's lock, so two editors never lose each
-  // other's names. The name is appended after an empty line end, which starts it on a
-  // line of its own when the file does not end with a line break, and otherwise leaves
-  // one empty line that the sort brings to the front, where it is dropped.
-  rtl::ReplacementFile file(kCatalogueFile, rtl::ReplacementFile::Target::MustExist);
-  std::string bytes = file.ReadCurrent();
-  if (size_t eof = bytes.find('\x1a'); eof != std::string::npos) bytes.resize(eof);
-  bytes += "\r\n";
-  bytes += name;
-  bytes += "\r\n";
-  Catalogue entries = rtl::SplitLines(std::move(bytes));
-  rtl::SortLikeSortedList(entries);
-  writeBack(file, entries, !entries.empty() && entries.front().empty() ? 1 : 0);
+void AddToCatalogue(const AnsiString& name) { CatalogueUpdate().Add(name); }
+
+void RemoveFromCatalogue(const AnsiString& name) { CatalogueUpdate().Remove(name); }
+
+bool IsReservedName(const AnsiString& name) {
+  static constexpr char kReserved[] = "seznam";
+  if (name.size() != sizeof kReserved - 1) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kReserved[i]) return false;
+  }
+  return true;
 }
 
-void RemoveFromCatalogue(const AnsiString& name) {
-  rtl::ReplacementFile file(kCatalogueFile, rtl::ReplacementFile::Target::MustExist);
-  Catalogue entries;
-  for (AnsiString& line : rtl::SplitLines(file.ReadCurrent()))
-    if (line != name) entries.push_back(std::move(line));
-  rtl::SortLikeSortedList(entries);
-  writeBack(file, entries, 0);
+Creation CreateDictionary(const AnsiString& name, const Dictionary& dictionary) {
+  if (IsReservedName(name)) return Creation::NameReserved;
+  CatalogueUpdate catalogue;
+  const Catalogue listed = catalogue.Entries();
+  if (std::find(listed.begin(), listed.end(), name) != listed.end()) return Creation::NameListed;
+  // A file that is already there may be one of the listed files under another name,
+  // where the file system ignores letter case ("NĚMČINA" and "němčina").
+  const AnsiString path = DictionaryPath(name);
+  if (exists(path)) {
+    if (rtl::SameFile(path, kCatalogueFile)) return Creation::NameReserved;
+    for (const AnsiString& other : listed) {
+      AnsiString otherPath;
+      try {
+        otherPath = DictionaryPath(other);
+      } catch (const rtl::EInOutError&) {
+        continue;  // a listed name no file can have
+      }
+      if (rtl::SameFile(path, otherPath)) return Creation::NameListed;
+    }
+  }
+  WriteDictionary(name, dictionary);
+  catalogue.Add(name);
+  return Creation::Created;
 }
 
 }  // namespace store

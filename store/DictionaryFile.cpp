@@ -1,9 +1,10 @@
-#include <cstring>
 #include <string_view>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/TextFile.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/LineReader.h"
+#include "platform/rtl/LineWriter.h"
 #include "store/Store.h"
 
 namespace store {
@@ -14,7 +15,7 @@ constexpr std::string_view kTerminator = "---";
 // Reads one word list up to its "---" line, or to the end of the file. Room for every
 // line left is reserved: that takes only address space, and the pages the words do
 // not fill are never touched.
-void readWords(rtl::TextFile& file, std::vector<AnsiString>& words) {
+void readWords(rtl::LineReader& file, std::vector<AnsiString>& words) {
   words.reserve(file.LinesLeftBound());
   while (!file.Eof()) {
     std::string_view line = file.NextLine();
@@ -23,30 +24,43 @@ void readWords(rtl::TextFile& file, std::vector<AnsiString>& words) {
   }
 }
 
+// The path a dictionary is written or blanked under. An empty name would make the
+// hidden file "slovnik/.slv"; a name whose file is the catalogue (two names for one
+// file where letter case is ignored) would overwrite every listed name.
+AnsiString pathForWriting(const AnsiString& name) {
+  if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
+  AnsiString path = DictionaryPath(name);
+  if (rtl::SameFile(path, kCatalogueFile)) throw rtl::EInOutError(rtl::io::kAccessDenied);
+  return path;
+}
+
 }  // namespace
 
 AnsiString DictionaryPath(const AnsiString& name) {
   const AnsiString path = "slovnik/" + name + ".slv";
-  if (name.find_first_of(AnsiString("/\\\0", 3)) != AnsiString::npos || path.size() > 259)
+  if (name.find_first_of(AnsiString("/\\", 2)) != AnsiString::npos || path.size() > 259)
     throw rtl::EInOutError(rtl::io::kPathNotFound);
+  // A control byte (CR, LF, 0x1A among them) would give a file that no catalogue line
+  // can name: the line rules change the listed name or split it in two.
+  for (unsigned char c : name)
+    if (c < 0x20) throw rtl::EInOutError(rtl::io::kPathNotFound);
   // File names on this system are UTF-8: "Angli\xE8tina" is the file "Angličtina.slv",
   // the same name the user reads in the catalogue and in a file manager.
   return rtl::AnsiToUnicode(path).toUtf8().toStdString();
 }
 
 Dictionary ReadDictionary(const AnsiString& name) {
-  rtl::TextFile file(DictionaryPath(name), rtl::TextFile::Mode::Read);
+  rtl::LineReader file(DictionaryPath(name));
   Dictionary d;
   d.Language1 = file.ReadLine();
   readWords(file, d.Words1);
   d.Language2 = file.ReadLine();
   readWords(file, d.Words2);
-  file.Close();
   return d;
 }
 
 void WriteDictionary(const AnsiString& name, const Dictionary& d) {
-  rtl::ReplacementFile file(DictionaryPath(name), rtl::ReplacementFile::Target::MayBeNew);
+  rtl::LineWriter file(pathForWriting(name), rtl::LineWriter::Target::MayBeNew);
   file.WriteLine(d.Language1);
   for (const AnsiString& w : d.Words1) file.WriteLine(w);
   file.WriteLine(AnsiString(kTerminator));
@@ -56,9 +70,6 @@ void WriteDictionary(const AnsiString& name, const Dictionary& d) {
   file.Commit();
 }
 
-void BlankDictionary(const AnsiString& name) {
-  rtl::TextFile file(DictionaryPath(name), rtl::TextFile::Mode::Write);
-  file.Close();
-}
+void BlankDictionary(const AnsiString& name) { rtl::TruncateFile(pathForWriting(name)); }
 
 }  // namespace store

@@ -29,8 +29,8 @@ struct Dictionary {
 extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
 
 // "slovnik/" + name + ".slv", as the file system's UTF-8 name of the Windows-1250
-// text. A name holding "/", "\" or a NUL byte, or a path over 259 characters, fails
-// with "Invalid filename" before anything is opened.
+// text. A name holding "/", "\\" or a byte below 0x20 (CR, LF, 0x1A among them), or a
+// path over 259 characters, fails with "Invalid filename" before anything is opened.
 AnsiString DictionaryPath(const AnsiString& name);
 
 Catalogue ReadCatalogue();
@@ -43,8 +43,24 @@ void RemoveFromCatalogue(const AnsiString& name);
 // A file that ends before a "---" gives the words read so far, without error.
 Dictionary ReadDictionary(const AnsiString& name);
 // Creates the file or replaces its whole content; a failure leaves the old file whole.
+// Writing and blanking refuse an empty name ("Invalid filename": it would be the hidden
+// file "slovnik/.slv"), and a name whose file is the catalogue, a symbolic link or not
+// a regular file ("File access denied"), before anything is changed.
 void WriteDictionary(const AnsiString& name, const Dictionary& dictionary);
 // Leaves the file in place (created if missing) with zero length.
 void BlankDictionary(const AnsiString& name);
+
+// "seznam" in any letter case: the catalogue's own file name, where the file system
+// ignores case.
+bool IsReservedName(const AnsiString& name);
+
+enum class Creation { Created, NameListed, NameReserved };
+// Writes a new dictionary and adds its name to the catalogue, holding the catalogue's
+// lock from the check of the name until the name is listed, so that nothing is ever
+// written under a name another editor is creating. Nothing is written for a reserved
+// name, a listed name, or a name whose file exists already as the catalogue (reserved)
+// or as a listed dictionary's file (listed). A failure while updating the catalogue
+// leaves the written dictionary in place, unlisted.
+Creation CreateDictionary(const AnsiString& name, const Dictionary& dictionary);
 
 }  // namespace store

@@ -3,9 +3,12 @@
 
 #include <QTest>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "editor/Unit1.h"
@@ -30,7 +33,7 @@ const store::Dictionary kAnimals{"Anglicky", {"dog", "cat", "cow"}, "Česky"_a, 
 const store::Dictionary kFood{"Nemecky", {"Brot"}, "Cesky", {"chléb"_a}};
 
 class Editor : public ::testing::Test {
- protected:
+ public:  // the table of refusals drives the windows from its rows
   void SetUp() override { rtl::SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia)); }
 
   void StartEditor(const std::string& catalogue = "zvirata\r\njidlo\r\n") {
@@ -72,6 +75,22 @@ class Editor : public ::testing::Test {
   void CreateMode() {
     testsupport::ClickIndicator(f1->RadioButton2);
     Click(f1->Button1);
+  }
+  // The new-dictionary window filled by typing.
+  void Fill(const char* name, const char* language1, const char* language2, const char* words1,
+            const char* words2) {
+    CreateMode();
+    Type(f2->Edit1, name);
+    Type(f2->Edit2, language1);
+    Type(f2->Edit3, language2);
+    Type(f2->Memo1, words1);
+    Type(f2->Memo2, words2);
+  }
+  // The same, then "Vytvořit".
+  void Create(const char* name, const char* language1, const char* language2, const char* words1,
+              const char* words2) {
+    Fill(name, language1, language2, words1, words2);
+    Click(f2->Button1);
   }
   size_t Lines(vcl::TMemo* memo) const { return memo->document()->blockCount() - 1; }
 
@@ -333,16 +352,16 @@ TEST_F(Editor, WriteFailures) {
   EXPECT_TRUE(f2->isVisible());
   std::filesystem::rename("seznam.bak", store::kCatalogueFile);
 
-  // The catalogue held by a reader while it is updated: the dictionary is written but
-  // not listed, and the window stays open.
+  // The catalogue held by another editor's update for longer than the lock's wait: the
+  // name can't be checked, so nothing is written, and the window stays open.
   {
-    const int reader = ::open(store::kCatalogueFile, O_RDONLY);
-    ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+    const int other = ::open(store::kCatalogueFile, O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
     Click(f2->Button1);
-    ::close(reader);
+    ::close(other);
   }
   EXPECT_EQ(boxes_.back().text.toStdString(), "I/O error 32.");
-  EXPECT_TRUE(testsupport::Exists("slovnik/nový.slv"));
+  EXPECT_FALSE(testsupport::Exists("slovnik/nový.slv"));
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");
   EXPECT_TRUE(f2->isVisible());
 
@@ -392,4 +411,177 @@ TEST_F(Editor, ResetClearsTheNewDictionaryWindow) {
   EXPECT_EQ(f2->Memo1->Text(), "");
   EXPECT_EQ(f2->Memo2->Text(), "");
   EXPECT_TRUE(boxes_.empty());
+}
+
+namespace {
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> folderContent() {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator("slovnik"))
+    files[e.path().filename().string()] = ReadBytes(e.path().string());
+  return files;
+}
+
+const QString kCtrlZ = QString(QChar(0x1A));
+const std::string kFoodBytes = "Nemecky\r\nBrot\r\n---\r\nCesky\r\nchl\xE9" "b\r\n---\r\n";
+const std::string kAnimalsBytes = "Anglicky\r\ndog\r\ncat\r\ncow\r\n---\r\n\xC8" "esky\r\npes\r\nko\xE8ka\r\n---\r\n";
+
+}  // namespace
+
+// Input that would destroy or hide data is refused in a box, and nothing in the folder
+// changes: a name that is the catalogue's file, a word that is the list separator, a
+// Ctrl+Z that ends the file, a name that is empty.
+TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
+  const QString reserved = QString::fromUtf8("Název „seznam“ je vyhrazen pro seznam slovníků.");
+  const QString separator = QString::fromUtf8("Slovo „---“ nelze uložit: v souboru odděluje jazyky.");
+  const QString ctrlZ = QString::fromUtf8("Znak Ctrl+Z (0x1A) nelze uložit: v souboru znamená jeho konec.");
+  const QString listed = QString::fromUtf8("Slovník s tímto názvem již existuje!");
+  struct Row {
+    const char* name;
+    std::function<void(Editor&)> input;
+    QString box;
+    const char* before = nullptr;  // a box that comes first
+  } rows[] = {
+      {"the catalogue's own name", [](Editor& t) { t.Create("seznam", "A", "B", "a\n", "b\n"); }, reserved},
+      {"the catalogue's name in capitals", [](Editor& t) { t.Create("SEZNAM", "A", "B", "", ""); }, reserved},
+      {"a word that is the separator", [](Editor& t) { t.Create("nový", "A", "B", "a\n---\nb\n", "x\ny\nz\n"); },
+       separator},
+      {"the separator as the last word", [](Editor& t) { t.Create("nový", "A", "B", "a\n", "---"); }, separator},
+      {"a Ctrl+Z in the name",
+       [](Editor& t) {
+         t.Fill("nový", "A", "B", "", "");
+         t.f2->Edit1->insert(kCtrlZ);
+         t.f2->Button1->Click();
+       },
+       ctrlZ},
+      {"a Ctrl+Z in a word",
+       [](Editor& t) {
+         t.Fill("nový", "A", "B", "a\n", "");
+         t.f2->Memo2->insertPlainText("b" + kCtrlZ + "c");
+         t.f2->Button1->Click();
+       },
+       ctrlZ},
+      {"the first field's offence is reported: the separator before a later Ctrl+Z",
+       [](Editor& t) {
+         t.Fill("nový", "A", "B", "---\n", "");
+         t.f2->Memo2->insertPlainText(kCtrlZ);
+         t.f2->Button1->Click();
+       },
+       separator},
+      {"in one field the earlier offence is reported",
+       [](Editor& t) { t.Create("nový", "A", "B", "д\n---\n", ""); },
+       QString::fromUtf8("Znak „д“ nelze uložit v kódování Windows-1250.")},
+      {"saving a word that is the separator",
+       [](Editor& t) {
+         t.Edit("zv");
+         t.f3->Memo2->moveCursor(QTextCursor::End);
+         Type(t.f3->Memo2, "---\n");
+         Click(t.f3->Button2);
+       },
+       separator},
+      {"saving a Ctrl+Z in a language",
+       [](Editor& t) {
+         t.Edit("zv");
+         t.f3->Edit3->insert(kCtrlZ);
+         Click(t.f3->Button2);
+       },
+       ctrlZ},
+      {"saving under an empty name after a choice that found no entry",
+       [](Editor& t) {
+         t.Edit("q");
+         Type(t.f3->Edit2, "A");
+         Type(t.f3->Edit3, "B");
+         Click(t.f3->Button2);
+       },
+       "Invalid filename.", "File not found."},
+      {"deleting under an empty name",
+       [](Editor& t) {
+         t.Edit("q");
+         Click(t.f3->Button1);
+       },
+       "Invalid filename.", "File not found."},
+      // A hard link stands in for a file system that ignores letter case, where
+      // "ZVIRATA.slv" and "zvirata.slv" are one file.
+      {"a new name whose file is a listed dictionary's",
+       [](Editor& t) {
+         std::filesystem::create_hard_link("slovnik/zvirata.slv", "slovnik/ZVIRATA.slv");
+         t.Create("ZVIRATA", "A", "B", "a\n", "b\n");
+       },
+       listed},
+      {"a new name whose file is the catalogue",
+       [](Editor& t) {
+         std::filesystem::create_hard_link(store::kCatalogueFile, "slovnik/katalog.slv");
+         t.Create("katalog", "A", "B", "a\n", "b\n");
+       },
+       reserved},
+  };
+  for (const Row& r : rows) {
+    testsupport::TempFolder rowFolder;
+    StartEditor();
+    r.input(*this);
+    // The refusal is the one box (after the box of an empty choice), and nothing in the
+    // folder changed: only the test's own hard links are there besides the files.
+    Texts expected{r.box.toStdString()};
+    if (r.before) expected.insert(expected.begin(), r.before);
+    EXPECT_EQ(testsupport::Texts(boxes_), expected) << r.name;
+    std::map<std::string, std::string> files = folderContent();
+    files.erase("ZVIRATA.slv");
+    files.erase("katalog.slv");
+    EXPECT_EQ(files, (std::map<std::string, std::string>{{"jidlo.slv", kFoodBytes},
+                                                        {"seznam.slv", "zvirata\r\njidlo\r\n"},
+                                                        {"zvirata.slv", kAnimalsBytes}}))
+        << r.name;
+    EXPECT_TRUE(f1->isVisible()) << r.name;
+    boxes_.clear();
+    app_.reset();
+  }
+}
+
+// Two editors creating the same new name at the same moment: one creates it, the other
+// is told that it exists; the file holds the creator's words.
+TEST(EditorRace, TwoEditorsCreatingOneNameAtOnce) {
+  testsupport::TempFolder dir;
+  WriteBytes(store::kCatalogueFile, "");
+  for (int round = 0; round < 20; ++round) {
+    const AnsiString name = "nový "_a + std::to_string(round);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int who = 0; who < 2; ++who) {
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        char c;
+        (void)!::read(go[0], &c, 1);
+        const store::Dictionary d{"L", {std::to_string(who)}, "M", {std::to_string(who)}};
+        try {
+          ::_exit(store::CreateDictionary(name, d) == store::Creation::Created ? 10 + who : 20);
+        } catch (...) {
+          ::_exit(30);
+        }
+      }
+      children.push_back(pid);
+    }
+    (void)!::write(go[1], "gg", 2);
+    int created = 0, refused = 0, creator = -1;
+    for (pid_t pid : children) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      const int code = WEXITSTATUS(status);
+      if (code == 10 || code == 11) {
+        ++created;
+        creator = code - 10;
+      } else {
+        EXPECT_EQ(code, 20) << "round " << round;
+        ++refused;
+      }
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    ASSERT_EQ(created, 1) << "round " << round;
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(store::ReadDictionary(name).Words1, std::vector<AnsiString>{std::to_string(creator)});
+  }
+  EXPECT_EQ(store::ReadCatalogue().size(), 20u);
 }

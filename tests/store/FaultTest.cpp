@@ -10,25 +10,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SortedList.h"
 #include "store/Store.h"
+#include "tests/support/BigDictionary.h"
 #include "tests/support/TempFolder.h"
 
 using namespace store;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
-
-namespace {
-
-Dictionary bigDictionary(int pairs, const char* tag) {
-  Dictionary d{"Anglicky", {}, "Cesky", {}};
-  for (int i = 0; i < pairs; ++i) {
-    d.Words1.push_back(std::string(tag) + "word" + std::to_string(i));
-    d.Words2.push_back(std::string(tag) + "slovo" + std::to_string(i));
-  }
-  return d;
-}
-
-}  // namespace
 
 TEST(Faults, FullDiskLeavesTheOldDictionaryWhole) {
   if (!testsupport::RunningAsRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
@@ -38,11 +26,11 @@ TEST(Faults, FullDiskLeavesTheOldDictionaryWhole) {
   struct Unmount {
     ~Unmount() { ::umount2("slovnik", MNT_DETACH); }
   } unmount;
-  WriteDictionary("d", bigDictionary(100, "old"));
+  WriteDictionary("d", testsupport::BigDictionary(100, "old"));
   const std::string before = ReadBytes("slovnik/d.slv");
   int code = 0;
   try {
-    WriteDictionary("d", bigDictionary(20000, "new"));
+    WriteDictionary("d", testsupport::BigDictionary(20000, "new"));
   } catch (const rtl::EInOutError& e) {
     code = e.ErrorCode();
     EXPECT_EQ(e.Message(), "I/O error 112");
@@ -50,41 +38,6 @@ TEST(Faults, FullDiskLeavesTheOldDictionaryWhole) {
   EXPECT_EQ(code, 112);
   EXPECT_EQ(ReadBytes("slovnik/d.slv"), before);
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
-}
-
-TEST(Faults, AKilledWriterLeavesTheOldOrTheNewContent) {
-  TempFolder dir;
-  const Dictionary oldD = bigDictionary(5000, "old");
-  const Dictionary newD = bigDictionary(150000, "new");
-  WriteDictionary("d", oldD);
-  const std::string oldBytes = ReadBytes("slovnik/d.slv");
-  int sawOld = 0, sawNew = 0;
-  for (int round = 0; round < 24; ++round) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      for (;;) {
-        WriteDictionary("d", round % 2 ? newD : oldD);
-        WriteDictionary("d", round % 2 ? oldD : newD);
-      }
-    }
-    ::usleep(2000 + round * 3000);
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    std::string now = ReadBytes("slovnik/d.slv");
-    if (now == oldBytes) {
-      ++sawOld;
-    } else {
-      ASSERT_EQ(ReadDictionary("d"), newD) << "round " << round << ": neither old nor new, " << now.size() << " bytes";
-      ++sawNew;
-    }
-  }
-  EXPECT_EQ(sawOld + sawNew, 24);
-  // The leftovers of killed writers are hidden temporary files; the dictionary itself
-  // is always whole.
-  for (const auto& e : std::filesystem::directory_iterator("slovnik")) {
-    std::string name = e.path().filename().string();
-    EXPECT_TRUE(name == "d.slv" || name.rfind(".vokabo-", 0) == 0) << name;
-  }
 }
 
 TEST(Faults, TwoEditorsAddingAtOnceLoseNoName) {
@@ -97,7 +50,7 @@ TEST(Faults, TwoEditorsAddingAtOnceLoseNoName) {
     pid_t pid = ::fork();
     if (pid == 0) {
       for (int i = 0; i < kEach; ++i) {
-        // A refused lock fails at once (I/O error 32); an editor user would try again.
+        // A lock held too long fails (I/O error 32); an editor user would try again.
         for (;;) {
           try {
             AddToCatalogue("p" + std::to_string(who) + "-" + std::to_string(i));

@@ -1,0 +1,48 @@
+// Reading line files: 8-bit text, read whole when the file is opened and closed at
+// once, then handed out line by line.
+//
+// A line ends at LF or CR LF; a CR not followed by LF is dropped (A B CR C D LF reads
+// as "ABCD"); as the very last byte of the file it gives one more line, which is
+// empty. A 0x1A byte ends the file. The last line need not end with a line break.
+// Reading at end of file is no error: every further line is empty. Lines may be of
+// any length.
+//
+// A reader takes no lock: every rewrite of a file is the rename of a complete new one,
+// so a reader sees the old content or the new, never a half-written file. Only regular
+// files are read: a FIFO or a device is refused with "File access denied" at once
+// (reading one would freeze the program); symbolic links are followed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/detail/LineScan.h"
+
+namespace rtl {
+
+class LineReader {
+ public:
+  // Throws EInOutError when the file can't be opened or read.
+  explicit LineReader(const AnsiString& path);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  bool Eof() const { return lines_.AtEnd(); }
+  // The next line, valid until the next one is taken; empty at end of file.
+  std::string_view NextLine() { return lines_.Next(); }
+  AnsiString ReadLine() { return AnsiString(lines_.Next()); }
+  // At most this many lines are left: a bound for reserving room.
+  size_t LinesLeftBound() const { return lines_.LinesLeftBound(); }
+
+ private:
+  std::unique_ptr<char[]> content_;
+  detail::LineCursor lines_;
+};
+
+// All lines of a text held in memory, by the same rules.
+std::vector<AnsiString> SplitLines(const std::string& bytes);
+
+}  // namespace rtl

@@ -1,0 +1,187 @@
+#include "platform/rtl/LineWriter.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/detail/FileOps.h"
+
+namespace rtl {
+namespace {
+
+using detail::Fail;
+
+constexpr size_t kChunk = 64 * 1024;
+constexpr std::string_view kTempPrefix = ".vokabo-";
+constexpr std::string_view kTempSuffix = ".tmp";  // never ".slv": no dictionary looks like one
+constexpr size_t kTempNameLength = kTempPrefix.size() + 6 + kTempSuffix.size();
+
+bool isTemporaryName(std::string_view name) {
+  return name.size() == kTempNameLength && name.substr(0, kTempPrefix.size()) == kTempPrefix &&
+         name.substr(name.size() - kTempSuffix.size()) == kTempSuffix;
+}
+
+// Removes the temporary files of writers that are gone: those whose lock can be taken.
+// Best effort: what can't be removed now is tried again by the next writer.
+void removeAbandonedTemporaries(const AnsiString& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryName(entry->d_name)) continue;
+    const AnsiString path = folder + "/" + entry->d_name;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {}, current {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &current) == 0 && current.st_dev == held.st_dev && current.st_ino == held.st_ino)
+      ::unlink(path.c_str());  // while locked: its writer, if any came back, sees it unlinked
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// A new temporary file in the folder, created and then locked. A file that another
+// writer's cleanup removed between the two steps is made again.
+int createTemporary(const AnsiString& folder, AnsiString& tempPath, const AnsiString& target) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    tempPath = folder + "/" + AnsiString(kTempPrefix) + "XXXXXX" + AnsiString(kTempSuffix);
+    int fd = ::mkostemps(tempPath.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+      int err = errno;
+      tempPath.clear();
+      Fail(err, target);
+    }
+    struct stat st {};
+    try {
+      detail::LockWaiting(fd, target);
+      if (::fstat(fd, &st) != 0) Fail(errno, target);
+    } catch (...) {
+      ::close(fd);
+      ::unlink(tempPath.c_str());
+      tempPath.clear();
+      throw;
+    }
+    if (st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  tempPath.clear();
+  throw EInOutError(io::kSharingViolation);
+}
+
+void syncFolder(const AnsiString& folder, const AnsiString& target) {
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) Fail(errno, target);
+  // EINVAL: a file system that has nothing to sync for a folder.
+  if (::fsync(dir) != 0 && errno != EINVAL) {
+    int err = errno;
+    ::close(dir);
+    Fail(err, target);
+  }
+  ::close(dir);
+}
+
+}  // namespace
+
+LineWriter::LineWriter(const AnsiString& path, Target target) : path_(path) {
+  struct stat st {};
+  const bool exists = detail::ExistsAsRegularFile(path, st);
+  if (!exists && target == Target::MustExist) Fail(ENOENT, path);
+  if (exists) {
+    // Write access, as writing in place would need; the lock is held on this handle.
+    targetFd_ = detail::OpenLockedForWriting(path, O_RDWR);
+    if (::fstat(targetFd_, &st) != 0) {
+      int err = errno;
+      Discard();
+      Fail(err, path);
+    }
+    mode_ = st.st_mode & 07777;
+    owner_ = st.st_uid;
+    group_ = st.st_gid;
+    keepOwner_ = true;
+  } else {
+    // A new file: the permissions a plain create would give it.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_ = 0666 & ~mask;
+  }
+  const AnsiString folder = detail::FolderOf(path);
+  removeAbandonedTemporaries(folder);
+  try {
+    tempFd_ = createTemporary(folder, tempPath_, path);
+  } catch (...) {
+    Discard();
+    throw;
+  }
+}
+
+LineWriter::~LineWriter() { Discard(); }
+
+void LineWriter::Discard() noexcept {
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());  // before its lock goes with the close
+  tempPath_.clear();
+  if (tempFd_ >= 0) ::close(tempFd_);
+  tempFd_ = -1;
+  if (targetFd_ >= 0) ::close(targetFd_);
+  targetFd_ = -1;
+}
+
+std::string LineWriter::ReadCurrent() {
+  if (targetFd_ < 0) return {};
+  size_t size = 0;
+  std::unique_ptr<char[]> bytes = detail::ReadAll(targetFd_, path_, size);
+  return std::string(bytes.get(), size);
+}
+
+void LineWriter::Flush() {
+  if (out_.empty()) return;
+  detail::WriteAll(tempFd_, out_.data(), out_.size(), path_);
+  out_.clear();
+}
+
+void LineWriter::Write(const AnsiString& text) {
+  out_ += text;
+  if (out_.size() >= kChunk) Flush();
+}
+
+void LineWriter::WriteLine(const AnsiString& text) {
+  out_ += text;
+  out_ += "\r\n";
+  if (out_.size() >= kChunk) Flush();
+}
+
+void LineWriter::Commit() {
+  Flush();
+  // The new file keeps the old one's owner and group where this process may set them;
+  // where it may not, the file is still written, as the process's own.
+  if (keepOwner_ && ::fchown(tempFd_, owner_, group_) != 0) {
+    [[maybe_unused]] const int groupOnly = ::fchown(tempFd_, static_cast<uid_t>(-1), group_);
+  }
+  if (::fchmod(tempFd_, mode_) != 0) Fail(errno, path_);
+  if (::fsync(tempFd_) != 0) Fail(errno, path_);
+  // Renamed while still open and locked, so no cleanup can take it away first.
+  if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno, path_);
+  tempPath_.clear();
+  Discard();
+  syncFolder(detail::FolderOf(path_), path_);
+}
+
+void TruncateFile(const AnsiString& path) {
+  struct stat st {};
+  const bool exists = detail::ExistsAsRegularFile(path, st);
+  const int fd = detail::OpenLockedForWriting(path, O_WRONLY | (exists ? 0 : O_CREAT));
+  if (::ftruncate(fd, 0) != 0 || ::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    Fail(err, path);
+  }
+  if (::close(fd) != 0) Fail(errno, path);
+}
+
+}  // namespace rtl

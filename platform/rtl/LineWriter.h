@@ -1,0 +1,62 @@
+// Writing line files, each line ended by CR LF.
+//
+// A LineWriter replaces a file's whole content safely: the lines go to a temporary
+// file in the same folder (".vokabo-XXXXXX.tmp"), which Commit() syncs and renames
+// over the old file, then syncs the folder. Until then, and whenever anything fails,
+// the old file stays untouched; a writer destroyed without Commit() removes its
+// temporary file and leaves the old content, never an empty file.
+//
+// A writer holds the exclusive lock of its temporary file while it exists, so a
+// temporary file whose lock is free belongs to a writer that is gone (killed, or the
+// machine stopped): each writer first removes those of its folder. A running writer's
+// temporary file is never touched.
+//
+// An existing target is locked exclusively from construction on (waiting up to two
+// seconds for another writer, then "I/O error 32"), so two writers of one file run one
+// after the other. Only regular files are written: a symbolic link, a FIFO or a device
+// is refused with "File access denied" before anything is changed. The new file gets
+// the old one's permissions (and, where allowed, owner and group). A file with several
+// hard links becomes a file of its own: the other names keep the old content.
+#pragma once
+
+#include <string>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace rtl {
+
+class LineWriter {
+ public:
+  enum class Target { MayBeNew, MustExist };
+  LineWriter(const AnsiString& path, Target target);
+  ~LineWriter();
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  // The target's current bytes (empty when it does not exist), read under the lock.
+  std::string ReadCurrent();
+
+  void Write(const AnsiString& text);
+  void WriteLine(const AnsiString& text);
+  // Puts the new content in place; throws EInOutError when that can't be done or made
+  // durable (a failed sync of the folder included).
+  void Commit();
+
+ private:
+  void Flush();
+  void Discard() noexcept;
+  AnsiString path_;
+  AnsiString tempPath_;
+  int targetFd_ = -1;
+  int tempFd_ = -1;
+  std::string out_;
+  unsigned mode_ = 0;
+  unsigned owner_ = 0, group_ = 0;
+  bool keepOwner_ = false;
+};
+
+// Leaves the file in place with zero length, creating it when it is missing; the same
+// refusals and lock as a LineWriter's.
+void TruncateFile(const AnsiString& path);
+
+}  // namespace rtl

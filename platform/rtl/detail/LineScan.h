@@ -1,0 +1,75 @@
+// Line scanning over a text held in memory, for the line reader and the catalogue's
+// update; not for use outside the run-time library. Lines end at LF or CR LF; a CR
+// not followed by LF is dropped (A B CR C D LF reads as "ABCD"); as the very last byte
+// of the text it gives one more line, which is empty. A 0x1A byte ends the text.
+#pragma once
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace rtl::detail {
+
+// Walks the lines of a text held in memory, by the reading rules above. A line is a
+// view into the text, or into a scratch copy for the rare line that held a lone CR;
+// it stays valid until the next line is taken.
+class LineCursor {
+ public:
+  LineCursor() = default;
+  LineCursor(const char* text, size_t size);
+  bool AtEnd() const { return pos_ >= size_ && tail_ == 0; }
+  inline std::string_view Next();
+  // At most this many lines are left: a bound for reserving room.
+  size_t LinesLeftBound() const { return lineBreaksLeft_ + 1 + tail_; }
+
+ private:
+  std::string_view Clean(const char* start, size_t length);
+  const char* text_ = nullptr;
+  size_t size_ = 0;
+  size_t pos_ = 0;
+  int tail_ = 0;  // the empty line a final CR adds, still to give
+  bool loneCR_ = false;
+  size_t lineBreaksLeft_ = 0;
+  std::string scratch_;
+};
+
+// The first LF in [p, end), or nullptr; 16 bytes at a time, since a dictionary of a
+// million short lines is read in milliseconds and a call per line would cost several
+// times as much.
+inline const char* FindLF(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)))) return p + __builtin_ctz(m);
+  }
+#endif
+  return static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+}
+
+std::string_view LineCursor::Next() {
+  if (pos_ >= size_) {
+    if (tail_ > 0) --tail_;
+    return {};
+  }
+  const char* start = text_ + pos_;
+  const char* lf = FindLF(start, text_ + size_);
+  size_t length;
+  if (lf) {
+    length = static_cast<size_t>(lf - start);
+    pos_ += length + 1;
+    --lineBreaksLeft_;
+    if (length > 0 && start[length - 1] == '\r') --length;  // CR LF
+  } else {
+    length = size_ - pos_;  // the last line, without a break
+    pos_ = size_;
+  }
+  if (loneCR_ && std::memchr(start, '\r', length) != nullptr) return Clean(start, length);
+  return {start, length};
+}
+
+}  // namespace rtl::detail

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/LineReader.h"
+#include "platform/rtl/LineWriter.h"
+#include "tests/support/IOCode.h"
+#include "tests/support/TempFolder.h"
+
+using namespace rtl;
+using testsupport::ReadBytes;
+using testsupport::IOCodeOf;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
+
+namespace {
+
+std::vector<AnsiString> readLines(const std::string& bytes) {
+  WriteBytes("slovnik/f.txt", bytes);
+  LineReader f("slovnik/f.txt");
+  std::vector<AnsiString> lines;
+  while (!f.Eof()) lines.push_back(f.ReadLine());
+  return lines;
+}
+
+using LineList = std::vector<AnsiString>;
+
+}  // namespace
+
+TEST(LineReading, ByteFixtures) {
+  TempFolder dir;
+  struct Row {
+    const char* name;
+    std::string bytes;
+    LineList lines;
+  } rows[] = {
+      {"LF ends a line", "ab\ncd\n", {"ab", "cd"}},
+      {"CR LF ends a line", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"mixed line ends", "ab\r\ncd\nef\r\n", {"ab", "cd", "ef"}},
+      {"lone CR in a line is dropped", "AB\rCD\n", {"ABCD"}},
+      {"two CRs before LF", "AB\r\r\nC", {"AB", "C"}},
+      {"lone CR as the last byte gives one more empty line", "AB\r\nC\r", {"AB", "C", ""}},
+      {"lone CR as the last byte after a line break", "AB\r\n\r", {"AB", ""}},
+      {"only a lone CR", "\r", {""}},
+      {"0x1A ends the file mid-line", "AB\nC\x1a" "D\nE\n", {"AB", "C"}},
+      {"0x1A at the start of a line", "AB\r\n\x1a\r\nCD\r\n", {"AB"}},
+      {"0x1A right after a lone CR", "AB\r\x1a", {"AB", ""}},
+      {"no final break", "ab\r\ncd", {"ab", "cd"}},
+      {"empty file", "", {}},
+      {"only a line break", "\r\n", {""}},
+      {"empty lines kept", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
+      {"bytes kept as they are", std::string("\xE8\x9E\0x\n", 4) + "\n", {std::string("\xE8\x9E\0x", 4)}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(readLines(r.bytes), r.lines) << r.name;
+}
+
+TEST(LineReading, LinesOfAMegabyte) {
+  TempFolder dir;
+  std::string big(1 << 20, 'x');
+  big[70000] = '\r';  // a lone CR straddling nothing in particular, dropped
+  LineList lines = readLines(big + "\r\n" + big + "\r");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), big.size() - 1);
+  EXPECT_EQ(lines[0].find('\r'), std::string::npos);
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(lines[2], "");
+  // A CR LF right at a 16-byte boundary of the scan still ends one line.
+  std::string split(65535, 'y');
+  EXPECT_EQ(readLines(split + "\r\nz"), (LineList{split, "z"}));
+}
+
+TEST(LineReading, AtEndOfFileEveryLineIsEmpty) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "only\r\n");
+  LineReader f("slovnik/f.txt");
+  EXPECT_EQ(f.ReadLine(), "only");
+  EXPECT_TRUE(f.Eof());
+  EXPECT_EQ(f.ReadLine(), "");
+  EXPECT_EQ(f.ReadLine(), "");
+  EXPECT_TRUE(f.Eof());
+}
+
+TEST(LineWriting, CRLFAfterEveryLineAndTruncation) {
+  TempFolder dir;
+  {
+    LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
+    f.WriteLine("jedna");
+    f.WriteLine("");
+    f.Write("dv");
+    f.WriteLine("a");
+    f.Commit();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "jedna\r\n\r\ndva\r\n");
+  TruncateFile("slovnik/f.txt");
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "");
+  TruncateFile("slovnik/new.txt");  // created when missing
+  EXPECT_EQ(ReadBytes("slovnik/new.txt"), "");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "f.txt new.txt");
+}
+
+TEST(FileErrors, CodesAndTexts) {
+  struct Row {
+    int code;
+    const char* text;
+  } rows[] = {{2, "File not found"}, {3, "Invalid filename"}, {4, "Too many open files"},
+              {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
+              {106, "Invalid numeric input"}, {32, "I/O error 32"}, {112, "I/O error 112"}};
+  for (const Row& r : rows) EXPECT_EQ(EInOutError(r.code).Message(), r.text);
+}
+
+TEST(FileErrors, MissingFileAndMissingFolder) {
+  TempFolder dir;
+  EXPECT_EQ(IOCodeOf([] { LineReader f("slovnik/none.slv"); }), 2);
+  EXPECT_EQ(IOCodeOf([] { LineWriter f("slovnik/none.slv", LineWriter::Target::MustExist); }), 2);
+  EXPECT_EQ(IOCodeOf([] { LineReader f("missing/none.slv"); }), 3);
+  EXPECT_EQ(IOCodeOf([] { TruncateFile("missing/none.slv"); }), 3);
+  EXPECT_EQ(IOCodeOf([] { LineWriter f("missing/none.slv", LineWriter::Target::MayBeNew); }), 3);
+  EXPECT_EQ(IOCodeOf([] { TruncateFile("slovnik"); }), 5);
+  EXPECT_EQ(IOCodeOf([] { LineReader f("slovnik"); }), 5);
+}
+
+// Runs an action in a child process that is an ordinary user (root may read and write
+// every file) and gives its exit code, or -1 when no such user can be had here.
+int asOrdinaryUser(const std::string& folder, const std::function<int()>& action) {
+  ::chmod(folder.c_str(), 0755);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    ::_exit(action());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(FileErrors, NoReadPermission) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "x\r\n");
+  ::chmod("slovnik/f.txt", 0);
+  const int code = asOrdinaryUser(dir.Path(), [] { return IOCodeOf([] { LineReader f("slovnik/f.txt"); }); });
+  if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(code, 5);
+}
+
+TEST(FileErrors, AReadOnlyFileIsNotReplaced) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "old\r\n");
+  ::chmod("slovnik/f.txt", 0444);
+  ::chmod("slovnik", 0777);
+  const int code = asOrdinaryUser(dir.Path(), [] {
+    return IOCodeOf([] {
+      LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
+      f.WriteLine("new");
+      f.Commit();
+    });
+  });
+  if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "old\r\n");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "f.txt");
+}
+
+TEST(FileErrors, TooManyOpenFiles) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "x\r\n");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    // In a child, so that using up the descriptors does not reach the other tests.
+    struct rlimit limit {16, 16};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    while (::dup(0) >= 0) {
+    }
+    ::_exit(IOCodeOf([] { LineReader f("slovnik/f.txt"); }));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+}
+
+TEST(Replacement, CommitReplacesAndKeepsPermissions) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "old\r\n");
+  ::chmod("slovnik/f.txt", 0640);
+  {
+    LineWriter f("slovnik/f.txt", LineWriter::Target::MustExist);
+    EXPECT_EQ(f.ReadCurrent(), "old\r\n");
+    f.WriteLine("new");
+    EXPECT_EQ(ReadBytes("slovnik/f.txt"), "old\r\n");  // untouched until the commit
+    f.Commit();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "new\r\n");
+  struct stat st {};
+  ::stat("slovnik/f.txt", &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "f.txt");
+}
+
+TEST(Replacement, WithoutCommitNothingChangesAndNoTemporaryFileStays) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "old\r\n");
+  {
+    LineWriter f("slovnik/f.txt", LineWriter::Target::MustExist);
+    f.WriteLine("new");
+  }
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "old\r\n");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "f.txt");
+  EXPECT_EQ(IOCodeOf([] { LineWriter f("slovnik/g.txt", LineWriter::Target::MustExist); }), 2);
+}
+
+namespace {
+
+// A child process that holds a writer of the file (and so its lock) until killed.
+struct WriterInOtherProcess {
+  explicit WriterInOtherProcess(const char* path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      LineWriter holder(path, LineWriter::Target::MayBeNew);
+      holder.WriteLine("half");
+      char c = 1;
+      (void)!::write(ready[1], &c, 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char c;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  void Stop() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+  ~WriterInOtherProcess() { Stop(); }
+  pid_t pid = -1;
+};
+
+double secondsOf(const std::function<void()>& action) {
+  const auto start = std::chrono::steady_clock::now();
+  action();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST(Sharing, ReadersAreNeverRefusedWritersWaitForEachOther) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "x\r\n");
+  {
+    WriterInOtherProcess writer("slovnik/f.txt");
+    // A reader sees the complete old content while another process writes.
+    LineReader reader("slovnik/f.txt");
+    EXPECT_EQ(reader.ReadLine(), "x");
+    EXPECT_TRUE(reader.Eof());
+    // A second writer waits a while for the lock, then gives up with a sharing violation.
+    int code = 0;
+    const double waited = secondsOf([&] { code = IOCodeOf([] { TruncateFile("slovnik/f.txt"); }); });
+    EXPECT_EQ(code, 32);
+    EXPECT_GE(waited, 1.5);
+    EXPECT_EQ(ReadBytes("slovnik/f.txt"), "x\r\n");
+  }
+  // A writer that finishes within the wait lets the next one through.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    LineWriter holder("slovnik/f.txt", LineWriter::Target::MustExist);
+    ::usleep(300 * 1000);
+    holder.WriteLine("first");
+    holder.Commit();
+    ::_exit(0);
+  }
+  ::usleep(100 * 1000);
+  LineWriter second("slovnik/f.txt", LineWriter::Target::MustExist);
+  EXPECT_EQ(second.ReadCurrent(), "first\r\n");  // the file the first writer put in place
+  second.WriteLine("second");
+  second.Commit();
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "second\r\n");
+}
+
+TEST(SpecialFiles, LinksFifosAndDevicesAreRefused) {
+  TempFolder dir;
+  WriteBytes("outside.txt", "outside\r\n");
+  ASSERT_EQ(::symlink("../outside.txt", "slovnik/link.txt"), 0);
+  ASSERT_EQ(::symlink("../nowhere.txt", "slovnik/dangling.txt"), 0);
+  ASSERT_EQ(::mkfifo("slovnik/fifo.txt", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "slovnik/device.txt"), 0);
+  const auto write = [](const char* path) {
+    LineWriter f(path, LineWriter::Target::MayBeNew);
+    f.WriteLine("new");
+    f.Commit();
+  };
+  struct Row {
+    const char* name;
+    const char* path;
+    int read, replace, truncate;
+  } rows[] = {
+      {"a link is read through, never written through", "slovnik/link.txt", 0, 5, 5},
+      {"a dangling link creates nothing", "slovnik/dangling.txt", 2, 5, 5},
+      {"a FIFO is refused without blocking", "slovnik/fifo.txt", 5, 5, 5},
+      {"a device is refused", "slovnik/device.txt", 5, 5, 5},
+  };
+  for (const Row& r : rows) {
+    double took = secondsOf([&] {
+      EXPECT_EQ(IOCodeOf([&] { LineReader f(r.path); }), r.read) << r.name;
+      EXPECT_EQ(IOCodeOf([&] { write(r.path); }), r.replace) << r.name;
+      EXPECT_EQ(IOCodeOf([&] { TruncateFile(r.path); }), r.truncate) << r.name;
+    });
+    EXPECT_LT(took, 1.0) << r.name;
+  }
+  EXPECT_EQ(ReadBytes("outside.txt"), "outside\r\n");
+  EXPECT_EQ(testsupport::ListFolder("."), "outside.txt slovnik");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "dangling.txt device.txt fifo.txt link.txt");
+}
+
+TEST(Replacement, AbandonedTemporaryFilesAreRemovedByTheNextWriter) {
+  TempFolder dir;
+  // Two killed writers' leftovers, a running writer's file, and a dictionary whose name
+  // merely looks like one.
+  WriterInOtherProcess running("slovnik/other.txt");
+  WriteBytes("slovnik/.vokabo-dead01.tmp", "half a file");
+  WriteBytes("slovnik/.vokabo-dead02.tmp", "another half");
+  WriteBytes("slovnik/.vokabo-ab.slv", "A\r\n---\r\nB\r\n---\r\n");
+  const std::string withRunning = testsupport::ListFolder("slovnik");
+  ASSERT_NE(withRunning.find(".tmp"), std::string::npos);
+  {
+    LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
+    f.WriteLine("x");
+    f.Commit();
+  }
+  const std::string after = testsupport::ListFolder("slovnik");
+  EXPECT_EQ(after.find(".vokabo-dead"), std::string::npos) << after;
+  EXPECT_NE(after.find(".vokabo-ab.slv"), std::string::npos) << after;
+  // The running writer's temporary file is still there.
+  EXPECT_EQ(std::count(after.begin(), after.end(), ' '), 2) << after;  // three names
+  running.Stop();
+  TruncateFile("slovnik/f.txt");
+  {
+    LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
+    f.Commit();
+  }
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), ".vokabo-ab.slv f.txt");
+}
+
+TEST(Replacement, AFolderThatCannotBeSyncedFailsTheWrite) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "old\r\n");
+  ::chmod("slovnik/f.txt", 0666);
+  ::chmod("slovnik", 0333);  // writable and searchable, but it can't be opened to sync it
+  const int code = asOrdinaryUser(dir.Path(), [] {
+    return IOCodeOf([] {
+      LineWriter f("slovnik/f.txt", LineWriter::Target::MustExist);
+      f.WriteLine("new");
+      f.Commit();
+    });
+  });
+  ::chmod("slovnik", 0755);
+  if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
+  EXPECT_EQ(code, 5);
+}

@@ -1,0 +1,131 @@
+// Writers killed at varying moments, hundreds of times: the dictionary or the catalogue
+// always holds its old content or its new content whole, and the temporary files the
+// killed writers leave are gone once the next write has run. Slow (a few seconds), so
+// a test binary of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/rtl/LineWriter.h"
+#include "platform/rtl/SortedList.h"
+#include "store/Store.h"
+#include "tests/support/BigDictionary.h"
+#include "tests/support/TempFolder.h"
+
+using namespace store;
+using testsupport::ReadBytes;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
+
+namespace {
+
+constexpr int kRounds = 200;
+
+// Kills a child that runs `write` for ever, after a delay that differs from round to
+// round, and checks the file after each kill.
+void killWritersAndCheck(const std::function<void(int round)>& write, const std::function<void(int round)>& check) {
+  for (int round = 0; round < kRounds; ++round) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      for (;;) write(round);
+    }
+    ::usleep(500 + (round * 7919) % 30000);  // 0.5 to 30.5 ms, spread over the rounds
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    check(round);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+
+TEST(Crash, KilledDictionaryWritesLeaveTheOldOrTheNewContent) {
+  TempFolder dir;
+  const Dictionary oldD = testsupport::BigDictionary(5000, "old"), newD = testsupport::BigDictionary(100000, "new");
+  WriteDictionary("d", oldD);
+  const std::string oldBytes = ReadBytes("slovnik/d.slv");
+  int sawOld = 0, sawNew = 0;
+  killWritersAndCheck(
+      [&](int round) {
+        WriteDictionary("d", round % 2 ? newD : oldD);
+        WriteDictionary("d", round % 2 ? oldD : newD);
+      },
+      [&](int round) {
+        if (ReadBytes("slovnik/d.slv") == oldBytes) {
+          ++sawOld;
+        } else {
+          ASSERT_EQ(ReadDictionary("d"), newD) << "round " << round << ": neither the old nor the new content";
+          ++sawNew;
+        }
+      });
+  EXPECT_EQ(sawOld + sawNew, kRounds);
+  EXPECT_GT(sawNew, 0);
+  EXPECT_GT(sawOld, 0);
+  WriteDictionary("d", oldD);
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
+}
+
+TEST(Crash, KilledCatalogueUpdatesLeaveTheOldOrTheNewCatalogue) {
+  TempFolder dir;
+  rtl::SetCollationLocale(QLocale::c());
+  std::string without;
+  for (int i = 0; i < 2000; ++i) without += "name" + std::to_string(100000 + i) + "\r\n";
+  WriteBytes(kCatalogueFile, without);
+  AddToCatalogue("zzz");
+  const std::string with = ReadBytes(kCatalogueFile);
+  RemoveFromCatalogue("zzz");
+  ASSERT_EQ(ReadBytes(kCatalogueFile), without);
+  int sawWith = 0, sawWithout = 0;
+  killWritersAndCheck(
+      [](int) {
+        AddToCatalogue("zzz");
+        RemoveFromCatalogue("zzz");
+      },
+      [&](int round) {
+        const std::string now = ReadBytes(kCatalogueFile);
+        ASSERT_TRUE(now == with || now == without) << "round " << round << ": " << now.size() << " bytes";
+        (now == with ? sawWith : sawWithout)++;
+        RemoveFromCatalogue("zzz");  // each round starts without the name
+      });
+  EXPECT_EQ(sawWith + sawWithout, kRounds);
+  EXPECT_GT(sawWith, 0);
+  RemoveFromCatalogue("zzz");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
+}
+
+TEST(Crash, KillKillSaveLeavesNoTemporaryFile) {
+  TempFolder dir;
+  WriteDictionary("d", {"A", {"old"}, "B", {"old"}});
+  // Two saves killed in the middle of writing their temporary files, of two
+  // dictionaries at once (one after the other, the second would remove the first's).
+  std::vector<pid_t> writers;
+  for (int kill = 0; kill < 2; ++kill) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      rtl::LineWriter file(DictionaryPath(kill == 0 ? "d" : "e"), rtl::LineWriter::Target::MayBeNew);
+      for (int i = 0; i < 100000; ++i) file.WriteLine("half-written word");
+      (void)!::write(ready[1], "w", 1);
+      ::pause();
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  EXPECT_EQ(ReadDictionary("d").Words1, std::vector<AnsiString>{"old"});
+  const std::string left = testsupport::ListFolder("slovnik");
+  ASSERT_EQ(std::count(left.begin(), left.end(), ' '), 2) << left;  // d.slv and two temporary files
+  WriteDictionary("d", {"A", {"new"}, "B", {"new"}});
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
+  EXPECT_EQ(ReadDictionary("d").Words1, std::vector<AnsiString>{"new"});
+}
