@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "platform/rtl/LineWriter.h"
@@ -25,14 +26,27 @@ namespace {
 constexpr int kRounds = 200;
 
 // Kills a child that runs `write` for ever, after a delay that differs from round to
-// round, and checks the file after each kill.
+// round, and checks the file after each kill. The delays spread over about three times
+// what one `write` takes here, so kills land in every phase of a write on a fast machine
+// and in a slow sanitizer build alike.
 void killWritersAndCheck(const std::function<void(int round)>& write, const std::function<void(int round)>& check) {
+  // Timed in a child, as the killed writers run: a fresh child's first write is slower
+  // than the parent's would be (copied pages, a sanitizer's shadow memory).
+  const auto start = std::chrono::steady_clock::now();
+  if (pid_t pid = ::fork(); pid == 0) {
+    write(0);
+    ::_exit(0);
+  } else {
+    ::waitpid(pid, nullptr, 0);
+  }
+  const long oneWrite = std::max<long>(
+      1000, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
   for (int round = 0; round < kRounds; ++round) {
     pid_t pid = ::fork();
     if (pid == 0) {
       for (;;) write(round);
     }
-    ::usleep(500 + (round * 7919) % 30000);  // 0.5 to 30.5 ms, spread over the rounds
+    ::usleep(static_cast<useconds_t>(200 + (round * 7919L) % (3 * oneWrite)));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     check(round);
