@@ -70,7 +70,10 @@ class CatalogueUpdate {
 
 }  // namespace
 
-void AddToCatalogue(const AnsiString& name) { CatalogueUpdate().Add(name); }
+void AddToCatalogue(const AnsiString& name) {
+  DictionaryPath(name);  // a name no file can have is never listed: a CR or LF would split it
+  CatalogueUpdate().Add(name);
+}
 
 void RemoveFromCatalogue(const AnsiString& name) { CatalogueUpdate().Remove(name); }
 
@@ -87,12 +90,13 @@ bool IsReservedName(const AnsiString& name) {
 
 Creation CreateDictionary(const AnsiString& name, const Dictionary& dictionary) {
   if (IsReservedName(name)) return Creation::NameReserved;
+  const AnsiString path = DictionaryPath(name);
+  if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
   CatalogueUpdate catalogue;
   const Catalogue listed = catalogue.Entries();
   if (std::find(listed.begin(), listed.end(), name) != listed.end()) return Creation::NameListed;
   // A file that is already there may be one of the listed files under another name,
   // where the file system ignores letter case ("NĚMČINA" and "němčina").
-  const AnsiString path = DictionaryPath(name);
   if (exists(path)) {
     if (rtl::SameFile(path, kCatalogueFile)) return Creation::NameReserved;
     for (const AnsiString& other : listed) {

@@ -35,7 +35,8 @@ AnsiString DictionaryPath(const AnsiString& name);
 
 Catalogue ReadCatalogue();
 // Adds the name on a line of its own and writes the catalogue back sorted. The
-// catalogue must exist; a 0x1A byte anywhere in it cuts it there first.
+// catalogue must exist; a 0x1A byte anywhere in it cuts it there first. A name that no
+// dictionary file can have (see DictionaryPath) is refused before anything is opened.
 void AddToCatalogue(const AnsiString& name);
 // Drops every line equal to the name, byte for byte, and writes the rest back sorted.
 void RemoveFromCatalogue(const AnsiString& name);

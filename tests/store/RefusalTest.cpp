@@ -41,10 +41,12 @@ TEST(StoreRefusals, NamesThatNoCatalogueLineCanName) {
     EXPECT_EQ(IOCodeOf([&] { WriteDictionary(r.dictionary, kSmall); }), 3) << r.name;
     EXPECT_EQ(IOCodeOf([&] { BlankDictionary(r.dictionary); }), 3) << r.name;
     EXPECT_EQ(IOCodeOf([&] { CreateDictionary(r.dictionary, kSmall); }), 3) << r.name;
+    EXPECT_EQ(IOCodeOf([&] { AddToCatalogue(r.dictionary); }), 3) << r.name;
   }
   // An empty name is no file to write: "slovnik/.slv" would be hidden and unlisted.
   EXPECT_EQ(IOCodeOf([] { WriteDictionary("", kSmall); }), 3);
   EXPECT_EQ(IOCodeOf([] { BlankDictionary(""); }), 3);
+  EXPECT_EQ(IOCodeOf([] { CreateDictionary("", kSmall); }), 3);
   EXPECT_EQ(IOCodeOf([] { ReadDictionary(""); }), 2);  // reading it is only not finding it
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
   EXPECT_EQ(ReadBytes(kCatalogueFile), "a\r\n");
