@@ -60,7 +60,7 @@ inside_xvfb() {
   local build=$1 work=$2 seconds=$3 shots=$4
   cd "$work"
   unset QT_QPA_PLATFORM  # the X server's display, not the offscreen one
-  "$build/trainer/trainer" >"$shots/trainer.log" 2>&1 &
+  "$build/trainer/vokabo-trainer" >"$shots/trainer.log" 2>&1 &
   trainer_pid=$!  # global: the exit trap stops it
   trap 'kill "$trainer_pid" 2>/dev/null || true' EXIT
   local pid=$trainer_pid
@@ -127,7 +127,8 @@ for tool in xvfb-run xdotool import; do
 done
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || fail "could not configure $build"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null ||
+    fail "could not configure $build"
 fi
 cmake --build "$build" --target trainer -j "$(nproc)" >/dev/null || fail "could not build the trainer"
 
@@ -137,7 +138,7 @@ cp -r "$root/examples/slovnik" "$work/slovnik"
 shots="$build/bench"
 mkdir -p "$shots"
 
-echo "Trainer idle benchmark: $build/trainer/trainer in $work, Xvfb 1024x768x24, $seconds s"
+echo "Trainer idle benchmark: $build/trainer/vokabo-trainer in $work, Xvfb 1024x768x24, $seconds s"
 echo "  clicks: \"Nahrát slovník\" at $LOAD_X,$LOAD_Y; \"Spustit\" at $RUN_X,$RUN_Y; \"START\" at $START_X,$START_Y"
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-xvfb "$build" "$work" "$seconds" "$shots" ||
   fail "could not measure"

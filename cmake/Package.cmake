@@ -1,0 +1,29 @@
+# The Debian package, made by CPack from the install rules (scripts/package):
+# vokabo_<version>_<arch>.deb, its dependencies found by dpkg-shlibdeps from the programs.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vokabo)
+set(CPACK_PACKAGE_VENDOR "the Vokabo authors")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary trainer and dictionary editor with a Czech interface")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Two desktop programs for learning the words of a foreign language. The trainer\n"
+  "drills a dictionary of two parallel word lists: it asks a word, rates the typed\n"
+  "translation, keeps a history and counts right, wrong and skipped answers. The\n"
+  "editor creates, edits and deletes dictionaries. Dictionaries are plain text\n"
+  "files in Windows-1250; menu users get a folder of their own with samples.")
+# The project names no person and no address; dpkg takes the field as it stands.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Vokabo authors")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Captions are laid out for Arial's metrics; without the font they may be cut.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+set(CPACK_STRIP_FILES ON)
+# The package installs under the prefix the build was configured with (/usr for
+# scripts/package), and the install rules see that prefix as they run.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+include(CPack)

@@ -1,0 +1,230 @@
+// The installed files as a user's system and its tools see them: the file list and
+// modes, the samples, the desktop entries and metainfo (with their validators), the
+// icons, the manual pages and the licence.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "platform/vcl/About.h"
+#include "platform/vcl/Application.h"
+#include "tests/install/InstallRoot.h"
+#include "tests/support/TempFolder.h"
+
+namespace installtest {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+
+const char* const kPrograms[] = {"trainer", "editor"};
+
+std::string DesktopEntry(const std::string& program) {
+  return "share/applications/invalid.vokabo." + program + ".desktop";
+}
+std::string Metainfo(const std::string& program) {
+  return "share/metainfo/invalid.vokabo." + program + ".metainfo.xml";
+}
+
+// Files and symbolic links under the root, as paths under the prefix; anything outside
+// the prefix keeps its whole path, so that it shows up as unexpected.
+std::vector<std::string> InstalledFiles() {
+  std::vector<std::string> files;
+  const fs::path prefix = fs::path(Root()) / std::string(kPrefix).substr(1);
+  for (const auto& e : fs::recursive_directory_iterator(Root())) {
+    if (e.is_directory() && !e.is_symlink()) continue;
+    const fs::path relative = e.path().lexically_relative(prefix);
+    files.push_back(relative.begin()->string() == ".." ? e.path().string() : relative.string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> Without(std::vector<std::string> all, const std::vector<std::string>& these) {
+  std::erase_if(all, [&](const std::string& f) { return std::find(these.begin(), these.end(), f) != these.end(); });
+  return all;
+}
+
+QProcessEnvironment ToolEnvironment() {
+  QProcessEnvironment env;
+  env.insert("PATH", "/usr/bin:/bin");
+  env.insert("LANG", "C.UTF-8");
+  return env;
+}
+
+TEST(InstallTree, HoldsTheListedFilesAndNothingElse) {
+  std::vector<std::string> expected = ListedLines(Source("tests/install/files.txt"));
+  std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> installed = InstalledFiles();
+  EXPECT_EQ(Without(expected, installed), std::vector<std::string>{}) << "missing from " << Root();
+  EXPECT_EQ(Without(installed, expected), std::vector<std::string>{}) << "not expected in " << Root();
+}
+
+TEST(InstallTree, ProgramsAndTheLauncherAloneAreExecutable) {
+  for (const std::string& file : InstalledFiles()) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(Installed(file).c_str(), &st), 0) << file;
+    const bool program = file.starts_with("bin/") || file == "libexec/vokabo/launch";
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << file;
+    EXPECT_EQ(st.st_mode & 07777, program ? 0755u : 0644u) << file;
+  }
+}
+
+TEST(InstallTree, SamplesAreTheExampleDictionariesByteForByte) {
+  const std::string examples = Source("examples/slovnik");
+  const std::string samples = Installed("share/vokabo/slovnik");
+  EXPECT_EQ(testsupport::ListFolder(samples), testsupport::ListFolder(examples));
+  for (const auto& e : fs::directory_iterator(examples)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(ReadBytes(samples + "/" + name), ReadBytes(e.path().string())) << name;
+  }
+}
+
+TEST(InstallTree, LicenceIsTheSourceTreesLicence) {
+  EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/copyright")), ReadBytes(Source("LICENSE")));
+}
+
+TEST(DesktopEntries, PassDesktopFileValidate) {
+  for (const std::string program : kPrograms) {
+    const Finished run = RunProgram("desktop-file-validate", {QString::fromStdString(Installed(DesktopEntry(program)))},
+                             ToolEnvironment(), QString::fromStdString(Root()));
+    EXPECT_EQ(run.exitCode, 0) << program << ": " << run.err.toStdString();
+    EXPECT_EQ(run.out + run.err, "") << program;  // no warning and no hint either
+  }
+}
+
+TEST(DesktopEntries, StartTheLauncherForTheirProgram) {
+  for (const std::string program : kPrograms) {
+    auto keys = DesktopKeys(Installed(DesktopEntry(program)));
+    EXPECT_EQ(keys["Exec"], std::string(kPrefix) + "/libexec/vokabo/launch " + program);
+    const std::string launcher = Root() + keys["Exec"].substr(0, keys["Exec"].find(' '));
+    EXPECT_EQ(::access(launcher.c_str(), X_OK), 0) << launcher;
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Terminal"], "false");
+    EXPECT_EQ(keys["Categories"], "Education;Languages;");
+    EXPECT_EQ(keys["Icon"], "vokabo");
+    EXPECT_NE(keys["Name[cs]"], "") << program;
+    EXPECT_NE(keys["Comment[cs]"], "") << program;
+  }
+}
+
+TEST(Metainfo, PassesAppstreamcliValidate) {
+  for (const std::string program : kPrograms) {
+    const Finished run =
+        RunProgram("appstreamcli", {"validate", "--no-net", QString::fromStdString(Installed(Metainfo(program)))},
+            ToolEnvironment(), QString::fromStdString(Root()));
+    EXPECT_EQ(run.exitCode, 0) << program << ":\n" << run.out.toStdString() << run.err.toStdString();
+  }
+  // The whole tree: each metainfo file with the desktop entry and icon it names.
+  const Finished tree = RunProgram("appstreamcli", {"validate-tree", "--no-net", QString::fromStdString(Root())},
+                            ToolEnvironment(), QString::fromStdString(Root()));
+  EXPECT_EQ(tree.exitCode, 0) << tree.out.toStdString() << tree.err.toStdString();
+}
+
+// The elements of a metainfo file that the menu and software centres use, by name and
+// language ("summary" and "summary@cs").
+std::multimap<QString, QString> MetainfoElements(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+  std::multimap<QString, QString> elements;
+  QXmlStreamReader xml(&file);
+  const QStringList texts = {"id", "name", "summary", "p", "launchable", "binary", "project_license"};
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const QString name = xml.name().toString();
+    const QString lang = xml.attributes().value("xml:lang").toString();
+    const QString key = lang.isEmpty() ? name : name + "@" + lang;
+    if (name == "release") {
+      elements.emplace(key, xml.attributes().value("version").toString());
+    } else if (name == "content_rating") {
+      elements.emplace(key, xml.attributes().value("type").toString());
+    } else if (texts.contains(name)) {
+      elements.emplace(key, xml.readElementText().simplified());
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << path << ": " << xml.errorString().toStdString();
+  return elements;
+}
+
+TEST(Metainfo, NamesItsDesktopEntryAndProgramInEnglishAndCzech) {
+  for (const std::string program : kPrograms) {
+    SCOPED_TRACE(program);
+    const auto elements = MetainfoElements(Installed(Metainfo(program)));
+    auto one = [&](const char* key) {
+      EXPECT_EQ(elements.count(key), 1u) << key;
+      return elements.count(key) ? elements.find(key)->second.toStdString() : std::string();
+    };
+    const std::string id = "invalid.vokabo." + program;
+    EXPECT_EQ(one("id"), id);
+    EXPECT_EQ(one("launchable"), id + ".desktop");
+    EXPECT_TRUE(fs::exists(Installed("share/applications/" + one("launchable"))));
+    EXPECT_EQ(one("binary"), "vokabo-" + program);
+    EXPECT_TRUE(fs::exists(Installed("bin/" + one("binary"))));
+    EXPECT_EQ(one("project_license"), "MIT");
+    EXPECT_EQ(one("release"), VOKABO_VERSION);
+    EXPECT_EQ(one("content_rating"), "oars-1.1");
+    for (const char* key : {"name", "name@cs", "summary", "summary@cs"}) EXPECT_NE(one(key), "") << key;
+    EXPECT_GE(elements.count("p"), 1u);
+    EXPECT_GE(elements.count("p@cs"), 1u);
+  }
+}
+
+// Mean difference of two pictures' premultiplied channels, 0 (the same) to 255, inside
+// their outermost ring of pixels: the windows' drawing insets the tile's edge by half a
+// pixel at any size, which the scalable picture cannot do at every size.
+double MeanDifferenceInside(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  double sum = 0;
+  int channels = 0;
+  for (int row = 1; row < x.height() - 1; ++row)
+    for (int col = 1; col < x.width() - 1; ++col) {
+      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+             std::abs(qAlpha(p) - qAlpha(q));
+      channels += 4;
+    }
+  return sum / channels;
+}
+
+class Icon : public ::testing::TestWithParam<int> {};
+
+// Each PNG is its size and shows the picture the main windows draw at that size. The
+// two renderers' edge smoothing differs by up to 2 of 255 on average; the tile alone,
+// without book and letter, differs by 45 or more, the picture upside down by 18.
+TEST_P(Icon, IsThePictureTheWindowsDrawAtItsSize) {
+  vcl::EnsureQtApplication();
+  const int size = GetParam();
+  const std::string file = "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/vokabo.png";
+  const QImage icon(QString::fromStdString(Installed(file)));
+  ASSERT_FALSE(icon.isNull()) << file;
+  ASSERT_EQ(icon.size(), QSize(size, size));
+  EXPECT_LT(MeanDifferenceInside(icon, vcl::DrawLogo(size).toImage()), 4.0) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Icon, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256),
+                         [](const auto& info) { return std::to_string(info.param) + "px"; });
+
+TEST(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
+  for (const std::string program : kPrograms) {
+    const std::string page = "share/man/man1/vokabo-" + program + ".1.gz";
+    QProcessEnvironment env = ToolEnvironment();
+    env.insert("MANWIDTH", "200");
+    const Finished run = RunProgram("man", {"--warnings", "-E", "UTF-8", "-l", QString::fromStdString(Installed(page))},
+                             env, QString::fromStdString(Root()));
+    EXPECT_EQ(run.exitCode, 0) << page;
+    EXPECT_EQ(run.err, "") << page;
+    EXPECT_TRUE(run.out.contains(QString::fromStdString("vokabo-" + program + " - "))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString(kPrefix) + "/share/vokabo/slovnik")) << run.out.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace installtest

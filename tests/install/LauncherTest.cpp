@@ -1,0 +1,343 @@
+// The menu's launcher, run as a user's first and later starts run it: through the
+// command of the installed desktop entry, with a fresh home folder, on the offscreen
+// platform, and with the probe (LaunchProbe.cpp) reporting what the started program
+// shows. And the programs started from a terminal, which work where they are started.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/CodePage.h"
+#include "tests/install/InstallRoot.h"
+#include "tests/support/TempFolder.h"
+
+namespace installtest {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ListFolder;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+using Names = std::vector<std::string>;
+
+const char* const kTrainerTitle = "Vokabo 3.0";
+const char* const kEditorTitle = "Vokabo 3.0 - Editor slovníků";
+
+// What the probe saw in the started program, in UTF-8.
+struct Shown {
+  std::string cwd;
+  Names windows, combo, boxes;
+};
+
+Shown Parse(const QString& out) {
+  Shown shown;
+  for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+    const auto eq = line.indexOf('=');
+    const QString key = line.left(eq);
+    const std::string value = line.mid(eq + 1).toStdString();
+    if (key == "cwd") shown.cwd = value;
+    if (key == "window") shown.windows.push_back(value);
+    if (key == "combo") shown.combo.push_back(value);
+    if (key == "box") shown.boxes.push_back(value);
+  }
+  return shown;
+}
+
+// The sample dictionaries as the source tree holds them: file names and catalogue lines.
+std::string Examples() { return Source("examples/slovnik"); }
+
+Names SampleFiles() {
+  Names files;
+  for (const auto& e : fs::directory_iterator(Examples())) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The catalogue's lines as Windows-1250 bytes.
+Names CatalogueLines(const std::string& bytes) {
+  Names lines;
+  for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  return lines;
+}
+
+Names Shows(const Names& ansiNames) {
+  Names shown;
+  for (const std::string& name : ansiNames) shown.push_back(rtl::AnsiToUnicode(name).toStdString());
+  return shown;
+}
+
+unsigned Mode(const std::string& path) { return static_cast<unsigned>(fs::status(path).permissions()); }
+
+// The permissions a new file or folder gets under this process's umask.
+unsigned Umasked(unsigned mode) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mode & ~mask;
+}
+
+class Launcher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string folder = (fs::temp_directory_path() / "vokabo-home-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    home_ = folder;
+    fs::create_directory(home_ + "/run");
+    fs::permissions(home_ + "/run", fs::perms::owner_all);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+  }
+
+  // A desktop session's few variables, a fresh HOME, and the probe.
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment env;
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert("HOME", QString::fromStdString(home_));
+    env.insert("LANG", "C.UTF-8");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_ + "/run"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_PLUGIN_PATH", VOKABO_PROBE_PLUGINS);
+    env.insert("QT_QPA_GENERIC_PLUGINS", "vokaboprobe");
+    return env;
+  }
+
+  // The command of the program's installed desktop entry, split at its one space.
+  std::pair<QString, QStringList> EntryCommand(const std::string& program) const {
+    const std::string exec =
+        DesktopKeys(Installed("share/applications/invalid.vokabo." + program + ".desktop"))["Exec"];
+    const auto space = exec.find(' ');
+    return {QString::fromStdString(Root() + exec.substr(0, space)), {QString::fromStdString(exec.substr(space + 1))}};
+  }
+
+  // Starts the program as its menu entry does, from the home folder.
+  Finished Launch(const std::string& program, const QProcessEnvironment& env) const {
+    const auto [launcher, arguments] = EntryCommand(program);
+    return RunProgram(launcher, arguments, env, QString::fromStdString(home_));
+  }
+  Finished Launch(const std::string& program) const { return Launch(program, Environment()); }
+
+  std::string UserFolder() const { return home_ + "/.local/share/vokabo"; }
+
+  std::string home_;
+};
+
+TEST_F(Launcher, FirstStartCopiesTheSamplesAndTheTrainerListsThem) {
+  const Finished run = Launch("trainer");
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const Shown shown = Parse(run.out);
+  EXPECT_EQ(shown.cwd, UserFolder());
+  EXPECT_EQ(shown.windows, Names{kTrainerTitle});
+  EXPECT_EQ(shown.combo, Shows(CatalogueLines(ReadBytes(Examples() + "/seznam.slv"))));
+  EXPECT_EQ(shown.boxes, Names{});
+
+  EXPECT_EQ(ListFolder(UserFolder()), "slovnik") << "a copy was left behind";
+  EXPECT_EQ(ListFolder(UserFolder() + "/slovnik"), ListFolder(Examples()));
+  for (const std::string& file : SampleFiles())
+    EXPECT_EQ(ReadBytes(UserFolder() + "/slovnik/" + file), ReadBytes(Examples() + "/" + file)) << file;
+  // The data folder the launcher had to make is private; its own folders are not.
+  EXPECT_EQ(Mode(home_ + "/.local/share"), 0700u);
+  EXPECT_EQ(Mode(UserFolder() + "/slovnik"), Umasked(0777));
+  EXPECT_EQ(Mode(UserFolder() + "/slovnik/seznam.slv"), Umasked(0644));
+}
+
+TEST_F(Launcher, LaterStartsCopyNothingAndTheEditorWorksOnTheTrainersFolder) {
+  ASSERT_EQ(Launch("trainer").exitCode, 0);
+  // The user edits the first dictionary, deletes the last one and takes it out of the
+  // catalogue, and keeps a file of their own.
+  const std::string slovnik = UserFolder() + "/slovnik/";
+  Names catalogue = CatalogueLines(ReadBytes(slovnik + "seznam.slv"));
+  ASSERT_GE(catalogue.size(), 2u);
+  const std::string editedFile = rtl::AnsiToUnicode(catalogue.front()).toStdString() + ".slv";
+  const std::string deletedFile = rtl::AnsiToUnicode(catalogue.back()).toStdString() + ".slv";
+  ASSERT_TRUE(fs::exists(slovnik + editedFile)) << editedFile;
+  const std::string editedBytes = "A\r\ncat\r\n---\r\nB\r\nko\xE8ka\r\n---\r\n";
+  WriteBytes(slovnik + editedFile, editedBytes);
+  ASSERT_TRUE(fs::remove(slovnik + deletedFile));
+  catalogue.pop_back();
+  std::string catalogueBytes;
+  for (const std::string& name : catalogue) catalogueBytes += name + "\r\n";
+  WriteBytes(slovnik + "seznam.slv", catalogueBytes);
+  WriteBytes(slovnik + "notes.txt", "mine");
+  const std::string before = ListFolder(slovnik);
+
+  const Finished run = Launch("editor");
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const Shown shown = Parse(run.out);
+  EXPECT_EQ(shown.cwd, UserFolder());
+  EXPECT_EQ(shown.windows, Names{kEditorTitle});
+  EXPECT_EQ(shown.combo, Shows(catalogue));
+  EXPECT_EQ(ListFolder(slovnik), before);
+  EXPECT_EQ(ReadBytes(slovnik + editedFile), editedBytes);
+  EXPECT_EQ(ReadBytes(slovnik + "seznam.slv"), catalogueBytes);
+  EXPECT_FALSE(fs::exists(slovnik + deletedFile));
+}
+
+TEST_F(Launcher, AFolderMovedInIsUsedAsItIs) {
+  fs::create_directories(UserFolder() + "/slovnik");
+  WriteBytes(UserFolder() + "/slovnik/seznam.slv", "Moje\r\n");
+  WriteBytes(UserFolder() + "/slovnik/Moje.slv", "A\r\nx\r\n---\r\nB\r\ny\r\n---\r\n");
+
+  const Finished run = Launch("trainer");
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(Parse(run.out).combo, Names{"Moje"});
+  EXPECT_EQ(ListFolder(UserFolder() + "/slovnik"), "Moje.slv seznam.slv");
+}
+
+TEST_F(Launcher, ASlovnikThatIsNoFolderIsLeftAsItIs) {
+  // A dangling symbolic link, as a moved-away folder leaves one: it is the user's, and
+  // a copy must not replace it; the program then says that it finds no catalogue.
+  fs::create_directories(UserFolder());
+  fs::create_symlink(home_ + "/gone/slovnik", UserFolder() + "/slovnik");
+
+  const Finished run = Launch("trainer");
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const Shown shown = Parse(run.out);
+  EXPECT_EQ(shown.cwd, UserFolder());
+  EXPECT_EQ(shown.boxes.size(), 1u);
+  EXPECT_TRUE(fs::is_symlink(UserFolder() + "/slovnik"));
+  EXPECT_EQ(fs::read_symlink(UserFolder() + "/slovnik"), home_ + "/gone/slovnik");
+  EXPECT_EQ(ListFolder(UserFolder()), "slovnik");
+}
+
+TEST_F(Launcher, TwoFirstStartsAtOnceLeaveOneWholeFolder) {
+  QProcess trainer, editor;
+  for (auto [process, program] : {std::pair{&trainer, "trainer"}, std::pair{&editor, "editor"}}) {
+    const auto [launcher, arguments] = EntryCommand(program);
+    process->setProcessEnvironment(Environment());
+    process->setWorkingDirectory(QString::fromStdString(home_));
+    process->start(launcher, arguments);
+  }
+  for (QProcess* process : {&trainer, &editor}) {
+    ASSERT_TRUE(process->waitForFinished(60000));
+    EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    EXPECT_EQ(Parse(QString::fromUtf8(process->readAllStandardOutput())).cwd, UserFolder());
+  }
+  EXPECT_EQ(ListFolder(UserFolder()), "slovnik");
+  for (const std::string& file : SampleFiles())
+    EXPECT_EQ(ReadBytes(UserFolder() + "/slovnik/" + file), ReadBytes(Examples() + "/" + file)) << file;
+}
+
+struct DataHome {
+  const char* name;
+  const char* xdgDataHome;  // "~" stands for the home folder; nullptr: unset
+  const char* folder;       // where the dictionaries then are, "~" the home folder
+};
+
+void PrintTo(const DataHome& c, std::ostream* os) { *os << c.name; }
+
+class LauncherDataHome : public Launcher, public ::testing::WithParamInterface<DataHome> {};
+
+TEST_P(LauncherDataHome, DecidesWhereTheDictionariesAre) {
+  const auto expand = [&](std::string path) { return path[0] == '~' ? home_ + path.substr(1) : path; };
+  QProcessEnvironment env = Environment();
+  if (GetParam().xdgDataHome) env.insert("XDG_DATA_HOME", QString::fromStdString(expand(GetParam().xdgDataHome)));
+
+  const Finished run = Launch("trainer", env);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const std::string folder = expand(GetParam().folder);
+  EXPECT_EQ(Parse(run.out).cwd, folder);
+  EXPECT_EQ(ListFolder(folder + "/slovnik"), ListFolder(Examples()));
+  // Nothing in the other places.
+  for (const std::string other : {"~/.local/share/vokabo", "~/data", "~/data/vokabo"})
+    if (!folder.starts_with(expand(other))) {
+      EXPECT_FALSE(fs::exists(expand(other))) << other;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherDataHome,
+    ::testing::Values(DataHome{"unset_means_dot_local_share", nullptr, "~/.local/share/vokabo"},
+                      DataHome{"an_absolute_path_is_used", "~/data", "~/data/vokabo"},
+                      DataHome{"empty_means_dot_local_share", "", "~/.local/share/vokabo"},
+                      DataHome{"a_relative_path_is_ignored", "data", "~/.local/share/vokabo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Launcher, ACopyThatFailsLeavesNeitherHalfAFolderNorAStartedProgram) {
+  if (!testsupport::RunningAsRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  // One page of room: the catalogue fits, the first dictionary does not.
+  const std::string data = home_ + "/small";
+  fs::create_directory(data);
+  if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=4k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{data};
+  QProcessEnvironment env = Environment();
+  env.insert("XDG_DATA_HOME", QString::fromStdString(data));
+
+  const Finished run = Launch("trainer", env);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains("vokabo: cannot copy the sample dictionaries")) << run.err.toStdString();
+  EXPECT_EQ(run.out, "") << "the program was started";
+  EXPECT_EQ(ListFolder(data + "/vokabo"), "");
+
+  // Once there is room, the next start makes the whole folder.
+  ::umount2(data.c_str(), MNT_DETACH);
+  const Finished again = Launch("trainer", env);
+  ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+  EXPECT_EQ(ListFolder(data + "/vokabo/slovnik"), ListFolder(Examples()));
+}
+
+struct Refusal {
+  const char* name;
+  const char* argument;
+  bool withHome;
+  int exitCode;
+  const char* message;
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+class LauncherRefuses : public Launcher, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(LauncherRefuses, WithAMessageAndNoProgram) {
+  QProcessEnvironment env = Environment();
+  if (!GetParam().withHome) env.remove("HOME");
+  const Finished run = RunProgram(EntryCommand("trainer").first, {GetParam().argument}, env, QString::fromStdString(home_));
+  EXPECT_EQ(run.exitCode, GetParam().exitCode);
+  EXPECT_TRUE(run.err.contains(GetParam().message)) << run.err.toStdString();
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(home_ + "/.local"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherRefuses,
+    ::testing::Values(Refusal{"an_unknown_program", "vokabo-trainer", true, 2, "usage:"},
+                      Refusal{"no_home_folder", "trainer", false, 1, "HOME is not set"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Launcher, FromATerminalEachProgramWorksInTheCurrentFolderAndMakesNoOther) {
+  const std::string work = home_ + "/work";
+  fs::create_directories(work + "/slovnik");
+  WriteBytes(work + "/slovnik/seznam.slv", "Moje\r\n");
+  const std::string empty = home_ + "/empty";
+  fs::create_directory(empty);
+  for (const auto& [program, title] : {std::pair{"trainer", kTrainerTitle}, std::pair{"editor", kEditorTitle}}) {
+    SCOPED_TRACE(program);
+    const QString binary = QString::fromStdString(Installed(std::string("bin/vokabo-") + program));
+    const Finished run = RunProgram(binary, {}, Environment(), QString::fromStdString(work));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const Shown shown = Parse(run.out);
+    EXPECT_EQ(shown.cwd, work);
+    EXPECT_EQ(shown.windows, Names{title});
+    EXPECT_EQ(shown.combo, Names{"Moje"});
+    // Where there is no "slovnik", the program says so, as it always has.
+    const Shown none = Parse(RunProgram(binary, {}, Environment(), QString::fromStdString(empty)).out);
+    EXPECT_EQ(none.cwd, empty);
+    EXPECT_EQ(none.boxes.size(), 1u);
+  }
+  EXPECT_FALSE(fs::exists(UserFolder()));
+}
+
+}  // namespace
+}  // namespace installtest
