@@ -2,7 +2,7 @@
 
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
-#include "platform/vcl/About.h"
+#include "product/About.h"
 #include "store/Store.h"
 
 namespace editor {
@@ -21,8 +21,8 @@ TForm1::TForm1() {
   Button1 = new TButton(GroupBox1, 8, 64, 345, 25, "Pokračovat"_a);
   RadioButton1 = new TRadioButton(this, 8, 16, 145, 17, "Editovat existující slovník"_a);
   RadioButton2 = new TRadioButton(this, 208, 16, 121, 17, "Vytvořit nový slovník"_a);
-  Label1 = new TLabel(this, 104, 104, kCredits);
-  Label2 = new TLabel(this, 128, 120, kHomeAddress);
+  Label1 = new TLabel(this, 104, 104, product::kCredits);
+  Label2 = new TLabel(this, 128, 120, product::kHomeAddress);
   Timer1 = new TTimer(this, 50, true);
 
   RadioButton1->SetChecked(true);

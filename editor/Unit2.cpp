@@ -1,7 +1,7 @@
 #include "editor/Unit2.h"
 
 #include "editor/Unit1.h"
-#include "editor/WordFields.h"
+#include "editor/DictionaryFields.h"
 #include "platform/vcl/Application.h"
 #include "store/Store.h"
 

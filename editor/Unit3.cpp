@@ -1,6 +1,7 @@
 #include "editor/Unit3.h"
 
 #include "editor/Unit1.h"
+#include "editor/DictionaryFields.h"
 #include "editor/WordFields.h"
 #include "platform/vcl/Application.h"
 #include "store/Store.h"

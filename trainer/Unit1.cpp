@@ -1,7 +1,7 @@
 #include "trainer/Unit1.h"
 
 #include "platform/rtl/Convert.h"
-#include "platform/vcl/About.h"
+#include "product/About.h"
 #include "trainer/Unit2.h"
 
 namespace trainer {
@@ -30,8 +30,8 @@ TForm1::TForm1() {
   RadioButton1 = new TRadioButton(GroupBox5, 16, 24, 81, 17, "Učení"_a);
   RadioButton2 = new TRadioButton(GroupBox5, 16, 40, 73, 17, "Zkoušení"_a);
   Button2 = new TButton(GroupBox5, 128, 16, 65, 57, "Spustit");
-  Label3 = new TLabel(this, 216, 296, kCredits);
-  Label4 = new TLabel(this, 216, 312, kHomeAddress);
+  Label3 = new TLabel(this, 216, 296, product::kCredits);
+  Label4 = new TLabel(this, 216, 312, product::kHomeAddress);
   Image1 = new TImage(this, 328, 304, 49, 49);
 
   Label2->SetBold(true);
@@ -40,7 +40,7 @@ TForm1::TForm1() {
   RadioButton2->setEnabled(false);
   Button2->setEnabled(false);
   Label4->SetFontColor(clBlue);
-  Image1->SetPicture(DrawLogo(49));
+  Image1->SetPicture(product::DrawLogo(49));
 
   OnCreate = [this] { FormCreate(); };
   Button1->OnClick = [this] { Button1Click(); };

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/vcl/About.h"
+#include "product/About.h"
 #include "platform/vcl/Application.h"
 #include "tests/install/InstallRoot.h"
 #include "tests/support/TempFolder.h"
@@ -206,7 +206,7 @@ TEST_P(Icon, IsThePictureTheWindowsDrawAtItsSize) {
   const QImage icon(QString::fromStdString(Installed(file)));
   ASSERT_FALSE(icon.isNull()) << file;
   ASSERT_EQ(icon.size(), QSize(size, size));
-  EXPECT_LT(MeanDifferenceInside(icon, vcl::DrawLogo(size).toImage()), 4.0) << file;
+  EXPECT_LT(MeanDifferenceInside(icon, product::DrawLogo(size).toImage()), 4.0) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Icon, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256),

@@ -1,9 +1,9 @@
-#include "platform/vcl/About.h"
+#include "product/About.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace vcl {
+namespace product {
 
 const AnsiString kCredits = "Vokabo 3.0 – slovíčka"_a;
 const AnsiString kHomeAddress = "Návod: README.md"_a;
@@ -45,4 +45,4 @@ QPixmap DrawLogo(int size) {
   return pixmap;
 }
 
-}  // namespace vcl
+}  // namespace product

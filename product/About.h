@@ -1,11 +1,12 @@
-// The programs' own credit line, home line and picture, shown in their main windows.
+// What makes both programs Vokabo's: the credit line, the home line and the picture
+// their main windows show. The windowing layer knows nothing of them.
 #pragma once
 
 #include <QPixmap>
 
 #include "platform/rtl/AnsiString.h"
 
-namespace vcl {
+namespace product {
 
 extern const AnsiString kCredits;
 extern const AnsiString kHomeAddress;
@@ -13,4 +14,4 @@ extern const AnsiString kHomeAddress;
 // A small picture drawn in code: an open book with a "V" on a blue tile.
 QPixmap DrawLogo(int size);
 
-}  // namespace vcl
+}  // namespace product
