@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <cstdio>
 #include <memory>
@@ -18,14 +19,16 @@
 
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
-#include "bench/RecordingBoxes.h"
+#include "editor/Start.h"
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
+#include "tests/support/RecordingBoxes.h"
 
 namespace {
 
@@ -33,36 +36,28 @@ const char* const kDictionaryName = "velky";
 const char* const kDictionaryFile = "slovnik/velky.slv";
 constexpr double kTargetSeconds = 3.0;
 
-// The editor's forms, as its main() creates them, with the boxes recorded.
+// The editor started as it starts itself, with the boxes recorded.
 class EditorRun {
  public:
-  explicit EditorRun(std::vector<bench::RecordedBox>& boxes) {
-    app_.SetBoxPresenter(std::make_unique<bench::RecordingBoxes>(boxes));
-    app_.SetTitle("Vokabo 3.0 - Editor slovníku"_a);
-    app_.CreateForm(editor::Form1);
-    app_.CreateForm(editor::Form2);
-    app_.CreateForm(editor::Form3);
+  explicit EditorRun(std::vector<testsupport::Box>& boxes) {
+    testsupport::RecordBoxes(app_, boxes);
+    editor::Start(app_);
     editor::Form1->Show();  // as Run() shows the main window
     QCoreApplication::processEvents();
   }
-  ~EditorRun() {
-    editor::Form1 = nullptr;
-    editor::Form2 = nullptr;
-    editor::Form3 = nullptr;
-  }
-  EditorRun(const EditorRun&) = delete;
-  EditorRun& operator=(const EditorRun&) = delete;
 
  private:
   vcl::TApplication app_;
 };
 
+QPlainTextEdit* textEdit(vcl::TMemo* memo) { return vcl::QtWidget<QPlainTextEdit>(memo); }
+
 // Lets the windows handle what they postponed, paints both word fields, and handles
 // what the painting posted in turn.
 void settleFields() {
   QCoreApplication::processEvents();
-  editor::Form3->Memo1->viewport()->repaint();
-  editor::Form3->Memo2->viewport()->repaint();
+  textEdit(editor::Form3->Memo1)->viewport()->repaint();
+  textEdit(editor::Form3->Memo2)->viewport()->repaint();
   QCoreApplication::processEvents();
 }
 
@@ -95,7 +90,7 @@ int run(int reps) {
               bench::Grouped(lineFeeds).c_str());
 
   bench::Timing floor, open, save;
-  std::vector<bench::RecordedBox> boxes;
+  std::vector<testsupport::Box> boxes;
   int fieldsFilled = 0, savedIdentical = 0, startWindowHidden = 0;
   AnsiString selected, languages;
   for (int i = 0; i < reps; ++i) {
@@ -110,8 +105,8 @@ int run(int reps) {
       open.seconds.push_back(clock.Seconds());
     }
     editor::TForm3* f3 = editor::Form3;
-    if (f3->isVisible() && f3->Memo1->document()->blockCount() == blocksExpected &&
-        f3->Memo2->document()->blockCount() == blocksExpected)
+    if (f3->Visible() && textEdit(f3->Memo1)->document()->blockCount() == blocksExpected &&
+        textEdit(f3->Memo2)->document()->blockCount() == blocksExpected)
       ++fieldsFilled;
     languages = f3->Edit2->Text() + " / " + f3->Edit3->Text();
 
@@ -122,7 +117,7 @@ int run(int reps) {
       QCoreApplication::processEvents();
       save.seconds.push_back(clock.Seconds());
     }
-    if (!editor::Form1->isVisible()) ++startWindowHidden;
+    if (!editor::Form1->Visible()) ++startWindowHidden;
     if (bench::FileBytes(kDictionaryFile) == original)
       ++savedIdentical;
     else
@@ -133,9 +128,9 @@ int run(int reps) {
 
   // One information box per save is what a user sees; anything else is reported.
   const QString savedText = rtl::AnsiToUnicode("Slovník úspěšně upraven!"_a);
-  std::vector<bench::RecordedBox> unexpected;
+  std::vector<testsupport::Box> unexpected;
   int savedBoxes = 0;
-  for (const bench::RecordedBox& b : boxes) {
+  for (const testsupport::Box& b : boxes) {
     if (b.kind == vcl::BoxKind::Information && b.text == savedText)
       ++savedBoxes;
     else
@@ -157,7 +152,7 @@ int run(int reps) {
               "          \"Slovník úspěšně upraven!\" boxes: %d of %d; other boxes: %zu\n",
               utf8(selected).c_str(), utf8(languages).c_str(), bench::Grouped(bench::kDictionaryPairs).c_str(), fieldsFilled,
               reps, savedIdentical, reps, startWindowHidden, reps, savedBoxes, reps, unexpected.size());
-  bench::PrintBoxes(unexpected, "            ");
+  for (const testsupport::Box& b : unexpected) std::printf("            %s\n", testsupport::Describe(b).c_str());
   std::printf("\n");
 
   char figure[96];

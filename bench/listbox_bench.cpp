@@ -21,6 +21,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListControls.h"
+#include "platform/vcl/QtWidget.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   form->SetCaption("TListBox");
   form->SetClientSize(336, 436);
   auto* listBox = new vcl::TListBox(form, 8, 8, 320, 420);
+  QAbstractItemView* listBoxView = vcl::QtWidget<QAbstractItemView>(listBox);
   form->Show();
 
   QWidget plain;
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
   auto* widget = new QListWidget(&plain);
   widget->setGeometry(8, 8, 320, 420);
   plain.show();
-  settle(listBox);
+  settle(listBoxView);
   settle(widget);
 
   bench::WordMaker maker(4242);
@@ -87,17 +89,17 @@ int main(int argc, char** argv) {
       reps,
       [&] {
         listBox->Clear();
-        settle(listBox);
+        settle(listBoxView);
         pending = words;
       },
       [&] {
         listBox->Assign(std::move(pending));
-        settle(listBox);
+        settle(listBoxView);
       });
-  const int listBoxScroll = listBox->verticalScrollBar()->maximum();
+  const int listBoxScroll = listBoxView->verticalScrollBar()->maximum();
   const qsizetype listBoxFilled = listBox->Count();
   listBox->Clear();
-  settle(listBox);
+  settle(listBoxView);
 
   const bench::Timing fillWidget = bench::Measure(
       reps,
@@ -119,19 +121,19 @@ int main(int argc, char** argv) {
       reps,
       [&] {
         listBox->Clear();
-        settle(listBox);
+        settle(listBoxView);
       },
       [&] {
         for (int i = 0; i < kTopInserts; ++i) {
           listBox->InsertTop(words[static_cast<size_t>(i)]);
           if ((i + 1) % kInsertsPerEventRound == 0) QCoreApplication::processEvents();
         }
-        settle(listBox);
+        settle(listBoxView);
       });
   const bool listBoxOrder = listBox->Count() == kTopInserts && listBox->Item(0) == words[kTopInserts - 1] &&
                             listBox->Item(kTopInserts - 1) == words[0];
   listBox->Clear();
-  settle(listBox);
+  settle(listBoxView);
 
   const bench::Timing insertWidget = bench::Measure(
       reps,

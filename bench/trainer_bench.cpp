@@ -11,6 +11,7 @@
 // --reps is the number of loads (7), --checks the number of checks (100,000), timed in
 // ten blocks.
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
@@ -19,11 +20,13 @@
 
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
-#include "bench/RecordingBoxes.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
+#include "tests/support/RecordingBoxes.h"
+#include "trainer/Start.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
 
@@ -37,10 +40,12 @@ constexpr int kRightEvery = 10;  // every tenth answer is right, the others wron
 
 // Lets the windows handle what they postponed, paints both word lists, and handles what
 // the painting posted in turn.
+void repaint(vcl::TControl* list) { vcl::QtWidget<QAbstractScrollArea>(list)->viewport()->repaint(); }
+
 void settleLists() {
   QCoreApplication::processEvents();
-  trainer::Form1->ListBox1->viewport()->repaint();
-  trainer::Form1->ListBox2->viewport()->repaint();
+  repaint(trainer::Form1->ListBox1);
+  repaint(trainer::Form1->ListBox2);
   QCoreApplication::processEvents();
 }
 
@@ -54,12 +59,10 @@ int run(int reps, int checks) {
   const std::string bytes = bench::FileBytes(kDictionaryFile);
   const size_t lineFeeds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 
-  std::vector<bench::RecordedBox> boxes;
+  std::vector<testsupport::Box> boxes;
   vcl::TApplication application;
-  application.SetBoxPresenter(std::make_unique<bench::RecordingBoxes>(boxes));
-  application.SetTitle("Vokabo 3.0");
-  application.CreateForm(trainer::Form1);
-  application.CreateForm(trainer::Form2);
+  testsupport::RecordBoxes(application, boxes);
+  trainer::Start(application);
   trainer::TForm1* f1 = trainer::Form1;
   trainer::TForm2* f2 = trainer::Form2;
   f1->Show();  // as Run() shows the main window
@@ -106,7 +109,7 @@ int run(int reps, int checks) {
   QCoreApplication::processEvents();
   f2->Button1->Click();
   QCoreApplication::processEvents();
-  const bool running = f2->Drill().Running() && f2->isVisible();
+  const bool running = f2->Drill().Running() && f2->Visible();
   const AnsiString wrong = "-nespravne-"_a;
   std::vector<double> blocks;
   bench::Stopwatch all;
@@ -121,7 +124,7 @@ int run(int reps, int checks) {
     blocks.push_back(clock.Seconds());
   }
   const double allSeconds = all.Seconds();
-  f2->ListBox1->viewport()->repaint();
+  repaint(f2->ListBox1);
   QCoreApplication::processEvents();
   const qsizetype history = f2->ListBox1->Count();
   const AnsiString rightCount = f2->Label6->Caption(), wrongCount = f2->Label7->Caption();
@@ -154,7 +157,7 @@ int run(int reps, int checks) {
     std::printf("      boxes shown: none\n");
   } else {
     std::printf("      boxes shown: %zu (%zu during the loads)\n", boxes.size(), boxesAfterLoad);
-    bench::PrintBoxes(boxes, "        ");
+    for (const testsupport::Box& b : boxes) std::printf("        %s\n", testsupport::Describe(b).c_str());
   }
   std::printf("\n");
 
@@ -173,8 +176,6 @@ int run(int reps, int checks) {
   std::printf("      (history after the checks: %s lines)\n",
               bench::Grouped(static_cast<unsigned long long>(history)).c_str());
 
-  trainer::Form1 = nullptr;
-  trainer::Form2 = nullptr;
   return 0;
 }
 

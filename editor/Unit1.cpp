@@ -39,8 +39,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Timer1Timer() {
-  if (RadioButton1->Checked()) ComboBox1->setEnabled(true);
-  if (RadioButton2->Checked()) ComboBox1->setEnabled(false);
+  if (RadioButton1->Checked()) ComboBox1->SetEnabled(true);
+  if (RadioButton2->Checked()) ComboBox1->SetEnabled(false);
 }
 
 void TForm1::Button1Click() {

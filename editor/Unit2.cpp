@@ -34,7 +34,7 @@ TForm2::TForm2() {
   Label2->SetFocusControl(Edit3);
   SetAccessibleName(Memo1, "Slova prvního jazyka"_a);
   SetAccessibleName(Memo2, "Slova druhého jazyka"_a);
-  ListBox1->setFocusPolicy(Qt::NoFocus);  // below the client area: never a tab stop
+  ListBox1->SetTabStop(false);  // below the client area: never a tab stop
   Timer1Timer();
 
   Timer1->OnTimer = [this] { Timer1Timer(); };
@@ -71,9 +71,9 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button2Click() {
-  for (vcl::TEdit* edit : {Edit1, Edit2, Edit3}) edit->clear();
-  Memo1->clear();
-  Memo2->clear();
+  for (vcl::TEdit* edit : {Edit1, Edit2, Edit3}) edit->Clear();
+  Memo1->Clear();
+  Memo2->Clear();
 }
 
 }  // namespace editor

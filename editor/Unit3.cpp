@@ -44,7 +44,7 @@ void TForm3::Open(const AnsiString& name) {
   Label3->SetCaption(name);
   // The keyboard starts in the first field, not on "Odstranit slovník", which deletes
   // at a press of the space bar and asks nothing.
-  Edit2->setFocus();
+  Edit2->SetFocus();
   store::Dictionary d;
   try {
     d = store::ReadDictionary(name);

@@ -6,48 +6,47 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "editor/Start.h"
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
+#include "tests/support/RecordingBoxes.h"
+#include "tests/support/Typing.h"
+#include "trainer/Start.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
 
 namespace {
 
-class NoBoxes : public vcl::BoxPresenter {
- public:
-  void Show(vcl::BoxKind, const QString& title, const QString& text) override {
-    std::fprintf(stderr, "box: %s: %s\n", qPrintable(title), qPrintable(text));
-  }
-};
+using testsupport::TypeText;
 
-void save(QWidget* window, const QString& folder, const char* name) {
-  QTest::qWait(150);  // let the timers refresh what they show
-  const QString path = folder + "/" + name + ".png";
-  if (!window->grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+// No box opens; any that would have is reported, none should be.
+void reportBoxes(const std::vector<testsupport::Box>& boxes) {
+  for (const testsupport::Box& b : boxes) std::fprintf(stderr, "%s\n", testsupport::Describe(b).c_str());
 }
 
-void type(QWidget* w, const char* utf8) {
-  for (QChar c : QString::fromUtf8(utf8))
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+void save(vcl::TForm* window, const QString& folder, const char* name) {
+  QTest::qWait(150);  // let the timers refresh what they show
+  const QString path = folder + "/" + name + ".png";
+  if (!vcl::QtWidget(window)->grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 void trainerWindows(const QString& out) {
+  std::vector<testsupport::Box> boxes;
   vcl::TApplication app;
-  app.SetBoxPresenter(std::make_unique<NoBoxes>());
-  app.SetTitle("Vokabo 3.0");
-  app.CreateForm(trainer::Form1);
-  app.CreateForm(trainer::Form2);
+  testsupport::RecordBoxes(app, boxes);
+  trainer::Start(app);
   auto* f1 = trainer::Form1;
   auto* f2 = trainer::Form2;
   f1->Show();
   f1->ComboBox1->SetItemIndex(1);
-  f1->Button1->click();
+  f1->Button1->Click();
   save(f1, out, "trainer-main");
-  f1->Button2->click();
-  f2->Button1->click();
+  f1->Button2->Click();
+  f2->Button1->Click();
   // Answer what is asked: right, then wrong, then skip.
   const auto answerFor = [&](const AnsiString& q) {
     for (qsizetype i = 0; i < f1->ListBox1->Count(); ++i) {
@@ -56,34 +55,34 @@ void trainerWindows(const QString& out) {
     }
     return AnsiString();
   };
-  type(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())).toUtf8().constData());
-  f2->Button3->click();
-  type(f2->Edit1, "kočka");
-  f2->Button3->click();
-  f2->Button2->click();
-  type(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())).toUtf8().constData());
-  f2->Button3->click();
+  TypeText(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())));
+  f2->Button3->Click();
+  TypeText(f2->Edit1, "kočka");
+  f2->Button3->Click();
+  f2->Button2->Click();
+  TypeText(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())));
+  f2->Button3->Click();
   f2->Label11->SetCaption("9");
   save(f2, out, "trainer-learning");
+  reportBoxes(boxes);
 }
 
 void editorWindows(const QString& out) {
+  std::vector<testsupport::Box> boxes;
   vcl::TApplication app;
-  app.SetBoxPresenter(std::make_unique<NoBoxes>());
-  app.SetTitle("Vokabo 3.0 - Editor slovníku"_a);
-  app.CreateForm(editor::Form1);
-  app.CreateForm(editor::Form2);
-  app.CreateForm(editor::Form3);
+  testsupport::RecordBoxes(app, boxes);
+  editor::Start(app);
   editor::Form1->Show();
   save(editor::Form1, out, "editor-start");
   editor::Form1->ComboBox1->SetItemIndex(2);
-  editor::Form1->Button1->click();
+  editor::Form1->Button1->Click();
   save(editor::Form3, out, "editor-edit");
-  editor::Form1->RadioButton2->setChecked(true);
-  editor::Form1->Button1->click();
-  type(editor::Form2->Edit1, "Angličtina - barvy");
-  type(editor::Form2->Edit2, "Angličtina");
+  editor::Form1->RadioButton2->SetChecked(true);
+  editor::Form1->Button1->Click();
+  TypeText(editor::Form2->Edit1, "Angličtina - barvy");
+  TypeText(editor::Form2->Edit2, "Angličtina");
   save(editor::Form2, out, "editor-new");
+  reportBoxes(boxes);
 }
 
 }  // namespace

@@ -7,13 +7,6 @@ namespace trainer {
 
 using Counter = DrillView::Counter;
 
-namespace {
-const vcl::TColor kRight = vcl::RGB(0, 128, 0);
-const vcl::TColor kWrong = vcl::RGB(255, 0, 0);
-const vcl::TColor kSkipped = vcl::RGB(128, 128, 128);
-const vcl::TColor kNeutral = vcl::RGB(0, 0, 0);
-}  // namespace
-
 int LearningDrill::CounterValue(Counter counter) const { return rtl::StrToInt(view_.CounterText(counter)); }
 
 void LearningDrill::CountOne(Counter counter) {
@@ -46,11 +39,11 @@ void LearningDrill::Start() {
 
 void LearningDrill::Check(const AnsiString& typed) {
   if (typed == answer_) {
-    view_.SetRating("Správně přeloženo "_a + view_.QuestionText(), kRight);
+    view_.SetRating("Správně přeloženo "_a + view_.QuestionText(), Verdict::Right);
     CountOne(Counter::Correct);
     view_.InsertHistory("Správně přeloženo "_a + question_);
   } else {
-    view_.SetRating("Chybně přeloženo "_a + view_.QuestionText(), kWrong);
+    view_.SetRating("Chybně přeloženo "_a + view_.QuestionText(), Verdict::Wrong);
     CountOne(Counter::Wrong);
     view_.InsertHistory("Správně má být "_a + answer_);
     view_.InsertHistory("Chybně přeloženo "_a + question_);
@@ -60,7 +53,7 @@ void LearningDrill::Check(const AnsiString& typed) {
 }
 
 void LearningDrill::Skip() {
-  view_.SetRating("Přeskočeno "_a + view_.QuestionText(), kSkipped);
+  view_.SetRating("Přeskočeno "_a + view_.QuestionText(), Verdict::Skipped);
   CountOne(Counter::Skipped);
   view_.InsertHistory("Správně má být "_a + answer_);
   view_.InsertHistory("Přeskočeno slovo "_a + question_);
@@ -75,7 +68,7 @@ void LearningDrill::Reset() {
   view_.ClearAnswer();
   for (Counter c : {Counter::Correct, Counter::Wrong, Counter::Skipped, Counter::Seconds, Counter::WordsPerSecond})
     view_.SetCounterText(c, "0");
-  view_.SetRating("Hodnocení"_a, kNeutral);
+  view_.SetRating("Hodnocení"_a, Verdict::None);
   view_.ClearHistory();
 }
 

@@ -10,11 +10,14 @@
 #pragma once
 
 #include "platform/rtl/AnsiString.h"
-#include "platform/vcl/Graphics.h"
 
 namespace trainer {
 
 enum class DrillMode { FirstToSecond, SecondToFirst, Random };
+
+// How the last answer was rated; None before any answer and after a reset. The window
+// decides how each looks.
+enum class Verdict { None, Right, Wrong, Skipped };
 
 // What the drill reads from the main window at the moment of each draw.
 class DrillSource {
@@ -35,7 +38,7 @@ class DrillView {
   virtual void SetCounterText(Counter counter, const AnsiString& text) = 0;
   virtual AnsiString QuestionText() const = 0;
   virtual void SetQuestionText(const AnsiString& text) = 0;
-  virtual void SetRating(const AnsiString& text, const vcl::TColor& color) = 0;
+  virtual void SetRating(const AnsiString& text, Verdict verdict) = 0;
   virtual void InsertHistory(const AnsiString& line) = 0;  // at the top
   virtual void ClearHistory() = 0;
   virtual void ClearAnswer() = 0;

@@ -35,10 +35,10 @@ TForm1::TForm1() {
   Image1 = new TImage(this, 328, 304, 49, 49);
 
   Label2->SetBold(true);
-  Button3->setEnabled(false);
+  Button3->SetEnabled(false);
   RadioButton1->SetChecked(true);
-  RadioButton2->setEnabled(false);
-  Button2->setEnabled(false);
+  RadioButton2->SetEnabled(false);
+  Button2->SetEnabled(false);
   Label4->SetFontColor(clBlue);
   Image1->SetPicture(product::DrawLogo(49));
 
@@ -85,9 +85,9 @@ void TForm1::ShowDictionary(store::Dictionary d) {
 }
 
 void TForm1::SetLoaded(bool loaded) {
-  Button1->setEnabled(!loaded);
-  Button3->setEnabled(loaded);
-  Button2->setEnabled(loaded);
+  Button1->SetEnabled(!loaded);
+  Button3->SetEnabled(loaded);
+  Button2->SetEnabled(loaded);
 }
 
 }  // namespace trainer

@@ -6,6 +6,21 @@ namespace trainer {
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+// Right in green, wrong in red, skipped in grey; black before any answer.
+vcl::TColor verdictColor(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Right: return vcl::RGB(0, 128, 0);
+    case Verdict::Wrong: return vcl::RGB(255, 0, 0);
+    case Verdict::Skipped: return vcl::RGB(128, 128, 128);
+    case Verdict::None: break;
+  }
+  return vcl::RGB(0, 0, 0);
+}
+
+}  // namespace
+
 TForm2::TForm2(const DrillSource* source) {
   using namespace vcl;
   SetCaption("Učení slovíček"_a);
@@ -46,14 +61,14 @@ TForm2::TForm2(const DrillSource* source) {
   Timer2 = new TTimer(this, 1000, false);
 
   Label1->SetBold(true);
-  Button2->setEnabled(false);
-  Button3->setEnabled(false);
+  Button2->SetEnabled(false);
+  Button3->SetEnabled(false);
   RadioButton3->SetChecked(true);
   Button1->SetBold(true);
   Button1->SetFontHeight(16);
   Label9->SetBold(true);
   Button4->SetFontColor(clRed);
-  Button4->setEnabled(false);
+  Button4->SetEnabled(false);
   Label13->SetBold(true);
 
   drill_ = std::make_unique<LearningDrill>(source ? *source : *Form1, *this);
@@ -82,16 +97,16 @@ AnsiString TForm2::CounterText(Counter counter) const { return CounterLabel(coun
 
 void TForm2::SetCounterText(Counter counter, const AnsiString& text) { CounterLabel(counter)->SetCaption(text); }
 
-void TForm2::SetRating(const AnsiString& text, const vcl::TColor& color) {
+void TForm2::SetRating(const AnsiString& text, Verdict verdict) {
   Label13->SetCaption(text);
-  Label13->SetFontColor(color);
+  Label13->SetFontColor(verdictColor(verdict));
 }
 
 void TForm2::SetRunning(bool running) {
-  Button1->setEnabled(!running);
-  Button4->setEnabled(running);
-  Button2->setEnabled(running);
-  Button3->setEnabled(running);
+  Button1->SetEnabled(!running);
+  Button4->SetEnabled(running);
+  Button2->SetEnabled(running);
+  Button3->SetEnabled(running);
   Timer2->SetEnabled(running);
 }
 

@@ -53,15 +53,15 @@ class TForm2 : public vcl::TForm, public DrillView {
   // Each of these puts the keyboard back in the answer field, ready for the next word
   // (the buttons themselves still need a click: no key is bound).
   void Button1Click() {
-    Edit1->setFocus();
+    Edit1->SetFocus();
     drill_->Start();
   }
   void Button3Click() {
-    Edit1->setFocus();
+    Edit1->SetFocus();
     drill_->Check(Edit1->Text());
   }
   void Button2Click() {
-    Edit1->setFocus();
+    Edit1->SetFocus();
     drill_->Skip();
   }
   void Button4Click() { drill_->Reset(); }
@@ -75,10 +75,10 @@ class TForm2 : public vcl::TForm, public DrillView {
   void SetCounterText(Counter counter, const AnsiString& text) override;
   AnsiString QuestionText() const override { return Label1->Caption(); }
   void SetQuestionText(const AnsiString& text) override { Label1->SetCaption(text); }
-  void SetRating(const AnsiString& text, const vcl::TColor& color) override;
+  void SetRating(const AnsiString& text, Verdict verdict) override;
   void InsertHistory(const AnsiString& line) override { ListBox1->InsertTop(line); }
   void ClearHistory() override { ListBox1->Clear(); }
-  void ClearAnswer() override { Edit1->clear(); }
+  void ClearAnswer() override { Edit1->Clear(); }
   void SetRunning(bool running) override;
   DrillMode Mode() const override;
 

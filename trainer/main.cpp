@@ -1,11 +1,8 @@
 #include "platform/vcl/Application.h"
-#include "trainer/Unit1.h"
-#include "trainer/Unit2.h"
+#include "trainer/Start.h"
 
 int main() {
   vcl::TApplication application;
-  application.SetTitle("Vokabo 3.0");
-  application.CreateForm(trainer::Form1);
-  application.CreateForm(trainer::Form2);
+  trainer::Start(application);
   return application.Run();
 }

@@ -9,27 +9,20 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Run.h"
 
 namespace rtl {
-namespace {
 
-char ReadSeparator() {
+char LocaleDecimalSeparator() {
   QString point = QLocale::system().decimalPoint();
   AnsiString a = UnicodeToAnsi(point);
   if (a.size() != 1 || a[0] == '?') return '.';
   return a[0];
 }
 
-char& Separator() {
-  static char separator = ReadSeparator();
-  return separator;
-}
-
-}  // namespace
-
-char DecimalSeparator() { return Separator(); }
-void SetDecimalSeparator(char separator) { Separator() = separator; }
-void ReadDecimalSeparatorFromLocale() { Separator() = ReadSeparator(); }
+char DecimalSeparator() { return Run::Current().decimalSeparator; }
+void SetDecimalSeparator(char separator) { Run::Current().decimalSeparator = separator; }
+void ReadDecimalSeparatorFromLocale() { Run::Current().decimalSeparator = LocaleDecimalSeparator(); }
 
 AnsiString IntToStr(long long value) { return std::to_string(value); }
 

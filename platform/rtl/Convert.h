@@ -19,10 +19,12 @@ double StrToFloat(const AnsiString& text);
 // ("8E-5", "1,5E15") for values of 10^15 or more and non-zero values below 0.0001.
 AnsiString FloatToStr(double value);
 
-// The decimal separator, read from the user's locale (LC_NUMERIC, then LC_ALL, then
-// LANG); "." when it can't be read.
+// The decimal separator of the run (rtl::Run), read from the user's locale when the run
+// starts (LC_NUMERIC, then LC_ALL, then LANG); "." when it can't be read.
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 void ReadDecimalSeparatorFromLocale();
+// The separator of the user's locale now.
+char LocaleDecimalSeparator();
 
 }  // namespace rtl

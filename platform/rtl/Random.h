@@ -1,6 +1,6 @@
-// The draw generator: the platform's linear congruential generator. Its state starts
-// at 0 when the program starts and is never seeded, so every run draws the same
-// sequence for the same actions.
+// The draw generator: the platform's linear congruential generator. Its state belongs
+// to the run (rtl::Run): it starts at 0 when a run starts and is never seeded, so every
+// run draws the same sequence for the same actions.
 #pragma once
 
 #include <cstdint>

@@ -6,14 +6,10 @@
 #include <optional>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Run.h"
 
 namespace rtl {
 namespace {
-
-std::optional<QLocale>& collationLocale() {
-  static std::optional<QLocale> locale;
-  return locale;
-}
 
 QLocale userCollationLocale() {
   for (const char* var : {"LC_ALL", "LC_COLLATE", "LANG"}) {
@@ -36,10 +32,10 @@ QLocale withCollation(const QLocale& locale) {
 
 }  // namespace
 
-void SetCollationLocale(const QLocale& locale) { collationLocale() = locale; }
+void SetCollationLocale(const QLocale& locale) { Run::Current().collation = locale; }
 
 void SortLikeSortedList(std::vector<AnsiString>& entries) {
-  QCollator collator(withCollation(collationLocale().value_or(userCollationLocale())));
+  QCollator collator(withCollation(Run::Current().collation.value_or(userCollationLocale())));
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   collator.setNumericMode(false);
   collator.setIgnorePunctuation(false);

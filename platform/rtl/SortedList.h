@@ -10,7 +10,8 @@
 namespace rtl {
 
 void SortLikeSortedList(std::vector<AnsiString>& entries);
-// The collation locale; the user's locale (LC_COLLATE) unless a test sets another.
+// The collation locale of the run (rtl::Run); the user's locale (LC_COLLATE) unless a
+// test sets another.
 void SetCollationLocale(const QLocale& locale);
 
 }  // namespace rtl

@@ -85,6 +85,7 @@ TApplication::TApplication() : presenter_(std::make_unique<MessageBoxPresenter>(
 
 TApplication::~TApplication() {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+  for (const auto& forget : forgetForms_) forget();
   if (Application == this) Application = nullptr;
 }
 
@@ -93,8 +94,9 @@ void TApplication::SetTitle(const AnsiString& title) {
   QApplication::setApplicationName(rtl::AnsiToUnicode(title));
 }
 
-void TApplication::Adopt(TForm* form) {
+void TApplication::Adopt(TForm* form, std::function<void()> forget) {
   forms_.push_back(form);
+  forgetForms_.push_back(std::move(forget));
   if (form->OnCreate) Dispatch(form->OnCreate);
 }
 

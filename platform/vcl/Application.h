@@ -3,6 +3,11 @@
 // every handler runs. An error a handler raises ends that handler and is shown in the
 // error box; no exception ever crosses Qt's event loop. Boxes go through a presenter
 // that tests replace to record them.
+//
+// The object is one run of a program and owns everything that run keeps: the forms it
+// created (deleted with it, and the pointers it filled set back to null), the draw
+// generator's state and the locale-derived settings (an rtl::Run, started afresh when
+// the object is made). Nothing of one run reaches the next.
 #pragma once
 
 #include <QApplication>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Run.h"
 
 namespace vcl {
 
@@ -49,10 +55,15 @@ class TApplication {
 
   // Builds a form; the first one created is the main window. Its OnCreate handler runs
   // guarded right after it is built, so an error there still leaves the form created.
+  // The pointer is set to null again when this object ends, so it must outlive this
+  // object, as the programs' global form pointers do.
   template <class Form>
   void CreateForm(Form*& form) {
-    form = new Form();
-    Adopt(form);
+    Form* const created = new Form();
+    form = created;
+    Adopt(created, [&form, created] {
+      if (form == created) form = nullptr;
+    });
   }
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
   const std::vector<TForm*>& Forms() const { return forms_; }
@@ -69,9 +80,11 @@ class TApplication {
   void SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter);
 
  private:
-  void Adopt(TForm* form);
+  void Adopt(TForm* form, std::function<void()> forget);
+  rtl::Run run_;
   AnsiString title_;
   std::vector<TForm*> forms_;
+  std::vector<std::function<void()>> forgetForms_;
   std::unique_ptr<BoxPresenter> presenter_;
   std::unique_ptr<QObject> localeWatcher_;
 };

@@ -1,10 +1,12 @@
 #include "platform/vcl/ExtCtrls.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
 
 namespace vcl {
 
-TShape::TShape(QWidget* parent, int left, int top, int width, int height) : QFrame(parent) {
+TShape::TShape(TWinControl* parent, int left, int top, int width, int height)
+    : QFrame(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
@@ -13,13 +15,14 @@ TShape::TShape(QWidget* parent, int left, int top, int width, int height) : QFra
   setPalette(p);
 }
 
-TImage::TImage(QWidget* parent, int left, int top, int width, int height) : QLabel(parent) {
+TImage::TImage(TWinControl* parent, int left, int top, int width, int height)
+    : QLabel(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
 }
 
 void TImage::SetPicture(const QPixmap& picture) { setPixmap(picture); }
 
-TTimer::TTimer(QObject* owner, int intervalMs, bool enabled) : QObject(owner) {
+TTimer::TTimer(TControl* owner, int intervalMs, bool enabled) : QObject(QtAccess::Parent(owner)) {
   timer_.setInterval(intervalMs);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });

@@ -10,24 +10,26 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
 namespace vcl {
 
-class TShape : public QFrame {
+class TShape : private QFrame, public TControl {
  public:
-  TShape(QWidget* parent, int left, int top, int width, int height);
+  TShape(TWinControl* parent, int left, int top, int width, int height);
 };
 
-class TImage : public QLabel {
+class TImage : private QLabel, public TControl {
  public:
-  TImage(QWidget* parent, int left, int top, int width, int height);
+  TImage(TWinControl* parent, int left, int top, int width, int height);
   void SetPicture(const QPixmap& picture);
 };
 
-class TTimer : public QObject {
+// Deleted with its owner, the form (or any control) it belongs to.
+class TTimer : private QObject {
  public:
-  explicit TTimer(QObject* owner, int intervalMs = 1000, bool enabled = true);
+  explicit TTimer(TControl* owner, int intervalMs = 1000, bool enabled = true);
   void SetInterval(int ms);
   int Interval() const { return timer_.interval(); }
   void SetEnabled(bool enabled);

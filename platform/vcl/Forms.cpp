@@ -8,7 +8,7 @@
 
 namespace vcl {
 
-TForm::TForm() : QWidget(nullptr, Qt::Window) { EnsureQtApplication(); }
+TForm::TForm() : QWidget(nullptr, Qt::Window), TWinControl(static_cast<QWidget&>(*this)) { EnsureQtApplication(); }
 
 void TForm::SetCaption(const AnsiString& caption) { setWindowTitle(rtl::AnsiToUnicode(caption)); }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/rtl/AnsiString.h"
+#include "platform/vcl/Controls.h"
 
 namespace vcl {
 
@@ -17,7 +18,7 @@ struct BorderIcons {
   bool maximize = true;
 };
 
-class TForm : public QWidget {
+class TForm : private QWidget, public TWinControl {
  public:
   TForm();
 
@@ -35,11 +36,9 @@ class TForm : public QWidget {
 
   std::function<void()> OnCreate;
 
- protected:
+ private:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
-
- private:
   void FitOuterSize();
   void FitOnceFramed(int triesLeft);
   QSize FrameSize() const;

@@ -11,6 +11,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/QtWidget.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
@@ -211,7 +212,8 @@ void UniformRowView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, 
 
 // ---- TListBox ----
 
-TListBox::TListBox(QWidget* parent, int left, int top, int width, int height) : UniformRowView(parent), model_(this) {
+TListBox::TListBox(TWinControl* parent, int left, int top, int width, int height)
+    : UniformRowView(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)), model_(this) {
   setGeometry(left, top, width, height);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -221,7 +223,8 @@ TListBox::TListBox(QWidget* parent, int left, int top, int width, int height) : 
 
 // ---- TComboBox ----
 
-TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height) : QComboBox(parent), model_(this) {
+TComboBox::TComboBox(TWinControl* parent, int left, int top, int width, int height)
+    : QComboBox(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)), model_(this) {
   setGeometry(left, top, width, height);
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
+#include "platform/vcl/Controls.h"
 
 namespace vcl {
 
@@ -67,9 +68,9 @@ class UniformRowView : public QListView {
   int Rows() const;
 };
 
-class TListBox : public UniformRowView {
+class TListBox : private UniformRowView, public TControl {
  public:
-  TListBox(QWidget* parent, int left, int top, int width, int height);
+  TListBox(TWinControl* parent, int left, int top, int width, int height);
   qsizetype Count() const { return model_.Count(); }
   const AnsiString& Item(qsizetype index) const { return model_.At(index); }
   void Add(AnsiString item) { model_.Add(std::move(item)); }
@@ -86,9 +87,9 @@ class TListBox : public UniformRowView {
 // Typing selects the first entry that begins with the typed text, ignoring letter
 // case, and no entry when none does; the programs use the selected entry, never the
 // edit text.
-class TComboBox : public QComboBox {
+class TComboBox : private QComboBox, public TControl {
  public:
-  TComboBox(QWidget* parent, int left, int top, int width, int height);
+  TComboBox(TWinControl* parent, int left, int top, int width, int height);
   void Assign(std::vector<AnsiString> items);
   qsizetype Count() const { return model_.Count(); }
   const AnsiString& Item(qsizetype index) const { return model_.At(index); }
@@ -97,10 +98,9 @@ class TComboBox : public QComboBox {
   // The selected entry, empty when none is selected.
   AnsiString SelectedText() const;
 
- protected:
+ private:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
   void TextTyped(const QString& text);
   AnsiListModel model_;
   int itemIndex_ = -1;

@@ -11,6 +11,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
 
 namespace vcl {
 namespace {
@@ -21,18 +22,6 @@ constexpr const char* kNamedAfterGroup = "vclNamedAfterGroup";
 QString captionText(const AnsiString& caption) { return rtl::AnsiToUnicode(caption).replace(QStringLiteral("&"), QStringLiteral("&&")); }
 
 AnsiString fromCaptionText(const QString& text) { return rtl::UnicodeToAnsi(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"))); }
-
-void setFontBold(QWidget* w, bool bold) {
-  QFont f = w->font();
-  f.setBold(bold);
-  w->setFont(f);
-}
-
-void setFontPixels(QWidget* w, int pixels) {
-  QFont f = w->font();
-  f.setPixelSize(pixels);
-  w->setFont(f);
-}
 
 // The colour of an enabled control; a disabled one keeps the greyed look of the style.
 void setRole(QWidget* w, QPalette::ColorRole role, const TColor& color) {
@@ -52,15 +41,16 @@ void NameAfterGroup(QWidget* field) {
   }
 }
 
-void SetAccessibleName(QWidget* control, const AnsiString& name) {
-  control->setProperty(kNamedAfterGroup, false);
-  control->setAccessibleName(rtl::AnsiToUnicode(name));
+void SetAccessibleName(TControl* control, const AnsiString& name) {
+  QWidget& widget = QtAccess::Widget(*control);
+  widget.setProperty(kNamedAfterGroup, false);
+  widget.setAccessibleName(rtl::AnsiToUnicode(name));
 }
 
 // ---- TGroupBox ----
 
-TGroupBox::TGroupBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption)
-    : QGroupBox(parent) {
+TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption)
+    : QGroupBox(QtAccess::Parent(parent)), TWinControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   SetCaption(caption);
 }
@@ -98,7 +88,8 @@ void TGroupBox::paintEvent(QPaintEvent*) {
 
 // ---- TLabel ----
 
-TLabel::TLabel(QWidget* parent, int left, int top, const AnsiString& caption) : QLabel(parent) {
+TLabel::TLabel(TWinControl* parent, int left, int top, const AnsiString& caption)
+    : QLabel(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setTextFormat(Qt::PlainText);
   move(left, top);
   caption_ = caption;
@@ -114,24 +105,15 @@ void TLabel::SetCaption(const AnsiString& caption) {
   if (focusControl_) focusControl_->setAccessibleName(text().trimmed());
 }
 
-void TLabel::SetBold(bool bold) {
-  setFontBold(this, bold);
-  adjustSize();
-}
-
-void TLabel::SetFontHeight(int pixels) {
-  setFontPixels(this, pixels);
-  adjustSize();
-}
-
 void TLabel::SetFontColor(const TColor& color) {
   if (color == color_) return;
   color_ = color;
   setRole(this, QPalette::WindowText, color);
 }
 
-void TLabel::SetFocusControl(QWidget* field) {
+void TLabel::SetFocusControl(TControl* control) {
   // Only the name: as a buddy, the label would turn "&" into a keyboard shortcut.
+  QWidget* field = &QtAccess::Widget(*control);
   focusControl_ = field;
   field->setProperty(kNamedAfterGroup, false);
   field->setAccessibleName(text().trimmed());
@@ -139,7 +121,8 @@ void TLabel::SetFocusControl(QWidget* field) {
 
 // ---- TEdit ----
 
-TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : QLineEdit(parent) {
+TEdit::TEdit(TWinControl* parent, int left, int top, int width, int height)
+    : QLineEdit(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   setMaxLength(std::numeric_limits<int>::max());  // texts of any length
   NameAfterGroup(this);
@@ -168,7 +151,8 @@ void TEdit::SetColor(const TColor& background) {
 
 // ---- TMemo ----
 
-TMemo::TMemo(QWidget* parent, int left, int top, int width, int height) : QPlainTextEdit(parent) {
+TMemo::TMemo(TWinControl* parent, int left, int top, int width, int height)
+    : QPlainTextEdit(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setTabChangesFocus(true);
@@ -207,8 +191,8 @@ AnsiString TMemo::Text() const {
 
 // ---- TButton ----
 
-TButton::TButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption)
-    : QPushButton(parent) {
+TButton::TButton(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption)
+    : QPushButton(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   setAutoDefault(false);
   setDefault(false);
@@ -218,8 +202,6 @@ TButton::TButton(QWidget* parent, int left, int top, int width, int height, cons
 
 void TButton::SetCaption(const AnsiString& caption) { setText(captionText(caption)); }
 AnsiString TButton::Caption() const { return fromCaptionText(text()); }
-void TButton::SetBold(bool bold) { setFontBold(this, bold); }
-void TButton::SetFontHeight(int pixels) { setFontPixels(this, pixels); }
 void TButton::SetFontColor(const TColor& color) { setRole(this, QPalette::ButtonText, color); }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
@@ -236,8 +218,8 @@ void TButton::Click() {
 
 // ---- TRadioButton ----
 
-TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption)
-    : QRadioButton(parent) {
+TRadioButton::TRadioButton(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption)
+    : QRadioButton(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   SetCaption(caption);
 }

@@ -2,7 +2,7 @@
 // text field, button and radio button. Each is placed like a line of a form file:
 // parent, left, top, width, height (a label sizes itself to its caption). Captions
 // and texts are Windows-1250 and cross to Qt through the code page. Events run through
-// the application's guarded dispatch.
+// the application's guarded dispatch. What all controls share is in Controls.h.
 #pragma once
 
 #include <QGroupBox>
@@ -15,43 +15,44 @@
 #include <functional>
 
 #include "platform/rtl/AnsiString.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
 namespace vcl {
 
-class TGroupBox : public QGroupBox {
+class TGroupBox : private QGroupBox, public TWinControl {
  public:
-  TGroupBox(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption);
+  TGroupBox(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption);
   void SetCaption(const AnsiString& caption);
   AnsiString Caption() const;
 
- protected:
+ private:
   void paintEvent(QPaintEvent* event) override;
 };
 
-class TLabel : public QLabel {
+class TLabel : private QLabel, public TControl {
  public:
-  TLabel(QWidget* parent, int left, int top, const AnsiString& caption);
+  TLabel(TWinControl* parent, int left, int top, const AnsiString& caption);
   void SetCaption(const AnsiString& caption);  // unchanged text repaints nothing
   const AnsiString& Caption() const { return caption_; }
-  void SetBold(bool bold);
-  void SetFontHeight(int pixels);
   void SetFontColor(const TColor& color);
   TColor FontColor() const { return color_; }
   // The field this label names: its accessible name becomes the label's caption.
-  void SetFocusControl(QWidget* field);
+  void SetFocusControl(TControl* control);
 
  private:
+  void FontChanged() override { adjustSize(); }
   AnsiString caption_;
   TColor color_ = clWindowText;
   QPointer<QWidget> focusControl_;
 };
 
-class TEdit : public QLineEdit {
+class TEdit : private QLineEdit, public TControl {
  public:
-  TEdit(QWidget* parent, int left, int top, int width, int height);
+  TEdit(TWinControl* parent, int left, int top, int width, int height);
   void SetText(const AnsiString& text);
   AnsiString Text() const;  // a character the code page cannot hold reads as "?"
+  void Clear() { clear(); }
   // The text in composed form: a letter pasted as a base letter and a combining mark
   // ("c" and U+030C) reads as the one letter ("č").
   QString UnicodeText() const;
@@ -64,36 +65,35 @@ class TEdit : public QLineEdit {
 };
 
 // Line breaks read as CR LF, as the user typed them (not where long lines wrap).
-class TMemo : public QPlainTextEdit {
+class TMemo : private QPlainTextEdit, public TControl {
  public:
-  TMemo(QWidget* parent, int left, int top, int width, int height);
+  TMemo(TWinControl* parent, int left, int top, int width, int height);
   void SetText(const AnsiString& text);  // in one call; CR LF or LF breaks lines
   AnsiString Text() const;
   QString UnicodeText() const;
+  void Clear() { clear(); }
 };
 
-class TButton : public QPushButton {
+class TButton : private QPushButton, public TControl {
  public:
-  TButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption);
+  TButton(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption);
   void SetCaption(const AnsiString& caption);
   AnsiString Caption() const;
-  void SetBold(bool bold);
-  void SetFontHeight(int pixels);
   void SetFontColor(const TColor& color);
   // Runs OnClick through the guarded dispatch, as a user's click does.
   void Click();
   std::function<void()> OnClick;
 
- protected:
+ private:
   // Enter presses the focused button, as Space does; no button of a window is pressed
   // by Enter from elsewhere (none is a default button).
   void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Radio buttons with the same parent form one group.
-class TRadioButton : public QRadioButton {
+class TRadioButton : private QRadioButton, public TControl {
  public:
-  TRadioButton(QWidget* parent, int left, int top, int width, int height, const AnsiString& caption);
+  TRadioButton(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption);
   void SetCaption(const AnsiString& caption);
   AnsiString Caption() const;
   bool Checked() const { return isChecked(); }
@@ -103,6 +103,6 @@ class TRadioButton : public QRadioButton {
 // Gives a field the accessible name of its group box unless a label names it.
 void NameAfterGroup(QWidget* field);
 // Names a control for screen readers where no caption names it well enough.
-void SetAccessibleName(QWidget* control, const AnsiString& name);
+void SetAccessibleName(TControl* control, const AnsiString& name);
 
 }  // namespace vcl

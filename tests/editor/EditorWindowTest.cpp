@@ -11,18 +11,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "editor/Start.h"
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
 #include "platform/rtl/SortedList.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Typing.h"
+#include "trainer/Start.h"
 #include "trainer/Unit1.h"
 
 using testsupport::Box;
+using testsupport::Click;
+using vcl::QtWidget;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 using Texts = std::vector<std::string>;
@@ -32,40 +41,34 @@ namespace {
 const store::Dictionary kAnimals{"Anglicky", {"dog", "cat", "cow"}, "Česky"_a, {"pes", "kočka"_a}};
 const store::Dictionary kFood{"Nemecky", {"Brot"}, "Cesky", {"chléb"_a}};
 
+// The editor started as it starts itself, with its boxes recorded; the application
+// object sets the form pointers back to null when it ends.
 class Editor : public ::testing::Test {
  public:  // the table of refusals drives the windows from its rows
-  void SetUp() override { rtl::SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia)); }
-
   void StartEditor(const std::string& catalogue = "zvirata\r\njidlo\r\n") {
     store::WriteDictionary("zvirata", kAnimals);
     store::WriteDictionary("jidlo", kFood);
     if (!catalogue.empty()) WriteBytes(store::kCatalogueFile, catalogue);
     app_ = std::make_unique<vcl::TApplication>();
-    app_->SetBoxPresenter(std::make_unique<testsupport::RecordingBoxes>(boxes_));
-    app_->SetTitle("Vokabo 3.0 - Editor slovníku"_a);
-    app_->CreateForm(editor::Form1);
-    app_->CreateForm(editor::Form2);
-    app_->CreateForm(editor::Form3);
+    testsupport::RecordBoxes(*app_, boxes_);
+    editor::Start(*app_);
+    rtl::SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia));  // for this run
     f1 = editor::Form1;
     f2 = editor::Form2;
     f3 = editor::Form3;
-    f1->Show();
+    f1->Show();  // as Run() shows the main window
   }
 
-  void TearDown() override {
-    app_.reset();
-    editor::Form1 = nullptr;
-    editor::Form2 = nullptr;
-    editor::Form3 = nullptr;
-    trainer::Form1 = nullptr;
-  }
+  void TearDown() override { app_.reset(); }
 
-  static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-  static void Type(QWidget* w, const char* utf8) { testsupport::TypeText(w, QString::fromUtf8(utf8)); }
+  static void Type(vcl::TControl* control, const char* utf8) { testsupport::TypeText(control, utf8); }
+  static QLineEdit* LineEdit(vcl::TEdit* edit) { return QtWidget<QLineEdit>(edit); }
+  static QPlainTextEdit* TextEdit(vcl::TMemo* memo) { return QtWidget<QPlainTextEdit>(memo); }
 
   void Choose(const char* typedPrefix) {
-    f1->ComboBox1->lineEdit()->selectAll();
-    Type(f1->ComboBox1->lineEdit(), typedPrefix);
+    QLineEdit* edit = QtWidget<QComboBox>(f1->ComboBox1)->lineEdit();
+    edit->selectAll();
+    testsupport::TypeIntoWidget(edit, QString::fromUtf8(typedPrefix));
   }
   // "Pokračovat" in edit mode with the entry the typed prefix selects.
   void Edit(const char* typedPrefix) {
@@ -92,7 +95,7 @@ class Editor : public ::testing::Test {
     Fill(name, language1, language2, words1, words2);
     Click(f2->Button1);
   }
-  size_t Lines(vcl::TMemo* memo) const { return memo->document()->blockCount() - 1; }
+  size_t Lines(vcl::TMemo* memo) const { return TextEdit(memo)->document()->blockCount() - 1; }
 
   testsupport::TempFolder dir_;
   std::vector<Box> boxes_;
@@ -111,11 +114,11 @@ TEST_F(Editor, StartWindowOffersTheCatalogueAndGreysItInCreateMode) {
   EXPECT_EQ(f1->ComboBox1->Count(), 2);
   EXPECT_EQ(f1->ComboBox1->SelectedText(), "zvirata");
   EXPECT_TRUE(f1->RadioButton1->Checked());
-  EXPECT_FALSE(f2->isVisible() || f3->isVisible());
+  EXPECT_FALSE(f2->Visible() || f3->Visible());
   testsupport::ClickIndicator(f1->RadioButton2);
-  QTRY_VERIFY_WITH_TIMEOUT(!f1->ComboBox1->isEnabled(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(!f1->ComboBox1->Enabled(), 2000);
   testsupport::ClickIndicator(f1->RadioButton1);
-  QTRY_VERIFY_WITH_TIMEOUT(f1->ComboBox1->isEnabled(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(f1->ComboBox1->Enabled(), 2000);
 }
 
 TEST_F(Editor, MissingCatalogueAtStart) {
@@ -125,7 +128,7 @@ TEST_F(Editor, MissingCatalogueAtStart) {
   EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
   EXPECT_EQ(f1->ComboBox1->Count(), 0);
   Click(f1->Button1);  // no entry: the empty name
-  EXPECT_TRUE(f3->isVisible());
+  EXPECT_TRUE(f3->Visible());
   EXPECT_EQ(f3->Label3->Caption(), "");
   EXPECT_EQ(testsupport::Texts(boxes_), (Texts{"File not found.", "File not found."}));
 }
@@ -133,7 +136,7 @@ TEST_F(Editor, MissingCatalogueAtStart) {
 TEST_F(Editor, ContinueFillsTheEditingWindowAndASecondContinueReplacesIt) {
   StartEditor();
   Edit("zv");
-  ASSERT_TRUE(f3->isVisible());
+  ASSERT_TRUE(f3->Visible());
   EXPECT_EQ(f3->Caption(), "Vokabo 3.0 - Editace slovníku"_a);
   EXPECT_EQ(f3->Label3->Caption(), "zvirata");
   EXPECT_EQ(f3->Edit2->Text(), "Anglicky");
@@ -169,16 +172,16 @@ TEST_F(Editor, AMissingDictionaryLeavesNothingOfTheLastOneToSave) {
 TEST_F(Editor, SavingWritesTheFieldsAndEndsTheEditor) {
   StartEditor();
   Edit("zv");
-  f3->Memo2->moveCursor(QTextCursor::End);
+  TextEdit(f3->Memo2)->moveCursor(QTextCursor::End);
   Type(f3->Memo2, "kráva\n");
-  f3->Edit2->selectAll();
+  LineEdit(f3->Edit2)->selectAll();
   Type(f3->Edit2, "English");
   Click(f3->Button2);
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně upraven!"});
   EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Information);
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"),
             "English\r\ndog\r\ncat\r\ncow\r\n---\r\n\xC8" "esky\r\npes\r\nko\xE8ka\r\nkr\xE1va\r\n---\r\n");
-  EXPECT_FALSE(f1->isVisible());
+  EXPECT_FALSE(f1->Visible());
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");  // saving leaves the catalogue
 }
 
@@ -195,12 +198,12 @@ TEST_F(Editor, SavingWithAnEmptyLanguageChangesNothingAndShowsNothing) {
   StartEditor();
   const std::string before = ReadBytes("slovnik/zvirata.slv");
   Edit("zv");
-  f3->Edit3->clear();
+  f3->Edit3->Clear();
   Click(f3->Button2);
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before);
-  EXPECT_TRUE(f3->isVisible());
-  EXPECT_TRUE(f1->isVisible());
+  EXPECT_TRUE(f3->Visible());
+  EXPECT_TRUE(f1->Visible());
 }
 
 TEST_F(Editor, DeletingBlanksTheFileAndRemovesEveryListing) {
@@ -211,7 +214,7 @@ TEST_F(Editor, DeletingBlanksTheFileAndRemovesEveryListing) {
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "jidlo\r\nZvirata\r\n");
   EXPECT_TRUE(testsupport::Exists("slovnik/zvirata.slv"));
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), "");
-  EXPECT_FALSE(f1->isVisible());
+  EXPECT_FALSE(f1->Visible());
 }
 
 TEST_F(Editor, DeletingWithAMissingCatalogueLeavesTheFileBlanked) {
@@ -221,14 +224,14 @@ TEST_F(Editor, DeletingWithAMissingCatalogueLeavesTheFileBlanked) {
   Click(f3->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"File not found."});
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), "");
-  EXPECT_TRUE(f1->isVisible());
+  EXPECT_TRUE(f1->Visible());
 }
 
 TEST_F(Editor, CreatingReportsEmptyFieldsInOrderAndWritesNothing) {
   StartEditor();
   CreateMode();
-  ASSERT_TRUE(f2->isVisible());
-  EXPECT_FALSE(f3->isVisible());
+  ASSERT_TRUE(f2->Visible());
+  EXPECT_FALSE(f3->Visible());
   const std::string folder = testsupport::ListFolder("slovnik");
   Click(f2->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), (Texts{"Není vyplněn název slovkíku!", "Není vyplněn název prvního jazyku!",
@@ -255,14 +258,19 @@ TEST_F(Editor, CreatingWritesTheFileAndTheSortedCatalogue) {
   EXPECT_EQ(ReadBytes("slovnik/barvy.slv"),
             "Anglicky\r\nred\r\nblue\r\n---\r\n\xC8" "esky\r\n\xE8" "erven\xE1\r\nmodr\xE1\r\n---\r\n");
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "barvy\r\njidlo\r\nzvirata\r\n");
-  EXPECT_FALSE(f1->isVisible());
+  EXPECT_FALSE(f1->Visible());
 
   // The trainer lists the new dictionary at its next start and loads it.
-  app_->CreateForm(trainer::Form1);
+  app_.reset();
+  app_ = std::make_unique<vcl::TApplication>();
+  testsupport::RecordBoxes(*app_, boxes_);
+  trainer::Start(*app_);
+  trainer::Form1->Show();
   EXPECT_EQ(trainer::Form1->ComboBox1->Count(), 3);
   EXPECT_EQ(trainer::Form1->ComboBox1->SelectedText(), "barvy");
-  trainer::Form1->Button1Click();
+  Click(trainer::Form1->Button1);
   EXPECT_EQ(trainer::Form1->Label2->Caption(), "4");
+  EXPECT_EQ(boxes_.size(), 1u);
 }
 
 TEST_F(Editor, ANameOfSpacesAndEmptyWordFields) {
@@ -285,10 +293,10 @@ TEST_F(Editor, EmptyFieldsAreMarkedRed) {
   Type(f2->Edit2, " ");
   QTRY_COMPARE_WITH_TIMEOUT(f2->Edit2->Color(), white, 2000);
   EXPECT_EQ(f2->Edit1->Color(), red);
-  EXPECT_EQ(f2->Edit2->palette().color(QPalette::Base), QColor(255, 255, 255));
-  QTest::keyClick(f2->Edit2, Qt::Key_Backspace);
+  EXPECT_EQ(QtWidget(f2->Edit2)->palette().color(QPalette::Base), QColor(255, 255, 255));
+  QTest::keyClick(QtWidget(f2->Edit2), Qt::Key_Backspace);
   QTRY_COMPARE_WITH_TIMEOUT(f2->Edit2->Color(), red, 2000);
-  EXPECT_EQ(f2->Edit2->palette().color(QPalette::Base), QColor(255, 0, 0));
+  EXPECT_EQ(QtWidget(f2->Edit2)->palette().color(QPalette::Base), QColor(255, 0, 0));
 }
 
 TEST_F(Editor, CreatingUnderAListedNameIsRefused) {
@@ -303,10 +311,10 @@ TEST_F(Editor, CreatingUnderAListedNameIsRefused) {
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník s tímto názvem již existuje!"});
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before);
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");
-  EXPECT_TRUE(f1->isVisible());
+  EXPECT_TRUE(f1->Visible());
   EXPECT_EQ(f2->Memo1->Text(), "a\r\n");
   // Only the exact name counts as listed.
-  f2->Edit1->selectAll();
+  LineEdit(f2->Edit1)->selectAll();
   Type(f2->Edit1, "Zvirata");
   Click(f2->Button1);
   EXPECT_EQ(boxes_.back().text.toStdString(), "Slovník úspěšně vytvořen!");
@@ -323,18 +331,18 @@ TEST_F(Editor, CharactersTheFileCannotHoldAreRefused) {
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Znak „д“ nelze uložit v kódování Windows-1250."});
   EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
   EXPECT_FALSE(testsupport::Exists("slovnik/rusky.slv"));
-  EXPECT_TRUE(f2->isVisible());
+  EXPECT_TRUE(f2->Visible());
 
   const std::string before = ReadBytes("slovnik/zvirata.slv");
   testsupport::ClickIndicator(f1->RadioButton1);
   Edit("zv");
-  ASSERT_TRUE(f3->isVisible());
-  f3->Memo1->moveCursor(QTextCursor::End);
+  ASSERT_TRUE(f3->Visible());
+  TextEdit(f3->Memo1)->moveCursor(QTextCursor::End);
   Type(f3->Memo1, "😀\n");
   Click(f3->Button2);
   EXPECT_EQ(boxes_.back().text.toStdString(), "Znak „😀“ nelze uložit v kódování Windows-1250.");
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before);
-  EXPECT_TRUE(f1->isVisible());
+  EXPECT_TRUE(f1->Visible());
 }
 
 TEST_F(Editor, WriteFailures) {
@@ -349,7 +357,7 @@ TEST_F(Editor, WriteFailures) {
   Click(f2->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"File not found."});
   EXPECT_FALSE(testsupport::Exists("slovnik/nový.slv"));
-  EXPECT_TRUE(f2->isVisible());
+  EXPECT_TRUE(f2->Visible());
   std::filesystem::rename("seznam.bak", store::kCatalogueFile);
 
   // The catalogue held by another editor's update for longer than the lock's wait: the
@@ -363,22 +371,22 @@ TEST_F(Editor, WriteFailures) {
   EXPECT_EQ(boxes_.back().text.toStdString(), "I/O error 32.");
   EXPECT_FALSE(testsupport::Exists("slovnik/nový.slv"));
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");
-  EXPECT_TRUE(f2->isVisible());
+  EXPECT_TRUE(f2->Visible());
 
   // The folder missing: nothing is written and the window keeps its content.
   std::filesystem::rename("slovnik", "slovnik.bak");
   Click(f2->Button1);
   EXPECT_EQ(boxes_.back().text.toStdString(), "Invalid filename.");
   EXPECT_EQ(f2->Edit1->Text(), "nový"_a);
-  EXPECT_TRUE(f1->isVisible());
+  EXPECT_TRUE(f1->Visible());
   std::filesystem::rename("slovnik.bak", "slovnik");
 }
 
 TEST_F(Editor, APastedLineBreakNeverReachesTheFile) {
   StartEditor();
   CreateMode();
-  f2->Edit1->insert(QString::fromUtf8("barvy\n"));
-  f2->Edit2->insert(QString::fromUtf8("English\r\nsecond line"));
+  LineEdit(f2->Edit1)->insert(QString::fromUtf8("barvy\n"));
+  LineEdit(f2->Edit2)->insert(QString::fromUtf8("English\r\nsecond line"));
   Type(f2->Edit3, "Česky");
   EXPECT_EQ(f2->Edit1->Text(), "barvy");
   EXPECT_EQ(f2->Edit2->Text(), "English");
@@ -390,9 +398,9 @@ TEST_F(Editor, APastedLineBreakNeverReachesTheFile) {
 TEST_F(Editor, TheEditingWindowOpensWithTheKeyboardInTheFirstLanguage) {
   StartEditor();
   Edit("zv");
-  QApplication::setActiveWindow(f3);
-  EXPECT_TRUE(QTest::qWaitForWindowActive(f3));
-  EXPECT_EQ(QApplication::focusWidget(), f3->Edit2);
+  QApplication::setActiveWindow(QtWidget(f3));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(QtWidget(f3)));
+  EXPECT_EQ(QApplication::focusWidget(), QtWidget(f3->Edit2));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   EXPECT_TRUE(boxes_.empty());  // nothing deleted
   EXPECT_EQ(f3->Edit2->Text(), "Anglicky ");
@@ -451,21 +459,21 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
       {"a Ctrl+Z in the name",
        [](Editor& t) {
          t.Fill("nový", "A", "B", "", "");
-         t.f2->Edit1->insert(kCtrlZ);
+         LineEdit(t.f2->Edit1)->insert(kCtrlZ);
          t.f2->Button1->Click();
        },
        ctrlZ},
       {"a Ctrl+Z in a word",
        [](Editor& t) {
          t.Fill("nový", "A", "B", "a\n", "");
-         t.f2->Memo2->insertPlainText("b" + kCtrlZ + "c");
+         TextEdit(t.f2->Memo2)->insertPlainText("b" + kCtrlZ + "c");
          t.f2->Button1->Click();
        },
        ctrlZ},
       {"the first field's offence is reported: the separator before a later Ctrl+Z",
        [](Editor& t) {
          t.Fill("nový", "A", "B", "---\n", "");
-         t.f2->Memo2->insertPlainText(kCtrlZ);
+         TextEdit(t.f2->Memo2)->insertPlainText(kCtrlZ);
          t.f2->Button1->Click();
        },
        separator},
@@ -475,7 +483,7 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
       {"saving a word that is the separator",
        [](Editor& t) {
          t.Edit("zv");
-         t.f3->Memo2->moveCursor(QTextCursor::End);
+         TextEdit(t.f3->Memo2)->moveCursor(QTextCursor::End);
          Type(t.f3->Memo2, "---\n");
          Click(t.f3->Button2);
        },
@@ -483,7 +491,7 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
       {"saving a Ctrl+Z in a language",
        [](Editor& t) {
          t.Edit("zv");
-         t.f3->Edit3->insert(kCtrlZ);
+         LineEdit(t.f3->Edit3)->insert(kCtrlZ);
          Click(t.f3->Button2);
        },
        ctrlZ},
@@ -532,7 +540,7 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
                                                         {"seznam.slv", "zvirata\r\njidlo\r\n"},
                                                         {"zvirata.slv", kAnimalsBytes}}))
         << r.name;
-    EXPECT_TRUE(f1->isVisible()) << r.name;
+    EXPECT_TRUE(f1->Visible()) << r.name;
     boxes_.clear();
     app_.reset();
   }

@@ -2,15 +2,14 @@
 
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Run.h"
 
 using namespace rtl;
 
 namespace {
+// The separator a test sets lasts as long as its run.
 class WithSeparator : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = DecimalSeparator(); }
-  void TearDown() override { SetDecimalSeparator(saved_); }
-  char saved_ = '.';
+  rtl::Run run_;
 };
 
 std::string convertError(const AnsiString& text) {

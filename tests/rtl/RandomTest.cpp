@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Random.h"
+#include "platform/rtl/Run.h"
 
 using namespace rtl;
 
-TEST(Random, StartsAtZeroAndFollowsTheLinearCongruentialSequence) {
-  EXPECT_EQ(RandSeed(), 0u);  // nothing in this process has drawn yet
+namespace {
+// Each test draws in a run of its own, as each start of a program does.
+class DrawGenerator : public ::testing::Test {
+  rtl::Run run_;
+};
+}  // namespace
+
+TEST_F(DrawGenerator, StartsAtZeroAndFollowsTheLinearCongruentialSequence) {
+  EXPECT_EQ(RandSeed(), 0u);  // nothing in this run has drawn yet
   // With P = 10: the states are 1, 134775814, ...; draws 0, 8, 2, 3 for the pairs as
   // the drill sees them when every other draw is random(2).
   std::vector<std::uint32_t> got;
@@ -20,7 +28,7 @@ TEST(Random, StartsAtZeroAndFollowsTheLinearCongruentialSequence) {
   EXPECT_EQ(got, (std::vector<std::uint32_t>{0, 0, 8, 0, 2, 1, 3, 0}));
 }
 
-TEST(Random, StateAndRange) {
+TEST_F(DrawGenerator, StateAndRange) {
   SetRandSeed(0);
   Random(5);
   EXPECT_EQ(RandSeed(), 1u);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Run.h"
 #include "platform/rtl/SortedList.h"
 
 using namespace rtl;
 
 namespace {
+// The collation a test sets lasts as long as its run.
+class SortedList : public ::testing::Test {
+  rtl::Run run_;
+};
+
 std::vector<AnsiString> sortedCzech(std::vector<AnsiString> entries) {
   SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia));
   SortLikeSortedList(entries);
@@ -13,25 +19,25 @@ std::vector<AnsiString> sortedCzech(std::vector<AnsiString> entries) {
 }
 }  // namespace
 
-TEST(SortedList, CzechCollation) {
+TEST_F(SortedList, CzechCollation) {
   EXPECT_EQ(sortedCzech({"i"_a, "ch"_a, "h"_a, "c"_a, "č"_a, "d"_a}),
             (std::vector<AnsiString>{"c"_a, "č"_a, "d"_a, "h"_a, "ch"_a, "i"_a}));
   EXPECT_EQ(sortedCzech({"řeka"_a, "rak"_a, "sova"_a, "šašek"_a}),
             (std::vector<AnsiString>{"rak"_a, "řeka"_a, "sova"_a, "šašek"_a}));
 }
 
-TEST(SortedList, CaseIgnoredAndEqualEntriesKeepTheirOrder) {
+TEST_F(SortedList, CaseIgnoredAndEqualEntriesKeepTheirOrder) {
   EXPECT_EQ(sortedCzech({"B", "a"}), (std::vector<AnsiString>{"a", "B"}));
   EXPECT_EQ(sortedCzech({"pes", "Pes", "PES", "kos", "pes"}),
             (std::vector<AnsiString>{"kos", "pes", "Pes", "PES", "pes"}));
 }
 
-TEST(SortedList, EmptyEntriesFirst) {
+TEST_F(SortedList, EmptyEntriesFirst) {
   EXPECT_EQ(sortedCzech({"b", "", "a", ""}), (std::vector<AnsiString>{"", "", "a", "b"}));
   EXPECT_EQ(sortedCzech({}), std::vector<AnsiString>{});
 }
 
-TEST(SortedList, TheCLocaleIgnoresCaseToo) {
+TEST_F(SortedList, TheCLocaleIgnoresCaseToo) {
   SetCollationLocale(QLocale::c());
   std::vector<AnsiString> entries{"B", "a", "Němčina"_a, "angličtina"_a, "Angličtina - zvířata"_a};
   SortLikeSortedList(entries);

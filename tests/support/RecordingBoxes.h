@@ -1,11 +1,20 @@
-// A box presenter that records every box instead of opening it.
+// The one box presenter of the tests, the benchmarks and the tools: it records every
+// box (kind, title, text) instead of opening a modal dialog, so that nothing waits for
+// a click and everything shown can be compared or reported.
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/vcl/Application.h"
+
+namespace vcl {
+inline void PrintTo(BoxKind kind, std::ostream* os) { *os << (kind == BoxKind::Error ? "Error" : "Information"); }
+}  // namespace vcl
 
 namespace testsupport {
 
@@ -16,16 +25,35 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
+// `error box "Vokabo 3.0": "File not found."`, UTF-8.
+inline std::string Describe(const Box& box) {
+  return std::string(box.kind == vcl::BoxKind::Error ? "error" : "information") + " box \"" +
+         box.title.toStdString() + "\": \"" + box.text.toStdString() + '"';
+}
+inline void PrintTo(const Box& box, std::ostream* os) { *os << Describe(box); }
+
 class RecordingBoxes : public vcl::BoxPresenter {
  public:
   explicit RecordingBoxes(std::vector<Box>& boxes) : boxes_(boxes) {}
   void Show(vcl::BoxKind kind, const QString& title, const QString& text) override {
     boxes_.push_back({kind, title, text});
+    if (whileOpen) whileOpen();
   }
+  // Runs while the box is "open", where a real box runs a nested event loop.
+  std::function<void()> whileOpen;
 
  private:
   std::vector<Box>& boxes_;
 };
+
+// Makes the application record its boxes in `boxes`; the presenter lives as long as
+// the application.
+inline RecordingBoxes& RecordBoxes(vcl::TApplication& application, std::vector<Box>& boxes) {
+  auto presenter = std::make_unique<RecordingBoxes>(boxes);
+  RecordingBoxes& recording = *presenter;
+  application.SetBoxPresenter(std::move(presenter));
+  return recording;
+}
 
 // Texts of the boxes, UTF-8, for readable comparisons.
 inline std::vector<std::string> Texts(const std::vector<Box>& boxes) {

@@ -1,215 +1,334 @@
-// The learning drill driven through the learning window as a user drives it.
-#include "tests/trainer/TrainerFixture.h"
+// The learning drill against a small fake of what it reads (the main window's word
+// count and lists) and what it shows (the learning window's labels, rating, history,
+// answer field and buttons). The counters live in the fake as texts, as they live in
+// the window's labels. Each test is a run of its own: the draw generator starts at 0.
+#include <gtest/gtest.h>
 
-using namespace trainertest;
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Convert.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Run.h"
+#include "trainer/LearningDrill.h"
+
+using trainer::DrillMode;
+using trainer::LearningDrill;
+using trainer::Verdict;
+using Counter = trainer::DrillView::Counter;
 using Strings = std::vector<AnsiString>;
 
 namespace {
 
-class Drill : public TrainerRun {
+class FakeSource : public trainer::DrillSource {
+ public:
+  AnsiString WordCountText() const override { return wordCount; }
+  const AnsiString& Word1(int index) const override { return At(words1, index); }
+  const AnsiString& Word2(int index) const override { return At(words2, index); }
+
+  // The main window holding a dictionary: both lists and their word count.
+  void Hold(Strings first, Strings second) {
+    wordCount = rtl::IntToStr(static_cast<long long>(first.size() + second.size()));
+    words1 = std::move(first);
+    words2 = std::move(second);
+  }
+
+  AnsiString wordCount = "0";
+  Strings words1, words2;
+
+ private:
+  static const AnsiString& At(const Strings& words, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= words.size()) throw rtl::EListError(index);
+    return words[static_cast<size_t>(index)];
+  }
+};
+
+class FakeView : public trainer::DrillView {
+ public:
+  FakeView() {
+    for (Counter c : kCounters) counters[c] = "0";
+  }
+  AnsiString CounterText(Counter counter) const override { return counters.at(counter); }
+  void SetCounterText(Counter counter, const AnsiString& text) override { counters[counter] = text; }
+  AnsiString QuestionText() const override { return question; }
+  void SetQuestionText(const AnsiString& text) override { question = text; }
+  void SetRating(const AnsiString& text, Verdict v) override {
+    rating = text;
+    verdict = v;
+  }
+  void InsertHistory(const AnsiString& line) override { history.insert(history.begin(), line); }
+  void ClearHistory() override { history.clear(); }
+  void ClearAnswer() override { ++answersCleared; }
+  void SetRunning(bool r) override { running = r; }
+  DrillMode Mode() const override { return mode; }
+
+  static constexpr Counter kCounters[] = {Counter::Correct, Counter::Wrong,   Counter::Skipped,
+                                          Counter::Total,   Counter::Seconds, Counter::WordsPerSecond};
+  std::map<Counter, AnsiString> counters;
+  AnsiString question = "_____";
+  AnsiString rating = "Hodnocení"_a;
+  Verdict verdict = Verdict::None;
+  Strings history;  // newest first
+  int answersCleared = 0;
+  bool running = false;
+  DrillMode mode = DrillMode::Random;
+};
+
+// "a0".."a{n-1}" / "b0".."b{n-1}": every question tells its pair and direction.
+void HoldPairs(FakeSource& source, int n) {
+  Strings first, second;
+  for (int i = 0; i < n; ++i) {
+    first.push_back("a" + std::to_string(i));
+    second.push_back("b" + std::to_string(i));
+  }
+  source.Hold(first, second);
+}
+
+class Drill : public ::testing::Test {
  protected:
-  // The question shown after START and after each of `skips` skips.
+  // The question after START and after each of `skips` skips.
   Strings Questions(int skips) {
-    Strings asked{f2->Label1->Caption()};
+    drill.Start();
+    Strings asked{view.question};
     for (int i = 0; i < skips; ++i) {
-      Click(f2->Button2);
-      asked.push_back(f2->Label1->Caption());
+      drill.Skip();
+      asked.push_back(view.question);
     }
     return asked;
   }
+  std::vector<AnsiString> Counts(std::initializer_list<Counter> which) const {
+    std::vector<AnsiString> out;
+    for (Counter c : which) out.push_back(view.counters.at(c));
+    return out;
+  }
+  // The message of the error an action raises, or "" when it raises none.
+  static std::string ErrorOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const rtl::Exception& e) {
+      return e.Message();
+    }
+    return "";
+  }
+
+  rtl::Run run_;  // the generator at 0, the separator the locale's
+  FakeSource source;
+  FakeView view;
+  LearningDrill drill{source, view};
 };
 
 }  // namespace
 
-TEST_F(Drill, TheRunsDrawSequenceInEachMode) {
-  StartTrainer({{"d", Pairs(10)}});
-  LoadAndStart();
-  // Random direction: pairs 0, 8, 2, 3; the third asked from the second list.
-  EXPECT_EQ(Questions(3), (Strings{"a0", "a8", "b2", "a3"}));
-  Click(f2->Button4);
-
-  // The generator goes on where it was: a reset does not restart the sequence, and a
-  // fresh run with a fixed direction asks 0, 0, 8, 2.
-  Click(f2->Button1);
-  EXPECT_EQ(f2->Label1->Caption(), "a3");
-  TearDown();
-  StartTrainer({{"d", Pairs(10)}});
-  f2->RadioButton1->click();
-  LoadAndStart();
-  EXPECT_EQ(Questions(3), (Strings{"a0", "a0", "a8", "a2"}));
-  TearDown();
-  StartTrainer({{"d", Pairs(10)}});
-  f2->RadioButton2->click();
-  LoadAndStart();
-  EXPECT_EQ(Questions(3), (Strings{"b0", "b0", "b8", "b2"}));
+TEST_F(Drill, EachModeDrawsTheRunsSequence) {
+  struct Row {
+    const char* name;
+    DrillMode mode;
+    Strings asked;
+  } rows[] = {
+      // Random: pairs 0, 8, 2, 3, each direction drawn too; the third asked backwards.
+      {"random direction", DrillMode::Random, {"a0", "a8", "b2", "a3"}},
+      // A fixed direction draws the pair alone: 0, 0, 8, 2.
+      {"first to second", DrillMode::FirstToSecond, {"a0", "a0", "a8", "a2"}},
+      {"second to first", DrillMode::SecondToFirst, {"b0", "b0", "b8", "b2"}},
+  };
+  for (const Row& r : rows) {
+    rtl::Run fresh;  // as a new start of the program
+    FakeView freshView;
+    LearningDrill fromStart(source, freshView);
+    HoldPairs(source, 10);
+    freshView.mode = r.mode;
+    fromStart.Start();
+    Strings asked{freshView.question};
+    for (int i = 0; i < 3; ++i) {
+      fromStart.Skip();
+      asked.push_back(freshView.question);
+    }
+    EXPECT_EQ(asked, r.asked) << r.name;
+    EXPECT_EQ(fromStart.Question(), asked.back()) << r.name;
+    EXPECT_EQ(fromStart.Answer(), (asked.back()[0] == 'a' ? "b" : "a") + asked.back().substr(1)) << r.name;
+  }
 }
 
-TEST_F(Drill, ChangingTheDirectionWhileRunningAffectsTheNextDrawOnly) {
-  StartTrainer({{"d", Pairs(10)}});
-  LoadAndStart();
-  EXPECT_EQ(f2->Label1->Caption(), "a0");
-  testsupport::ClickIndicator(f2->RadioButton2);
-  EXPECT_EQ(f2->Label1->Caption(), "a0");
-  Click(f2->Button2);
-  EXPECT_EQ(f2->Label1->Caption(), "b8");  // pair 8 of the run's sequence, now asked backwards
+TEST_F(Drill, AResetDoesNotRestartTheSequenceAndTheDirectionIsReadAtEachDraw) {
+  HoldPairs(source, 10);
+  EXPECT_EQ(Questions(3), (Strings{"a0", "a8", "b2", "a3"}));
+  drill.Reset();
+  drill.Start();
+  EXPECT_EQ(view.question, "a3") << "the generator went on";
+
+  rtl::Run fresh;
+  view.mode = DrillMode::FirstToSecond;
+  drill.Start();
+  EXPECT_EQ(view.question, "a0");
+  view.mode = DrillMode::SecondToFirst;  // a change takes effect at the next draw
+  EXPECT_EQ(view.question, "a0");
+  drill.Skip();
+  EXPECT_EQ(view.question, "b0");
 }
 
 TEST_F(Drill, RatingIsAnExactComparison) {
-  StartTrainer({{"d", {"Anglicky", {"cat"}, "Cesky", {"kočka"_a}}}, {"empty", {"A", {""}, "B", {""}}}});
-  f2->RadioButton1->click();
-  LoadAndStart();
-  ASSERT_EQ(f2->Label1->Caption(), "cat");
+  source.Hold({"cat"}, {"kočka"_a});
+  view.mode = DrillMode::FirstToSecond;
+  drill.Start();
+  ASSERT_EQ(view.question, "cat");
   struct Row {
     const char* name;
-    const char* typed;
-    bool right;
+    AnsiString typed;
+    Verdict verdict;
   } rows[] = {
-      {"exact, with Czech letters typed", "kočka", true},
-      {"letter case differs", "Kočka", false},
-      {"trailing space", "kočka ", false},
-      {"leading space", " kočka", false},
-      {"without the háček", "kocka", false},
-      {"empty answer", "", false},
+      {"exact, with Czech letters", "kočka"_a, Verdict::Right},
+      {"letter case differs", "Kočka"_a, Verdict::Wrong},
+      {"trailing space", "kočka "_a, Verdict::Wrong},
+      {"leading space", " kočka"_a, Verdict::Wrong},
+      {"without the háček", "kocka", Verdict::Wrong},
+      {"empty answer", "", Verdict::Wrong},
   };
   int right = 0, wrong = 0;
   for (const Row& r : rows) {
-    Type(r.typed);
-    Click(f2->Button3);
-    (r.right ? right : wrong)++;
-    EXPECT_EQ(f2->Label13->Caption(), (r.right ? "Správně přeloženo cat"_a : "Chybně přeloženo cat"_a)) << r.name;
-    EXPECT_EQ(f2->Label13->FontColor(), r.right ? vcl::RGB(0, 128, 0) : vcl::RGB(255, 0, 0)) << r.name;
-    EXPECT_EQ(f2->Label6->Caption(), std::to_string(right)) << r.name;
-    EXPECT_EQ(f2->Label7->Caption(), std::to_string(wrong)) << r.name;
-    EXPECT_EQ(f2->Edit1->Text(), "") << r.name;
+    const size_t historyBefore = view.history.size();
+    const int clearedBefore = view.answersCleared;
+    drill.Check(r.typed);
+    const bool isRight = r.verdict == Verdict::Right;
+    (isRight ? right : wrong)++;
+    EXPECT_EQ(view.verdict, r.verdict) << r.name;
+    EXPECT_EQ(view.rating, (isRight ? "Správně přeloženo cat"_a : "Chybně přeloženo cat"_a)) << r.name;
+    EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong}), (Strings{std::to_string(right), std::to_string(wrong)}))
+        << r.name;
+    // Newest first: a right answer adds one line, a wrong one the word and its translation below it.
+    if (isRight) {
+      ASSERT_EQ(view.history.size(), historyBefore + 1) << r.name;
+      EXPECT_EQ(view.history[0], "Správně přeloženo cat"_a) << r.name;
+    } else {
+      ASSERT_EQ(view.history.size(), historyBefore + 2) << r.name;
+      EXPECT_EQ((Strings{view.history[0], view.history[1]}), (Strings{"Chybně přeloženo cat"_a, "Správně má být kočka"_a}))
+          << r.name;
+    }
+    EXPECT_EQ(view.answersCleared, clearedBefore + 1) << r.name;
+    EXPECT_EQ(view.question, "cat") << r.name << ": the next draw, from the one pair";
   }
-  // Newest first; a wrong answer adds the word, then its right translation below it.
-  const Strings history = History();
-  ASSERT_EQ(history.size(), 1u + 2u * 5u);
-  EXPECT_EQ(history[0], "Chybně přeloženo cat"_a);
-  EXPECT_EQ(history[1], "Správně má být kočka"_a);
-  EXPECT_EQ(history.back(), "Správně přeloženo cat"_a);
+}
 
-  // An empty answer is right only when the expected word is empty.
-  TearDown();
-  StartTrainer({{"empty", {"A", {""}, "B", {""}}}});
-  LoadAndStart();
-  Click(f2->Button3);
-  EXPECT_EQ(f2->Label6->Caption(), "1");
-  Type("x");
-  Click(f2->Button3);
-  EXPECT_EQ(f2->Label7->Caption(), "1");
-  EXPECT_EQ(History().front(), "Chybně přeloženo "_a);
+TEST_F(Drill, AnEmptyAnswerIsRightOnlyForAnEmptyWord) {
+  source.Hold({""}, {""});
+  drill.Start();
+  drill.Check("");
+  EXPECT_EQ(view.verdict, Verdict::Right);
+  drill.Check("x");
+  EXPECT_EQ(view.verdict, Verdict::Wrong);
+  EXPECT_EQ(view.history.front(), "Chybně přeloženo "_a);
+  EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong}), (Strings{"1", "1"}));
 }
 
 TEST_F(Drill, SkipCountsNeitherRightNorWrongAndAddsTwoHistoryLines) {
-  StartTrainer({{"d", {"Anglicky", {"cat"}, "Cesky", {"kočka"_a}}}});
-  f2->RadioButton1->click();
-  LoadAndStart();
-  Type("něco");
-  Click(f2->Button2);
-  EXPECT_EQ(f2->Label13->Caption(), "Přeskočeno cat"_a);
-  EXPECT_EQ(f2->Label13->FontColor(), vcl::RGB(128, 128, 128));
-  EXPECT_EQ(History(), (Strings{"Přeskočeno slovo cat"_a, "Správně má být kočka"_a}));
-  EXPECT_EQ((Strings{f2->Label6->Caption(), f2->Label7->Caption(), f2->Label8->Caption()}), (Strings{"0", "0", "1"}));
-  EXPECT_EQ(f2->Edit1->Text(), "");
+  source.Hold({"cat"}, {"kočka"_a});
+  view.mode = DrillMode::FirstToSecond;
+  drill.Start();
+  drill.Skip();
+  EXPECT_EQ(view.verdict, Verdict::Skipped);
+  EXPECT_EQ(view.rating, "Přeskočeno cat"_a);
+  EXPECT_EQ(view.history, (Strings{"Přeskočeno slovo cat"_a, "Správně má být kočka"_a}));
+  EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong, Counter::Skipped}), (Strings{"0", "0", "1"}));
+  EXPECT_EQ(view.answersCleared, 1);
 }
 
 TEST_F(Drill, ResetPutsEveryLabelBackAndTheTotalFollowsAtTheRefresh) {
-  StartTrainer({{"d", Pairs(10)}});
-  EXPECT_EQ(f2->Label1->Caption(), "_____");
-  LoadAndStart();
-  EXPECT_FALSE(f2->Button1->isEnabled());
-  EXPECT_TRUE(f2->Button2->isEnabled() && f2->Button3->isEnabled() && f2->Button4->isEnabled());
-  Type("a");
-  Click(f2->Button3);
-  Click(f2->Button2);
-  f2->Timer2Timer();
-  f2->Timer1Timer();
-  EXPECT_EQ(f2->Label9->Caption(), "2");
-  EXPECT_EQ(f2->Label15->Caption(), "2");
-  Type("typed, not checked");
+  HoldPairs(source, 10);
+  drill.Start();
+  EXPECT_TRUE(view.running && drill.Running());
+  drill.Check("a");
+  drill.Skip();
+  drill.TickSecond();
+  drill.Refresh();
+  EXPECT_EQ(Counts({Counter::Total, Counter::Seconds, Counter::WordsPerSecond}), (Strings{"2", "1", "2"}));
 
-  Click(f2->Button4);
-  EXPECT_EQ(f2->Label1->Caption(), "-----");
-  EXPECT_EQ(f2->Edit1->Text(), "");
-  for (vcl::TLabel* l : {f2->Label6, f2->Label7, f2->Label8, f2->Label11, f2->Label15}) EXPECT_EQ(l->Caption(), "0");
-  EXPECT_EQ(f2->Label9->Caption(), "2");  // until the next refresh
-  QTRY_COMPARE_WITH_TIMEOUT(f2->Label9->Caption(), AnsiString("0"), 2000);
-  EXPECT_EQ(f2->Label13->Caption(), "Hodnocení"_a);
-  EXPECT_EQ(f2->Label13->FontColor(), vcl::RGB(0, 0, 0));
-  EXPECT_EQ(f2->ListBox1->Count(), 0);
-  EXPECT_TRUE(f2->Button1->isEnabled());
-  EXPECT_FALSE(f2->Button2->isEnabled() || f2->Button3->isEnabled() || f2->Button4->isEnabled());
-  EXPECT_FALSE(f2->Timer2->Enabled());
+  drill.Reset();
+  EXPECT_FALSE(view.running || drill.Running());
+  EXPECT_EQ(view.question, "-----");
+  EXPECT_EQ(view.rating, "Hodnocení"_a);
+  EXPECT_EQ(view.verdict, Verdict::None);
+  EXPECT_TRUE(view.history.empty());
+  EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong, Counter::Skipped, Counter::Seconds, Counter::WordsPerSecond}),
+            (Strings{"0", "0", "0", "0", "0"}));
+  EXPECT_EQ(view.counters[Counter::Total], "2") << "until the next refresh";
+  drill.Refresh();
+  EXPECT_EQ(view.counters[Counter::Total], "0");
 }
 
-TEST_F(Drill, WordsPerSecondInTheGeneralFloatFormat) {
-  StartTrainer({});
+TEST_F(Drill, TheRefreshTotalsAndAveragesInTheGeneralFloatFormat) {
   rtl::SetDecimalSeparator(',');
   struct Row {
     const char* right;
+    const char* wrong;
     const char* seconds;
-    const char* shown;
-  } rows[] = {{"7", "3", "2,33333333333333"}, {"1", "12500", "8E-5"}, {"10", "4", "2,5"}, {"6", "3", "2"}};
+    const char* total;
+    const char* perSecond;
+  } rows[] = {
+      {"7", "0", "3", "7", "2,33333333333333"},
+      {"1", "0", "12500", "1", "8E-5"},
+      {"6", "4", "4", "10", "2,5"},
+      {"4", "2", "3", "6", "2"},
+      {"50", "0", "0", "50", "2"},  // with no second counted the average keeps its value
+  };
   for (const Row& r : rows) {
-    f2->Label6->SetCaption(r.right);
-    f2->Label11->SetCaption(r.seconds);
-    f2->Drill().Refresh();
-    EXPECT_EQ(f2->Label15->Caption(), r.shown) << r.right << " in " << r.seconds;
+    view.counters[Counter::Correct] = r.right;
+    view.counters[Counter::Wrong] = r.wrong;
+    view.counters[Counter::Seconds] = r.seconds;
+    drill.Refresh();
+    EXPECT_EQ(Counts({Counter::Total, Counter::WordsPerSecond}), (Strings{r.total, r.perSecond}))
+        << r.right << " + " << r.wrong << " in " << r.seconds;
   }
-  // With no second counted the average keeps its value.
-  f2->Label11->SetCaption("0");
-  f2->Label6->SetCaption("50");
-  f2->Drill().Refresh();
-  EXPECT_EQ(f2->Label15->Caption(), "2");
-  EXPECT_EQ(f2->Label9->Caption(), "50");
 }
 
-TEST_F(Drill, DrawFailuresShowTheErrorBoxAndKeepTheDrillRunning) {
-  // 3 + 2 words: half of 5 is "2,5", which is no integer.
-  StartTrainer({{"odd", {"A", {"x", "y", "z"}, "B", {"p", "q"}}}});
-  rtl::SetDecimalSeparator(',');
-  LoadAndStart();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text.toStdString(), "'2,5' is not a valid integer value.");
-  EXPECT_EQ(boxes_[0].title, QString("Vokabo 3.0"));
-  EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
-  EXPECT_EQ(f2->Label1->Caption(), "_____");
-  EXPECT_FALSE(f2->Button1->isEnabled());
-  EXPECT_TRUE(f2->Button3->isEnabled());
+TEST_F(Drill, CountingGoesThroughTheCountersText) {
+  HoldPairs(source, 2);
+  drill.Start();
+  view.counters[Counter::Correct] = "41";
+  drill.Check(drill.Answer());
+  EXPECT_EQ(view.counters[Counter::Correct], "42") << "one added to what the label says";
+  view.counters[Counter::Seconds] = "9";
+  drill.TickSecond();
+  EXPECT_EQ(view.counters[Counter::Seconds], "10");
+  view.counters[Counter::Skipped] = "x";
+  EXPECT_EQ(ErrorOf([&] { drill.Skip(); }), "'x' is not a valid integer value");
 }
 
-TEST_F(Drill, AnIndexBeyondAListAndAClearedMainWindow) {
-  // 1 + 3 words make two pairs; the third draw picks pair 1, which the first list lacks.
-  StartTrainer({{"uneven", {"A", {"x"}, "B", {"p", "q", "r"}}}});
-  f2->RadioButton1->click();
-  LoadAndStart();
-  Click(f2->Button2);
-  EXPECT_EQ(f2->Label1->Caption(), "x");
-  EXPECT_TRUE(boxes_.empty());
-  Click(f2->Button2);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text.toStdString(), "List index out of bounds (1)");
-  // Clearing the main window makes the next draw fail at index 0; the skip itself counted.
-  Click(f1->Button3);
-  Click(f2->Button2);
-  ASSERT_EQ(boxes_.size(), 2u);
-  EXPECT_EQ(boxes_[1].text.toStdString(), "List index out of bounds (0)");
-  EXPECT_EQ(f2->Label8->Caption(), "3");
-}
-
-TEST_F(Drill, TheKeyboardStaysInTheAnswerField) {
-  StartTrainer({{"d", Pairs(10)}});
-  Click(f1->Button1);
-  Click(f1->Button2);
-  QApplication::setActiveWindow(f2);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f2));
-  for (vcl::TButton* button : {f2->Button1, f2->Button3, f2->Button2}) {
-    button->setFocus();
-    Click(button);
-    EXPECT_EQ(QApplication::focusWidget(), f2->Edit1) << button->metaObject()->className();
+TEST_F(Drill, DrawFailures) {
+  struct Row {
+    const char* name;
+    Strings words1, words2;
+    char separator;
+    int skips;  // after START
+    const char* error;
+  } rows[] = {
+      // 3 + 2 words: half of 5 is "2,5", which is no integer.
+      {"an odd word count", {"x", "y", "z"}, {"p", "q"}, ',', 0, "'2,5' is not a valid integer value"},
+      // 1 + 3 words make two pairs; the third draw picks pair 1, which the first list lacks.
+      {"an index beyond the first list", {"x"}, {"p", "q", "r"}, '.', 2, "List index out of bounds (1)"},
+  };
+  for (const Row& r : rows) {
+    rtl::Run fresh;
+    FakeView freshView;
+    freshView.mode = DrillMode::FirstToSecond;
+    LearningDrill fromStart(source, freshView);
+    source.Hold(r.words1, r.words2);
+    rtl::SetDecimalSeparator(r.separator);
+    std::string error = ErrorOf([&] { fromStart.Start(); });
+    for (int i = 0; i < r.skips && error.empty(); ++i) error = ErrorOf([&] { fromStart.Skip(); });
+    EXPECT_EQ(error, r.error) << r.name;
+    EXPECT_TRUE(freshView.running) << r.name << ": the drill runs on";
   }
-  // What is typed next goes into the answer.
-  QTest::keyClicks(QApplication::focusWidget(), "b8");
-  EXPECT_EQ(f2->Edit1->Text(), "b8");
+}
+
+TEST_F(Drill, TheWordsAreReadFromTheMainWindowAtEachDraw) {
+  HoldPairs(source, 10);
+  view.mode = DrillMode::FirstToSecond;
+  drill.Start();
+  source.Hold({}, {});  // the main window cleared
+  EXPECT_EQ(ErrorOf([&] { drill.Skip(); }), "List index out of bounds (0)");
+  EXPECT_EQ(view.counters[Counter::Skipped], "1") << "the skip itself counted before the draw failed";
+  EXPECT_EQ(view.history.size(), 2u);
+  source.Hold({"pes"}, {"dog"});  // another dictionary loaded
+  drill.Skip();
+  EXPECT_EQ(view.question, "pes");
 }

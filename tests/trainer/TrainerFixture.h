@@ -1,24 +1,28 @@
-// A fresh trainer run for each test: its forms created the way the program creates
-// them, in a working folder holding a fixture "slovnik", with boxes recorded.
+// A fresh trainer run for each test: the program started as it starts itself, in a
+// working folder holding a fixture "slovnik", with boxes recorded. The application
+// object sets the form pointers back to null and takes the run's draw generator and
+// decimal separator with it when it ends.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "platform/rtl/Convert.h"
-#include "platform/rtl/Random.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Typing.h"
+#include "trainer/Start.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
 
 namespace trainertest {
 
 using testsupport::Box;
+using testsupport::Click;
+using vcl::QtWidget;
 
 // "a0".."a{n-1}" / "b0".."b{n-1}": every question tells its pair and direction.
 inline store::Dictionary Pairs(int n) {
@@ -32,7 +36,7 @@ inline store::Dictionary Pairs(int n) {
 
 class TrainerRun : public ::testing::Test {
  protected:
-  // Writes the catalogue and the dictionaries, then starts the program's forms.
+  // Writes the catalogue and the dictionaries, then starts the program.
   void StartTrainer(const std::vector<std::pair<AnsiString, store::Dictionary>>& dictionaries,
                     bool withCatalogue = true) {
     std::string catalogue;
@@ -42,30 +46,22 @@ class TrainerRun : public ::testing::Test {
     }
     if (withCatalogue) testsupport::WriteBytes(store::kCatalogueFile, catalogue);
     CreateForms();
-    f1->Show();
+    f1->Show();  // as Run() shows the main window
   }
 
-  // The program's start: its forms, created as its main() creates them.
+  // The program's start, with the boxes recorded.
   void CreateForms() {
-    rtl::SetRandSeed(0);  // the generator as a new run of the program has it
+    app_.reset();
     app_ = std::make_unique<vcl::TApplication>();
-    app_->SetBoxPresenter(std::make_unique<testsupport::RecordingBoxes>(boxes_));
-    app_->SetTitle("Vokabo 3.0");
-    app_->CreateForm(trainer::Form1);
-    app_->CreateForm(trainer::Form2);
+    testsupport::RecordBoxes(*app_, boxes_);
+    trainer::Start(*app_);
     f1 = trainer::Form1;
     f2 = trainer::Form2;
   }
 
-  void TearDown() override {
-    app_.reset();
-    trainer::Form1 = nullptr;
-    trainer::Form2 = nullptr;
-    rtl::SetDecimalSeparator(savedSeparator_);
-  }
+  void TearDown() override { app_.reset(); }
 
-  static void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
-  void Type(const char* utf8) { testsupport::TypeText(f2->Edit1, QString::fromUtf8(utf8)); }
+  void Type(const char* utf8) { testsupport::TypeText(f2->Edit1, utf8); }
 
   // "Nahrát slovník" then "Spustit" then "START".
   void LoadAndStart() {
@@ -81,7 +77,6 @@ class TrainerRun : public ::testing::Test {
   std::unique_ptr<vcl::TApplication> app_;
   trainer::TForm1* f1 = nullptr;
   trainer::TForm2* f2 = nullptr;
-  char savedSeparator_ = rtl::DecimalSeparator();
 };
 
 }  // namespace trainertest

@@ -1,6 +1,9 @@
 // The trainer's two windows end to end, with real clicks and typing.
 #include "tests/trainer/TrainerFixture.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 using namespace trainertest;
 using Strings = std::vector<AnsiString>;
 
@@ -12,13 +15,14 @@ class TrainerWindow : public TrainerRun {
     bool load, clear, start;
     bool operator==(const Buttons&) const = default;
   };
-  Buttons MainButtons() const { return {f1->Button1->isEnabled(), f1->Button3->isEnabled(), f1->Button2->isEnabled()}; }
+  Buttons MainButtons() const { return {f1->Button1->Enabled(), f1->Button3->Enabled(), f1->Button2->Enabled()}; }
   static constexpr Buttons kNoDictionary{true, false, false};
   static constexpr Buttons kLoaded{false, true, true};
 
   void Choose(const char* typedPrefix) {
-    f1->ComboBox1->lineEdit()->selectAll();
-    testsupport::TypeText(f1->ComboBox1->lineEdit(), QString::fromUtf8(typedPrefix));
+    QLineEdit* edit = QtWidget<QComboBox>(f1->ComboBox1)->lineEdit();
+    edit->selectAll();
+    testsupport::TypeIntoWidget(edit, QString::fromUtf8(typedPrefix));
   }
 };
 
@@ -42,8 +46,8 @@ TEST_F(TrainerWindow, StartsWithTheCatalogueAndNoDictionary) {
   EXPECT_EQ(f1->GroupBox4->Caption(), "Jazyk 2");
   EXPECT_EQ(f1->Label2->Caption(), "0");
   EXPECT_TRUE(f1->RadioButton1->Checked());
-  EXPECT_FALSE(f1->RadioButton2->isEnabled());
-  EXPECT_FALSE(f2->isVisible());
+  EXPECT_FALSE(f1->RadioButton2->Enabled());
+  EXPECT_FALSE(f2->Visible());
   EXPECT_EQ(f2->Caption(), "Učení slovíček"_a);
 }
 
@@ -124,7 +128,7 @@ TEST_F(TrainerWindow, SpustitShowsTheLearningWindowNamedAfterTheLanguages) {
   StartTrainer({{"d", twelveEach()}});
   Click(f1->Button1);
   Click(f1->Button2);
-  EXPECT_TRUE(f2->isVisible());
+  EXPECT_TRUE(f2->Visible());
   EXPECT_EQ(f2->RadioButton1->Caption(), "Anglicky -->> Česky"_a);
   EXPECT_EQ(f2->RadioButton2->Caption(), "Česky -->> Anglicky"_a);
   EXPECT_EQ(f2->RadioButton3->Caption(), "Náhodný výběr"_a);
@@ -132,7 +136,7 @@ TEST_F(TrainerWindow, SpustitShowsTheLearningWindowNamedAfterTheLanguages) {
 
   // Clearing keeps the learning window open with the old names until "Spustit" again.
   Click(f1->Button3);
-  EXPECT_TRUE(f2->isVisible());
+  EXPECT_TRUE(f2->Visible());
   EXPECT_EQ(f2->RadioButton1->Caption(), "Anglicky -->> Česky"_a);
   StartTrainer({{"e", Pairs(2)}});
   Click(f1->Button1);
@@ -141,7 +145,7 @@ TEST_F(TrainerWindow, SpustitShowsTheLearningWindowNamedAfterTheLanguages) {
   EXPECT_EQ(f2->RadioButton1->Caption(), "A -->> B");
   int shown = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && dynamic_cast<trainer::TForm2*>(w)) ++shown;
+    if (w->isVisible() && w->windowTitle() == QString::fromUtf8("Učení slovíček")) ++shown;
   EXPECT_EQ(shown, 1);
 }
 
@@ -150,16 +154,16 @@ TEST_F(TrainerWindow, ClosingTheLearningWindowOnlyHidesItAndTheSecondsGoOn) {
   LoadAndStart();
   Click(f2->Button2);
   ASSERT_EQ(f2->ListBox1->Count(), 2);
-  f2->close();
-  EXPECT_FALSE(f2->isVisible());
+  f2->Close();
+  EXPECT_FALSE(f2->Visible());
   QTRY_VERIFY_WITH_TIMEOUT(f2->Label11->Caption() != "0", 3000);
   f2->Timer1Timer();
   Click(f1->Button2);
-  EXPECT_TRUE(f2->isVisible());
+  EXPECT_TRUE(f2->Visible());
   EXPECT_EQ(f2->ListBox1->Count(), 2);
   EXPECT_EQ(f2->Label8->Caption(), "1");
   EXPECT_NE(f2->Label15->Caption(), "0");
-  EXPECT_FALSE(f2->Button1->isEnabled());
+  EXPECT_FALSE(f2->Button1->Enabled());
 }
 
 TEST_F(TrainerWindow, TabOrderFollowsTheControlTables) {
@@ -167,9 +171,10 @@ TEST_F(TrainerWindow, TabOrderFollowsTheControlTables) {
   Click(f1->Button1);
   Click(f1->Button2);
   Click(f2->Button1);
-  auto chain = [](QWidget* window, QWidget* first, size_t n) {
+  auto chain = [](vcl::TForm* form, vcl::TControl* firstControl, size_t n) {
+    QWidget* window = QtWidget(form);
     std::vector<QWidget*> order;
-    QWidget* w = first;
+    QWidget* w = QtWidget(firstControl);
     for (size_t i = 0; i < 200 && order.size() < n; ++i, w = w->nextInFocusChain()) {
       if (qobject_cast<QComboBox*>(w->parentWidget())) continue;  // the box's own edit field
       if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
@@ -178,10 +183,13 @@ TEST_F(TrainerWindow, TabOrderFollowsTheControlTables) {
     }
     return order;
   };
-  EXPECT_EQ(chain(f1, f1->ComboBox1, 6),
-            (std::vector<QWidget*>{f1->ComboBox1, f1->Button3, f1->ListBox1, f1->ListBox2, f1->RadioButton1,
-                                   f1->Button2}));
-  EXPECT_EQ(chain(f2, f2->Edit1, 8),
-            (std::vector<QWidget*>{f2->Edit1, f2->Button2, f2->Button3, f2->RadioButton1, f2->RadioButton2,
-                                   f2->RadioButton3, f2->Button4, f2->ListBox1}));
+  auto widgets = [](std::initializer_list<vcl::TControl*> controls) {
+    std::vector<QWidget*> out;
+    for (vcl::TControl* c : controls) out.push_back(QtWidget(c));
+    return out;
+  };
+  EXPECT_EQ(chain(f1, f1->ComboBox1, 6), widgets({f1->ComboBox1, f1->Button3, f1->ListBox1, f1->ListBox2,
+                                                  f1->RadioButton1, f1->Button2}));
+  EXPECT_EQ(chain(f2, f2->Edit1, 8), widgets({f2->Edit1, f2->Button2, f2->Button3, f2->RadioButton1, f2->RadioButton2,
+                                              f2->RadioButton3, f2->Button4, f2->ListBox1}));
 }

@@ -12,6 +12,7 @@
 
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Random.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -133,44 +134,49 @@ class PlainForm : public vcl::TForm {
   vcl::TButton* Button1;
 };
 
+// The form pointers outlive the application object, which sets them to null.
+class Forms : public VclTest {
+ protected:
+  FailingStartForm* start = nullptr;
+  PlainForm* form1 = nullptr;
+  PlainForm* form2 = nullptr;
+};
+
 }  // namespace
 
-TEST_F(VclTest, AnErrorInFormCreateStillCreatesTheForm) {
+TEST_F(Forms, AnErrorInFormCreateStillCreatesTheForm) {
   app_->SetTitle("Vokabo 3.0 - Editor slovníku"_a);
-  FailingStartForm* form1 = nullptr;
-  PlainForm* form2 = nullptr;
-  app_->CreateForm(form1);
+  app_->CreateForm(start);
   app_->CreateForm(form2);
 
-  ASSERT_NE(form1, nullptr);
-  EXPECT_EQ(app_->Forms(), (std::vector<vcl::TForm*>{form1, form2}));
-  EXPECT_EQ(app_->MainForm(), form1);
-  EXPECT_EQ(form1->creates, 1);
-  EXPECT_EQ(form1->Caption(), "Výběr slovníku"_a);
-  EXPECT_EQ(form1->Label1->Caption(), "Načítám seznam"_a) << "what FormCreate did before the error stays done";
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(app_->Forms(), (std::vector<vcl::TForm*>{start, form2}));
+  EXPECT_EQ(app_->MainForm(), start);
+  EXPECT_EQ(start->creates, 1);
+  EXPECT_EQ(start->Caption(), "Výběr slovníku"_a);
+  EXPECT_EQ(start->Label1->Caption(), "Načítám seznam"_a) << "what FormCreate did before the error stays done";
   EXPECT_EQ(Boxes(), (std::vector<Box>{ErrorBox("File not found.", "Vokabo 3.0 - Editor slovníku")}));
-  EXPECT_FALSE(form1->isVisible()) << "forms exist hidden until shown";
-  EXPECT_FALSE(form2->isVisible());
+  EXPECT_FALSE(start->Visible()) << "forms exist hidden until shown";
+  EXPECT_FALSE(form2->Visible());
 }
 
-TEST_F(VclTest, AnErrorInAClickHandlerKeepsWhatItDidAndShowsOneBox) {
-  PlainForm* form = nullptr;
-  app_->CreateForm(form);
-  vcl::TLabel* label = new vcl::TLabel(form, 8, 80, "Čekám"_a);
+TEST_F(Forms, AnErrorInAClickHandlerKeepsWhatItDidAndShowsOneBox) {
+  app_->CreateForm(form1);
+  vcl::TLabel* label = new vcl::TLabel(form1, 8, 80, "Čekám"_a);
   int runs = 0;
-  form->Button1->OnClick = [&] {
+  form1->Button1->OnClick = [&] {
     ++runs;
     label->SetCaption("Před chybou"_a);
-    form->Edit1->SetText("zapsáno"_a);
+    form1->Edit1->SetText("zapsáno"_a);
     rtl::StrToInt("dvanáct"_a);
     label->SetCaption("Po chybě"_a);
   };
-  ASSERT_TRUE(ShowAndWait(form));
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  ASSERT_TRUE(ShowAndWait(form1));
+  testsupport::Click(form1->Button1);
 
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(label->Caption(), "Před chybou"_a);
-  EXPECT_EQ(form->Edit1->Text(), "zapsáno"_a);
+  EXPECT_EQ(form1->Edit1->Text(), "zapsáno"_a);
   EXPECT_EQ(Boxes(), (std::vector<Box>{ErrorBox("'dvanáct' is not a valid integer value.")}));
 }
 
@@ -193,9 +199,7 @@ class LoopGuard {
 
 }  // namespace
 
-TEST_F(VclTest, ClosingTheMainWindowEndsTheLoopClosingAnotherOnlyHidesIt) {
-  PlainForm* form1 = nullptr;
-  PlainForm* form2 = nullptr;
+TEST_F(Forms, ClosingTheMainWindowEndsTheLoopClosingAnotherOnlyHidesIt) {
   app_->CreateForm(form1);
   app_->CreateForm(form2);
   struct Seen {
@@ -208,19 +212,19 @@ TEST_F(VclTest, ClosingTheMainWindowEndsTheLoopClosingAnotherOnlyHidesIt) {
     bool otherStillAForm = false;
   } seen;
 
-  QTimer::singleShot(0, form1, [&] {
-    seen.mainShownByRun = form1->isVisible();
-    seen.otherHiddenAtStart = !form2->isVisible();
+  QTimer::singleShot(0, QtWidget(form1), [&] {
+    seen.mainShownByRun = form1->Visible();
+    seen.otherHiddenAtStart = !form2->Visible();
     form2->Show();
-    form2->Edit1->setFocus();
+    form2->Edit1->SetFocus();
     TypeText(form2->Edit1, U("slovíčko"));
     form2->Close();
-    seen.otherHiddenAfterClose = !form2->isVisible();
+    seen.otherHiddenAfterClose = !form2->Visible();
     // Closing the second window must not have ended the loop: a later event still comes.
-    QTimer::singleShot(100, form1, [&] {
+    QTimer::singleShot(100, QtWidget(form1), [&] {
       seen.loopWentOn = true;
       form2->Show();
-      seen.otherShownAgain = form2->isVisible();
+      seen.otherShownAgain = form2->Visible();
       seen.otherTextAfterShow = form2->Edit1->Text();
       seen.otherStillAForm = app_->Forms().size() == 2 && app_->Forms()[1] == form2;
       form1->Close();
@@ -237,17 +241,16 @@ TEST_F(VclTest, ClosingTheMainWindowEndsTheLoopClosingAnotherOnlyHidesIt) {
   EXPECT_TRUE(seen.otherShownAgain);
   EXPECT_EQ(seen.otherTextAfterShow, "slovíčko"_a) << "a closed window keeps its state";
   EXPECT_TRUE(seen.otherStillAForm);
-  EXPECT_FALSE(form1->isVisible());
+  EXPECT_FALSE(form1->Visible());
   EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(VclTest, TheLoopCanRunAgainAfterItEnded) {
+TEST_F(Forms, TheLoopCanRunAgainAfterItEnded) {
   // Every window test of this process shares one QApplication; a second Run must work.
+  app_->CreateForm(form1);
   for (int round = 0; round < 2; ++round) {
-    vcl::TForm* form = nullptr;
-    if (app_->Forms().empty()) app_->CreateForm(form);
-    form = app_->MainForm();
-    QTimer::singleShot(0, form, [form] { form->Close(); });
+    vcl::TForm* form = app_->MainForm();
+    QTimer::singleShot(0, QtWidget(form), [form] { form->Close(); });
     LoopGuard guard;
     EXPECT_EQ(app_->Run(), 0) << "round " << round;
   }
@@ -255,23 +258,28 @@ TEST_F(VclTest, TheLoopCanRunAgainAfterItEnded) {
 
 // ---- the application object itself ----
 
-TEST(ApplicationObject, ATestMayMakeOneAfterAnother) {
+TEST(ApplicationObject, EachIsARunThatLeavesNothingToTheNext) {
   QApplication* qt = vcl::EnsureQtApplication();
-  QPointer<vcl::TForm> firstForm;
+  QPointer<QWidget> firstForm;
+  vcl::TForm* form = nullptr;
   {
     vcl::TApplication first;
     EXPECT_EQ(vcl::Application, &first);
-    vcl::TForm* form = nullptr;
     first.CreateForm(form);
-    firstForm = form;
+    firstForm = QtWidget(form);
+    rtl::Random(10);
+    rtl::SetDecimalSeparator(rtl::LocaleDecimalSeparator() == ',' ? '.' : ',');
   }
   EXPECT_EQ(vcl::Application, nullptr);
   EXPECT_TRUE(firstForm.isNull()) << "an application object deletes its forms";
+  EXPECT_EQ(form, nullptr) << "and sets the pointers it filled back to null";
 
   vcl::TApplication second;
   EXPECT_EQ(vcl::Application, &second);
   EXPECT_TRUE(second.Forms().empty());
   EXPECT_EQ(second.MainForm(), nullptr);
+  EXPECT_EQ(rtl::RandSeed(), 0u) << "the draw generator starts again";
+  EXPECT_EQ(rtl::DecimalSeparator(), rtl::LocaleDecimalSeparator()) << "the separator is the locale's again";
   EXPECT_EQ(vcl::EnsureQtApplication(), qt) << "one QApplication for the whole process";
 }
 
@@ -280,7 +288,7 @@ TEST(ApplicationObject, TheFontIsElevenPixelsHigh) {
   EXPECT_EQ(QApplication::font().pixelSize(), 11);
   vcl::TForm form;
   vcl::TLabel label(&form, 0, 0, "Počet slov:"_a);
-  EXPECT_EQ(label.font().pixelSize(), 11);
+  EXPECT_EQ(QtWidget(&label)->font().pixelSize(), 11);
 }
 
 TEST_F(VclTest, ALocaleChangeRereadsTheDecimalSeparator) {

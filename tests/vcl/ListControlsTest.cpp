@@ -6,6 +6,8 @@
 #include <QScrollBar>
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QListView>
 #include <QLineEdit>
 #include <QTest>
 #include <cstring>
@@ -44,6 +46,7 @@ class ListBoxTest : public VclTest {
     form_->SetClientSize(300, 300);
     list_ = new vcl::TListBox(form_.get(), 8, 8, 200, 250);
   }
+  QListView* View() const { return QtWidget<QListView>(list_); }
   std::unique_ptr<vcl::TForm> form_;
   vcl::TListBox* list_ = nullptr;
 };
@@ -81,14 +84,14 @@ TEST_F(ListBoxTest, AddInsertTopClearAndCount) {
   EXPECT_EQ(list_->Count(), 3);
   EXPECT_EQ(list_->Items(), (Entries{"Přeskočeno: kůň"_a, "Správně: pes = dog"_a, "Špatně: kočka = cow"_a}));
   EXPECT_EQ(list_->Item(0), "Přeskočeno: kůň"_a);
-  EXPECT_EQ(list_->model()->rowCount(), 3);
-  EXPECT_EQ(ShownRow(list_, 0), U("Přeskočeno: kůň")) << "the view shows the new top entry";
-  EXPECT_EQ(ShownRow(list_, 2), U("Špatně: kočka = cow"));
-  EXPECT_EQ(list_->indexAt(QPoint(4, 4)).row(), 0);
+  EXPECT_EQ(View()->model()->rowCount(), 3);
+  EXPECT_EQ(ShownRow(View(), 0), U("Přeskočeno: kůň")) << "the view shows the new top entry";
+  EXPECT_EQ(ShownRow(View(), 2), U("Špatně: kočka = cow"));
+  EXPECT_EQ(View()->indexAt(QPoint(4, 4)).row(), 0);
 
   list_->Clear();
   EXPECT_EQ(list_->Count(), 0);
-  EXPECT_EQ(list_->model()->rowCount(), 0);
+  EXPECT_EQ(View()->model()->rowCount(), 0);
   list_->Clear();  // clearing an empty list is fine
   list_->InsertTop("jediný"_a);
   EXPECT_EQ(list_->Items(), (Entries{"jediný"_a}));
@@ -104,17 +107,17 @@ TEST_F(ListBoxTest, AssignReplacesEveryEntryAtOnce) {
   ASSERT_TRUE(ShowAndWait(form_.get()));
 
   EXPECT_EQ(list_->Count(), kMany);
-  EXPECT_EQ(list_->model()->rowCount(), kMany);
+  EXPECT_EQ(View()->model()->rowCount(), kMany);
   EXPECT_EQ(list_->Item(0), "slovíčko 0"_a);
   EXPECT_EQ(list_->Item(kMany - 1), "slovíčko 999999"_a);
-  EXPECT_EQ(ShownRow(list_, kMany - 1), U("slovíčko 999999"));
-  EXPECT_EQ(ShownRow(list_, 0), list_->indexAt(QPoint(4, 4)).data().toString()) << "the first row is on top";
-  list_->scrollToBottom();
-  EXPECT_TRUE(WaitUntil([&] { return list_->indexAt(QPoint(4, list_->viewport()->height() - 4)).row() == kMany - 1; }));
+  EXPECT_EQ(ShownRow(View(), kMany - 1), U("slovíčko 999999"));
+  EXPECT_EQ(ShownRow(View(), 0), View()->indexAt(QPoint(4, 4)).data().toString()) << "the first row is on top";
+  View()->scrollToBottom();
+  EXPECT_TRUE(WaitUntil([&] { return View()->indexAt(QPoint(4, View()->viewport()->height() - 4)).row() == kMany - 1; }));
 
   list_->Assign({"a"_a, "b"_a});
   EXPECT_EQ(list_->Items(), (Entries{"a"_a, "b"_a}));
-  EXPECT_EQ(list_->model()->rowCount(), 2);
+  EXPECT_EQ(View()->model()->rowCount(), 2);
 }
 
 TEST_F(ListBoxTest, AUserClicksAndWalksTheRows) {
@@ -122,16 +125,16 @@ TEST_F(ListBoxTest, AUserClicksAndWalksTheRows) {
   for (int i = 0; i < 500; ++i) words.push_back("řádek "_a + std::to_string(i));
   list_->Assign(words);
   ASSERT_TRUE(ShowAndWait(form_.get()));
-  const int h = list_->visualRect(list_->model()->index(0, 0)).height();
+  const int h = View()->visualRect(View()->model()->index(0, 0)).height();
   ASSERT_GT(h, 0);
 
   // A click lands on the row under the pointer, also after scrolling.
-  QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 2 * h + h / 2));
-  EXPECT_EQ(list_->currentIndex().row(), 2);
-  EXPECT_TRUE(list_->selectionModel()->isRowSelected(2, QModelIndex()));
-  list_->verticalScrollBar()->setValue(100 * h);
-  QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, h / 2));
-  EXPECT_EQ(list_->currentIndex().row(), 100);
+  QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 2 * h + h / 2));
+  EXPECT_EQ(View()->currentIndex().row(), 2);
+  EXPECT_TRUE(View()->selectionModel()->isRowSelected(2, QModelIndex()));
+  View()->verticalScrollBar()->setValue(100 * h);
+  QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, h / 2));
+  EXPECT_EQ(View()->currentIndex().row(), 100);
 
   // The keys walk the rows, and the current row stays in view.
   struct Row {
@@ -139,16 +142,16 @@ TEST_F(ListBoxTest, AUserClicksAndWalksTheRows) {
     int row;
   } keys[] = {{Qt::Key_Down, 101}, {Qt::Key_Up, 100}, {Qt::Key_End, 499}, {Qt::Key_Home, 0}};
   for (const Row& k : keys) {
-    QTest::keyClick(list_, k.key);
-    EXPECT_EQ(list_->currentIndex().row(), k.row) << k.key;
-    EXPECT_TRUE(list_->viewport()->rect().contains(list_->visualRect(list_->currentIndex()))) << k.key;
+    QTest::keyClick(View(), k.key);
+    EXPECT_EQ(View()->currentIndex().row(), k.row) << k.key;
+    EXPECT_TRUE(View()->viewport()->rect().contains(View()->visualRect(View()->currentIndex()))) << k.key;
   }
-  QTest::keyClick(list_, Qt::Key_PageDown);
-  EXPECT_GT(list_->currentIndex().row(), 5);
-  EXPECT_LT(list_->currentIndex().row(), list_->viewport()->height() / h + 1);
+  QTest::keyClick(View(), Qt::Key_PageDown);
+  EXPECT_GT(View()->currentIndex().row(), 5);
+  EXPECT_LT(View()->currentIndex().row(), View()->viewport()->height() / h + 1);
 
   // A screen reader sees a list whose entries read as their text.
-  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list_);
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(View());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->role(), QAccessible::List);
   EXPECT_EQ(view->childCount(), 500);
@@ -159,11 +162,11 @@ TEST_F(ListBoxTest, AUserClicksAndWalksTheRows) {
 TEST_F(ListBoxTest, InsertingAtTheTopRedrawsTheVisibleRows) {
   list_->Assign({"b"_a});
   ASSERT_TRUE(ShowAndWait(form_.get()));
-  const QImage before = list_->viewport()->grab().toImage();
+  const QImage before = View()->viewport()->grab().toImage();
   list_->InsertTop("a new first line"_a);
-  EXPECT_TRUE(WaitUntil([&] { return list_->viewport()->grab().toImage() != before; }));
-  EXPECT_EQ(list_->indexAt(QPoint(4, 2)).data().toString(), U("a new first line"));
-  EXPECT_EQ(list_->verticalScrollBar()->maximum(), 0) << "two rows fit without scrolling";
+  EXPECT_TRUE(WaitUntil([&] { return View()->viewport()->grab().toImage() != before; }));
+  EXPECT_EQ(View()->indexAt(QPoint(4, 2)).data().toString(), U("a new first line"));
+  EXPECT_EQ(View()->verticalScrollBar()->maximum(), 0) << "two rows fit without scrolling";
 }
 
 // ---- the drop-down box ----
@@ -181,15 +184,17 @@ class ComboTest : public VclTest {
     combo_ = new vcl::TComboBox(form_.get(), 8, 8, 200, 21);
     combo_->Assign(kCatalogue);
     ASSERT_TRUE(ShowAndWait(form_.get()));
-    combo_->setFocus();
+    combo_->SetFocus();
   }
+  QComboBox* Box() const { return QtWidget<QComboBox>(combo_); }
+  QLineEdit* Edit() const { return Box()->lineEdit(); }
   // Types as a user does; QTest::keyClicks where its ASCII keys suffice.
   void Type(const char* utf8) {
     const QString text = U(utf8);
     bool ascii = true;
     for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
     if (ascii)
-      QTest::keyClicks(combo_, text);
+      QTest::keyClicks(Box(), text);
     else
       TypeText(combo_, text);
   }
@@ -217,9 +222,9 @@ TEST_F(ComboTest, TypingSelectsTheFirstEntryWithThatBeginning) {
   };
   for (const Row& r : rows) {
     combo_->SetItemIndex(-1);
-    ASSERT_TRUE(combo_->lineEdit()->text().isEmpty()) << r.name;
+    ASSERT_TRUE(Edit()->text().isEmpty()) << r.name;
     Type(r.typed);
-    EXPECT_TRUE(combo_->lineEdit()->text().startsWith(U(r.typed), Qt::CaseInsensitive)) << r.name;
+    EXPECT_TRUE(Edit()->text().startsWith(U(r.typed), Qt::CaseInsensitive)) << r.name;
     EXPECT_EQ(combo_->ItemIndex(), r.index) << r.name;
     EXPECT_EQ(combo_->SelectedText(), r.index < 0 ? AnsiString() : kCatalogue[static_cast<size_t>(r.index)]) << r.name;
   }
@@ -227,19 +232,19 @@ TEST_F(ComboTest, TypingSelectsTheFirstEntryWithThatBeginning) {
 
 TEST_F(ComboTest, TheEditShowsTheSelectedEntryAndDeletingUndoesTheCompletion) {
   Type("če");
-  EXPECT_EQ(combo_->lineEdit()->text(), U("čeština"));
-  EXPECT_EQ(combo_->lineEdit()->selectedText(), U("ština")) << "the untyped rest is selected";
+  EXPECT_EQ(Edit()->text(), U("čeština"));
+  EXPECT_EQ(Edit()->selectedText(), U("ština")) << "the untyped rest is selected";
   Type("š");  // typing on replaces the selected rest
-  EXPECT_EQ(combo_->lineEdit()->text(), U("čeština"));
+  EXPECT_EQ(Edit()->text(), U("čeština"));
   EXPECT_EQ(combo_->ItemIndex(), 4);
   combo_->SetItemIndex(-1);
   Type("ČÍ");  // the entry's own letters are shown, whatever the case typed
-  EXPECT_EQ(combo_->lineEdit()->text(), U("Čínština"));
-  QTest::keyClick(combo_->lineEdit(), Qt::Key_Backspace);
-  EXPECT_EQ(combo_->lineEdit()->text(), U("Čí")) << "the completion is deleted, not made again";
+  EXPECT_EQ(Edit()->text(), U("Čínština"));
+  QTest::keyClick(Edit(), Qt::Key_Backspace);
+  EXPECT_EQ(Edit()->text(), U("Čí")) << "the completion is deleted, not made again";
   EXPECT_EQ(combo_->ItemIndex(), 5);
-  QTest::keyClick(combo_->lineEdit(), Qt::Key_Backspace);
-  EXPECT_EQ(combo_->lineEdit()->text(), U("Č"));
+  QTest::keyClick(Edit(), Qt::Key_Backspace);
+  EXPECT_EQ(Edit()->text(), U("Č"));
   EXPECT_EQ(combo_->ItemIndex(), 4);
 }
 
@@ -252,16 +257,16 @@ TEST_F(ComboTest, EachKeyMovesTheSelection) {
   EXPECT_EQ(combo_->ItemIndex(), -1);
   EXPECT_EQ(combo_->SelectedText(), "");
 
-  QTest::keyClick(combo_, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(combo_, Qt::Key_Backspace);
-  EXPECT_TRUE(combo_->lineEdit()->text().isEmpty());
+  QTest::keyClick(Box(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Box(), Qt::Key_Backspace);
+  EXPECT_TRUE(Edit()->text().isEmpty());
   EXPECT_EQ(combo_->ItemIndex(), -1) << "an empty text selects nothing";
 }
 
 TEST_F(ComboTest, TheArrowKeysGoOnFromTheTypedSelection) {
   Type("bi");
   ASSERT_EQ(combo_->ItemIndex(), 1);
-  QTest::keyClick(combo_, Qt::Key_Down);
+  QTest::keyClick(Box(), Qt::Key_Down);
   EXPECT_EQ(combo_->ItemIndex(), 2);
   EXPECT_EQ(combo_->SelectedText(), "banány"_a);
 }
@@ -276,8 +281,8 @@ TEST_F(ComboTest, AnEmptyCatalogueSelectsNothing) {
 
 TEST_F(ComboTest, PickingFromTheList) {
   Type("x");  // a text that matches nothing, then a pick from the list wins
-  QTest::keyClick(combo_, Qt::Key_F4);
-  QAbstractItemView* view = combo_->view();
+  QTest::keyClick(Box(), Qt::Key_F4);
+  QAbstractItemView* view = Box()->view();
   ASSERT_TRUE(WaitUntil([&] { return view->isVisible(); })) << "the list opens";
   const QModelIndex cestina = view->model()->index(4, 0);
   view->scrollTo(cestina);
@@ -286,9 +291,9 @@ TEST_F(ComboTest, PickingFromTheList) {
   EXPECT_TRUE(WaitUntil([&] { return !view->isVisible(); })) << "the list closes";
   EXPECT_EQ(combo_->ItemIndex(), 4);
   EXPECT_EQ(combo_->SelectedText(), "čeština"_a);
-  EXPECT_EQ(combo_->lineEdit()->text(), U("čeština"));
+  EXPECT_EQ(Edit()->text(), U("čeština"));
 
-  QTest::keyClick(combo_, Qt::Key_Down);  // the arrow keys pick too
+  QTest::keyClick(Box(), Qt::Key_Down);  // the arrow keys pick too
   EXPECT_EQ(combo_->ItemIndex(), 5);
   EXPECT_EQ(combo_->SelectedText(), "Čínština"_a);
 }
@@ -296,20 +301,20 @@ TEST_F(ComboTest, PickingFromTheList) {
 TEST_F(ComboTest, SetItemIndexAndAssign) {
   combo_->SetItemIndex(2);
   EXPECT_EQ(combo_->SelectedText(), "banány"_a);
-  EXPECT_EQ(combo_->lineEdit()->text(), U("banány"));
+  EXPECT_EQ(Edit()->text(), U("banány"));
   EXPECT_EQ(ListErrorOf([&] { combo_->SetItemIndex(6); }), "List index out of bounds (6)");
   EXPECT_EQ(ListErrorOf([&] { combo_->SetItemIndex(-2); }), "List index out of bounds (-2)");
   EXPECT_EQ(combo_->ItemIndex(), 2) << "a refused index changes nothing";
 
   combo_->SetItemIndex(-1);
   EXPECT_EQ(combo_->SelectedText(), "");
-  EXPECT_TRUE(combo_->lineEdit()->text().isEmpty());
+  EXPECT_TRUE(Edit()->text().isEmpty());
 
   combo_->SetItemIndex(0);
   combo_->Assign({"němčina"_a, "ruština"_a});
   EXPECT_EQ(combo_->ItemIndex(), -1) << "a new catalogue starts with nothing selected";
-  EXPECT_TRUE(combo_->lineEdit()->text().isEmpty());
+  EXPECT_TRUE(Edit()->text().isEmpty());
   EXPECT_EQ(combo_->Count(), 2);
   EXPECT_EQ(combo_->Item(1), "ruština"_a);
-  EXPECT_EQ(ShownRow(combo_->view(), 1), U("ruština"));
+  EXPECT_EQ(ShownRow(Box()->view(), 1), U("ruština"));
 }

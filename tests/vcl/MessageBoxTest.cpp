@@ -47,9 +47,9 @@ struct SeenBox {
 }  // namespace
 
 TEST(RealErrorBox, IsModalWithTitleTextAndStopIcon) {
-  vcl::TApplication app;  // with the real presenter
+  CheckForm* form = nullptr;  // set back to null by the application object, so made first
+  vcl::TApplication app;      // with the real presenter
   app.SetTitle("Vokabo 3.0"_a);
-  CheckForm* form = nullptr;
   app.CreateForm(form);
   int clicks = 0;
   form->Button1->OnClick = [&] { ++clicks; };
@@ -77,7 +77,7 @@ TEST(RealErrorBox, IsModalWithTitleTextAndStopIcon) {
   });
   look.start();  // it fires inside the box's own event loop
   // Should the box never close, close it so that the test fails instead of hanging.
-  QTimer::singleShot(20000, form, [&] {
+  QTimer::singleShot(20000, QtWidget(form), [&] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       seen.forcedShut = true;
       modal->close();

@@ -82,38 +82,44 @@ class AllControlsForm : public vcl::TForm {
   vcl::TShape* Shape1;
 };
 
-// The form as drawn, read in the form's own coordinates.
+// The form as drawn, read in the coordinates of the form or of one of its controls.
 class Picture {
  public:
-  explicit Picture(QWidget* form) : image_(form->grab().toImage()), form_(form) {}
+  explicit Picture(vcl::TForm* form) : image_(QtWidget(form)->grab().toImage()), form_(QtWidget(form)) {}
   QColor At(QPoint p) const {
     const qreal ratio = image_.devicePixelRatio();
     return image_.pixelColor(static_cast<int>(p.x() * ratio), static_cast<int>(p.y() * ratio));
   }
-  QColor At(QWidget* w, QPoint p) const { return At(w->mapTo(form_, p)); }
-  int RedPixels(QWidget* w) const { return Count(w, IsClearlyRed); }
-  int DarkPixels(QWidget* w, QRect area) const {
-    return Count(w, [](QColor c) { return qGray(c.rgb()) < 100; }, area);
+  QColor At(vcl::TControl* c, QPoint p) const { return At(QtWidget(c)->mapTo(form_, p)); }
+  int RedPixels(vcl::TControl* c) const { return Count(c, IsClearlyRed); }
+  int DarkPixels(vcl::TControl* c, QRect area) const {
+    return Count(c, [](QColor color) { return qGray(color.rgb()) < 100; }, area);
   }
   const QImage& Image() const { return image_; }
 
  private:
   template <class Test>
-  int Count(QWidget* w, Test test, QRect area = {}) const {
-    if (area.isNull()) area = w->rect();
+  int Count(vcl::TControl* c, Test test, QRect area = {}) const {
+    if (area.isNull()) area = QRect(0, 0, c->Width(), c->Height());
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-      for (int x = area.left(); x <= area.right(); ++x) n += test(At(w, {x, y})) ? 1 : 0;
+      for (int x = area.left(); x <= area.right(); ++x) n += test(At(c, {x, y})) ? 1 : 0;
     return n;
   }
   QImage image_;
   QWidget* form_;
 };
 
+
+// The form pointer outlives the application object, which sets it to null.
+class Drawn : public VclTest {
+ protected:
+  AllControlsForm* form = nullptr;
+};
+
 }  // namespace
 
-TEST_F(VclTest, EveryKindOfControlAsDrawn) {
-  AllControlsForm* form = nullptr;
+TEST_F(Drawn, EveryKindOfControlAsDrawn) {
   app_->CreateForm(form);
   ASSERT_TRUE(ShowAndWait(form));
   const Picture picture(form);
@@ -126,7 +132,7 @@ TEST_F(VclTest, EveryKindOfControlAsDrawn) {
 
   // The rule: one dark row between light ones, along its whole width.
   vcl::TShape* rule = form->Shape1;
-  for (int x = 0; x < rule->width(); x += 8) {
+  for (int x = 0; x < rule->Width(); x += 8) {
     EXPECT_LT(qGray(picture.At(rule, {x, 0}).rgb()), 60) << "rule at x=" << x;
     EXPECT_GT(qGray(picture.At(rule, {x, -1}).rgb()), 150) << "above the rule at x=" << x;
     EXPECT_GT(qGray(picture.At(rule, {x, 1}).rgb()), 150) << "below the rule at x=" << x;
@@ -138,33 +144,32 @@ TEST_F(VclTest, EveryKindOfControlAsDrawn) {
   EXPECT_EQ(picture.RedPixels(form->Label1), 0) << "the bold label is in the window-text colour";
   EXPECT_EQ(picture.RedPixels(form->Label3), 0);
   EXPECT_EQ(picture.RedPixels(form->Button1), 0);
-  EXPECT_GT(picture.DarkPixels(form->Label3, form->Label3->rect()), 20) << "the plain label's letters are drawn";
-  const QColor field = picture.At(form->Edit1, {form->Edit1->width() - 10, form->Edit1->height() / 2});
+  EXPECT_GT(picture.DarkPixels(form->Label3, {}), 20) << "the plain label's letters are drawn";
+  const QColor field = picture.At(form->Edit1, {form->Edit1->Width() - 10, form->Edit1->Height() / 2});
   EXPECT_EQ(field, QColor(255, 0, 0)) << "the red field's background";
 
   // The picture, the bold 16-pixel button, the group box caption.
   EXPECT_EQ(picture.At(form->Image1, {32, 32}), QColor(0, 0, 255));
-  EXPECT_TRUE(form->Button1->font().bold());
-  EXPECT_EQ(form->Button1->font().pixelSize(), 16);
+  EXPECT_TRUE(QtWidget(form->Button1)->font().bold());
+  EXPECT_EQ(QtWidget(form->Button1)->font().pixelSize(), 16);
   EXPECT_EQ(form->GroupBox1->Caption(), "Příliš žluťoučký kůň"_a);
   EXPECT_GT(picture.DarkPixels(form->GroupBox1, {8, 0, 150, 14}), 20) << "the group box caption is drawn";
   EXPECT_TRUE(form->RadioButton1->Checked());
   EXPECT_EQ(form->ComboBox1->SelectedText(), "čeština"_a);
 }
 
-TEST_F(VclTest, AGroupBoxFrameRunsAboveControlsAtTopSixteen) {
-  AllControlsForm* form = nullptr;
+TEST_F(Drawn, AGroupBoxFrameRunsAboveControlsAtTopSixteen) {
   app_->CreateForm(form);
   ASSERT_TRUE(ShowAndWait(form));
   const Picture picture(form);
   // Down a column right of the caption: the first pixel unlike the window's background
   // is the frame's top line.
   vcl::TGroupBox* group = form->GroupBox2;
-  const int x = group->width() - 20;
+  const int x = group->Width() - 20;
   const int background = qGray(picture.At(group, {x, 0}).rgb());
   int frameTop = -1;
-  for (int y = 1; y < group->height() && frameTop < 0; ++y)
+  for (int y = 1; y < group->Height() && frameTop < 0; ++y)
     if (std::abs(qGray(picture.At(group, {x, y}).rgb()) - background) > 15) frameTop = y;
   ASSERT_GE(frameTop, 0) << "no frame found";
-  EXPECT_LT(frameTop, form->Button3->y()) << "the frame's top line crosses the controls at top 16";
+  EXPECT_LT(frameTop, form->Button3->Top()) << "the frame's top line crosses the controls at top 16";
 }

@@ -3,6 +3,8 @@
 
 #include <QEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <cstring>
 
@@ -46,17 +48,17 @@ struct ClickWay {
 };
 
 const ClickWay kUserClicks[] = {
-    {"mouse click on the widget", [](vcl::TButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+    {"mouse click on the widget", [](vcl::TButton* b) { testsupport::Click(b); }},
     {"mouse click through the window", [](vcl::TButton* b) { ClickThroughWindow(b); }},
     {"space bar on the focused button",
      [](vcl::TButton* b) {
-       b->setFocus();
-       QTest::keyClick(b, Qt::Key_Space);
+       b->SetFocus();
+       QTest::keyClick(QtWidget(b), Qt::Key_Space);
      }},
     {"Enter on the focused button",
      [](vcl::TButton* b) {
-       b->setFocus();
-       QTest::keyClick(b, Qt::Key_Return);
+       b->SetFocus();
+       QTest::keyClick(QtWidget(b), Qt::Key_Return);
      }},
 };
 
@@ -74,12 +76,12 @@ TEST_F(ButtonTest, AUsersClickRunsOnClickThroughTheDispatch) {
 }
 
 TEST_F(ButtonTest, ADisabledButtonIgnoresTheUser) {
-  form_->Button1->setEnabled(false);
+  form_->Button1->SetEnabled(false);
   for (const ClickWay& way : kUserClicks) way.click(form_->Button1);
   EXPECT_EQ(runs_, 0);
   EXPECT_TRUE(Boxes().empty());
 
-  form_->Button1->setEnabled(true);  // the same clicks do reach an enabled button
+  form_->Button1->SetEnabled(true);  // the same clicks do reach an enabled button
   ClickThroughWindow(form_->Button1);
   EXPECT_EQ(runs_, 1);
 }
@@ -92,7 +94,7 @@ TEST_F(ButtonTest, ClickRunsTheSameGuardedHandler) {
 
   form_->Button1->OnClick = nullptr;  // no handler: nothing happens, nothing fails
   form_->Button1->Click();
-  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  testsupport::Click(form_->Button1);
   EXPECT_EQ(Boxes().size(), 2u);
 }
 
@@ -110,7 +112,7 @@ TEST_F(ButtonTest, ACaptionShowsAnAmpersandAsItIs) {
     const AnsiString caption = rtl::Utf8ToAnsi(r.caption, std::strlen(r.caption));
     form_->Button1->SetCaption(caption);
     EXPECT_EQ(form_->Button1->Caption(), caption) << r.name;
-    EXPECT_TRUE(QKeySequence::mnemonic(form_->Button1->text()).isEmpty()) << r.name << ": no Alt shortcut";
+    EXPECT_TRUE(QKeySequence::mnemonic(QtWidget<QPushButton>(form_->Button1)->text()).isEmpty()) << r.name << ": no Alt shortcut";
   }
 }
 
@@ -122,11 +124,11 @@ TEST_F(VclTest, ADisabledRedButtonIsGreyedLikeAnyDisabledButton) {
   ASSERT_TRUE(ShowAndWait(&form));
   EXPECT_GT(RedPixels(reset), 20) << "enabled, its text is red";
 
-  reset->setEnabled(false);
-  plain->setEnabled(false);
+  reset->SetEnabled(false);
+  plain->SetEnabled(false);
   EXPECT_EQ(RedPixels(reset), 0) << "disabled, it must not look enabled";
-  EXPECT_EQ(reset->palette().color(QPalette::Disabled, QPalette::ButtonText),
-            plain->palette().color(QPalette::Disabled, QPalette::ButtonText));
+  EXPECT_EQ(QtWidget(reset)->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            QtWidget(plain)->palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 // ---- labels ----
@@ -158,7 +160,7 @@ TEST_F(VclTest, ALabelRepaintsOnlyWhenItsLookChanges) {
   vcl::TForm form;
   vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "Správně: 12"_a);
   PaintCounter counter;
-  label->installEventFilter(&counter);
+  QtWidget(label)->installEventFilter(&counter);
   ASSERT_TRUE(ShowAndWait(&form));
   ASSERT_TRUE(WaitUntil([&] { return counter.paints > 0; })) << "the counter sees the label's paints";
 
@@ -189,17 +191,18 @@ TEST_F(VclTest, ALabelRepaintsOnlyWhenItsLookChanges) {
 TEST_F(VclTest, ALabelSizesItselfToItsCaption) {
   vcl::TForm form;
   vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "0"_a);
-  const int narrow = label->width();
+  const QLabel* shown = QtWidget<QLabel>(label);
+  const int narrow = label->Width();
   label->SetCaption("Celkem zodpovězeno: 1234567"_a);
-  EXPECT_GT(label->width(), narrow);
-  EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-  const int plain = label->width();
+  EXPECT_GT(label->Width(), narrow);
+  EXPECT_GE(label->Width(), shown->fontMetrics().horizontalAdvance(shown->text()));
+  const int plain = label->Width();
   label->SetBold(true);
-  EXPECT_TRUE(label->font().bold());
-  EXPECT_GT(label->width(), plain) << "bold letters are wider";
+  EXPECT_TRUE(shown->font().bold());
+  EXPECT_GT(label->Width(), plain) << "bold letters are wider";
   label->SetFontHeight(16);
-  EXPECT_EQ(label->font().pixelSize(), 16);
-  EXPECT_GE(label->height(), 16);
+  EXPECT_EQ(shown->font().pixelSize(), 16);
+  EXPECT_GE(label->Height(), 16);
 }
 
 TEST_F(VclTest, ALabelKeepsItsCaptionBytes) {
@@ -208,10 +211,10 @@ TEST_F(VclTest, ALabelKeepsItsCaptionBytes) {
   const AnsiString bytes("Ko\x9Aile \x8A\x8D\x8E \x81\x83\x88\x90\x98 \xA0 & <b>");
   label->SetCaption(bytes);
   EXPECT_EQ(label->Caption(), bytes);
-  EXPECT_EQ(label->text(), rtl::AnsiToUnicode(bytes)) << "shown as plain text, the ampersand too";
+  EXPECT_EQ(QtWidget<QLabel>(label)->text(), rtl::AnsiToUnicode(bytes)) << "shown as plain text, the ampersand too";
   label->SetFontColor(vcl::clRed);
   EXPECT_EQ(label->FontColor(), vcl::clRed);
-  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(QtWidget(label)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(VclTest, ALabelWithAFocusControlShowsAnAmpersandAsItIs) {
@@ -222,16 +225,16 @@ TEST_F(VclTest, ALabelWithAFocusControlShowsAnAmpersandAsItIs) {
   vcl::TEdit* other = new vcl::TEdit(&form, 8, 80, 150, 21);
   label->SetFocusControl(edit);
   label->SetCaption("Slovo &překlady:"_a);
-  EXPECT_EQ(edit->accessibleName(), U("Slovo &překlady:"));
-  EXPECT_EQ(label->width(), alone->width()) << "the \"&\" takes its place as with any label";
+  EXPECT_EQ(QtWidget(edit)->accessibleName(), U("Slovo &překlady:"));
+  EXPECT_EQ(label->Width(), alone->Width()) << "the \"&\" takes its place as with any label";
 
   ASSERT_TRUE(ShowAndWait(&form));
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  other->setFocus();
-  ASSERT_TRUE(WaitUntil([&] { return other->hasFocus(); }));
-  QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
-  EXPECT_TRUE(other->hasFocus()) << "Alt+P moved the focus: the caption's \"&\" became a shortcut";
+  QtWidget(&form)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(&form)));
+  other->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return QtWidget(other)->hasFocus(); }));
+  QTest::keyClick(QtWidget(&form), Qt::Key_P, Qt::AltModifier);
+  EXPECT_TRUE(QtWidget(other)->hasFocus()) << "Alt+P moved the focus: the caption's \"&\" became a shortcut";
 }
 
 // ---- radio buttons ----
@@ -263,16 +266,17 @@ TEST_F(VclTest, AFormWithASingleBorderHasAFixedSize) {
   form.SetBorder(vcl::BorderStyle::Single, {.minimize = true, .maximize = false});
   form.SetClientSize(420, 300);
   form.SetPosition(100, 80);
+  const QWidget* window = QtWidget(&form);
   EXPECT_EQ(form.Caption(), "Učení slovíček"_a);
-  EXPECT_EQ(form.windowTitle(), U("Učení slovíček"));
-  EXPECT_EQ(form.size(), QSize(420, 300));
-  EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the user cannot resize it";
-  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_EQ(form.pos(), QPoint(100, 80));
+  EXPECT_EQ(window->windowTitle(), U("Učení slovíček"));
+  EXPECT_EQ(window->size(), QSize(420, 300));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(100, 80));
 
   vcl::TForm sizeable;
   sizeable.SetClientSize(420, 300);
-  EXPECT_EQ(sizeable.size(), QSize(420, 300));
-  EXPECT_NE(sizeable.minimumSize(), sizeable.maximumSize());
+  EXPECT_EQ(QtWidget(&sizeable)->size(), QSize(420, 300));
+  EXPECT_NE(QtWidget(&sizeable)->minimumSize(), QtWidget(&sizeable)->maximumSize());
 }

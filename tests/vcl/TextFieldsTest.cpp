@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <cstring>
@@ -49,13 +51,13 @@ TEST_F(FieldsTest, TypedCzechReadsBackAsWindows1250Bytes) {
       {"quotes and the euro", "„1 €“", AnsiString("\x84" "1 \x80\x93")},
   };
   for (const Row& r : rows) {
-    edit_->clear();
+    edit_->Clear();
     TypeText(edit_, U(r.typed));
     EXPECT_EQ(edit_->Text(), r.bytes) << r.name;
     EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), QString()) << r.name;
   }
   // QTest's own typing, which knows ASCII keys only, ends up in the same field.
-  QTest::keyClicks(edit_, "!?");
+  QTest::keyClicks(QtWidget(edit_), "!?");
   EXPECT_EQ(edit_->Text(), AnsiString("\x84" "1 \x80\x93!?"));
 }
 
@@ -64,7 +66,7 @@ TEST_F(FieldsTest, ACharacterOutsideTheCodePageReadsAsAQuestionMark) {
   EXPECT_EQ(edit_->Text(), "pes ???");
   EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), U("Ж"));
 
-  edit_->setText(U("úsměv 😀 ahoj"));  // pasted: a character beyond 16 bits
+  QtWidget<QLineEdit>(edit_)->setText(U("úsměv 😀 ahoj"));  // pasted: a character beyond 16 bits
   EXPECT_EQ(edit_->Text(), A("úsměv ? ahoj"));
   EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), U("😀"));
 }
@@ -72,29 +74,30 @@ TEST_F(FieldsTest, ACharacterOutsideTheCodePageReadsAsAQuestionMark) {
 TEST_F(FieldsTest, APastedDecomposedLetterReadsAsTheLetter) {
   // "kočka" with the háček as a combining mark, as some files and pages hold it.
   const QString decomposed = QString::fromUtf8("koc\xCC\x8Cka");
-  edit_->setText(decomposed);
+  QtWidget<QLineEdit>(edit_)->setText(decomposed);
   EXPECT_EQ(edit_->Text(), "ko\xE8ka");
   EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), QString());
-  memo_->setPlainText(decomposed + "\n");
+  QtWidget<QPlainTextEdit>(memo_)->setPlainText(decomposed + "\n");
   EXPECT_EQ(memo_->Text(), "ko\xE8ka\r\n");
 }
 
 TEST_F(FieldsTest, TextStaysReadableOnTheBackgroundItIsGiven) {
-  QPalette dark = edit_->palette();
+  QWidget* field = QtWidget(edit_);
+  QPalette dark = field->palette();
   dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  edit_->setPalette(dark);
+  field->setPalette(dark);
   edit_->SetColor(vcl::clRed);
-  EXPECT_EQ(edit_->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+  EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
   edit_->SetColor(vcl::RGB(0, 0, 128));
-  EXPECT_EQ(edit_->palette().color(QPalette::Active, QPalette::Text), QColor(255, 255, 255));
+  EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Text), QColor(255, 255, 255));
   edit_->SetColor(vcl::clWhite);
-  EXPECT_EQ(edit_->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+  EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
 }
 
 TEST_F(FieldsTest, SetTextShowsTheBytesAsTheirCharacters) {
   edit_->SetText(AnsiString("\x8A\x9A \x80 \xA0"));
   EXPECT_EQ(edit_->UnicodeText(), U("Šš € \u00A0"));
-  EXPECT_EQ(edit_->text(), edit_->UnicodeText());
+  EXPECT_EQ(QtWidget<QLineEdit>(edit_)->text(), edit_->UnicodeText());
   EXPECT_EQ(edit_->Text(), AnsiString("\x8A\x9A \x80 \xA0"));
 }
 
@@ -103,7 +106,7 @@ TEST_F(FieldsTest, AnEditHoldsTextOfAnyLength) {
   edit_->SetText(word);
   ASSERT_EQ(edit_->Text().size(), word.size());
   EXPECT_EQ(edit_->Text(), word);
-  edit_->end(false);
+  QtWidget<QLineEdit>(edit_)->end(false);
   TypeText(edit_, U("ý"));
   ASSERT_EQ(edit_->Text().size(), word.size() + 1);
   EXPECT_EQ(edit_->Text(), word + "ý"_a);
@@ -129,15 +132,15 @@ TEST_F(FieldsTest, MemoTextRoundTrip) {
     EXPECT_EQ(memo_->Text(), r.read) << r.name;
   }
   // The last row did wrap on screen.
-  ASSERT_TRUE(WaitUntil([&] { return memo_->document()->firstBlock().lineCount() > 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return QtWidget<QPlainTextEdit>(memo_)->document()->firstBlock().lineCount() > 1; }));
 }
 
 TEST_F(FieldsTest, TypedMemoLinesReadWithCrLf) {
-  memo_->setFocus();
+  memo_->SetFocus();
   TypeText(memo_, U("první"));
-  QTest::keyClick(memo_, Qt::Key_Return);
+  QTest::keyClick(QtWidget(memo_), Qt::Key_Return);
   TypeText(memo_, U("druhý"));
-  QTest::keyClick(memo_, Qt::Key_Return, Qt::ShiftModifier);  // a line break within the paragraph
+  QTest::keyClick(QtWidget(memo_), Qt::Key_Return, Qt::ShiftModifier);  // a line break within the paragraph
   TypeText(memo_, U("třetí\u00A0řádek"));
   EXPECT_EQ(memo_->Text(), AnsiString("prvn\xED\r\ndruh\xFD\r\nt\xF8" "et\xED\xA0\xF8\xE1" "dek"));
   EXPECT_EQ(memo_->UnicodeText(), U("první\ndruhý\ntřetí\u00A0řádek"));
@@ -151,8 +154,10 @@ TEST_F(FieldsTest, TypedMemoLinesReadWithCrLf) {
 
 namespace {
 
-QString ScreenReaderName(QWidget* w) {
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+QString AccessibleName(vcl::TControl* control) { return QtWidget(control)->accessibleName(); }
+
+QString ScreenReaderName(vcl::TControl* control) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(QtWidget(control));
   return iface ? iface->text(QAccessible::Name) : QString();
 }
 
@@ -161,7 +166,7 @@ QString ScreenReaderName(QWidget* w) {
 TEST_F(VclTest, AFieldInAGroupBoxIsNamedAfterTheGroup) {
   vcl::TForm form;
   vcl::TGroupBox* group = new vcl::TGroupBox(&form, 8, 8, 300, 280, "Jazyk 1"_a);
-  std::vector<std::pair<const char*, QWidget*>> fields = {
+  std::vector<std::pair<const char*, vcl::TControl*>> fields = {
       {"edit", new vcl::TEdit(group, 8, 20, 200, 21)},
       {"memo", new vcl::TMemo(group, 8, 50, 200, 60)},
       {"list box", new vcl::TListBox(group, 8, 120, 200, 60)},
@@ -180,20 +185,20 @@ TEST_F(VclTest, AFieldInAGroupBoxIsNamedAfterTheGroup) {
     if (group->Caption() != s.caption) group->SetCaption(s.caption);
     EXPECT_EQ(group->Caption(), s.caption) << s.name;
     for (auto [kind, field] : fields) {
-      EXPECT_EQ(field->accessibleName(), U(s.expected)) << kind << ", " << s.name;
+      EXPECT_EQ(AccessibleName(field), U(s.expected)) << kind << ", " << s.name;
       EXPECT_EQ(ScreenReaderName(field), U(s.expected)) << kind << ", " << s.name;
     }
   }
   // A field built inside a group whose caption holds an ampersand gets it once too.
   vcl::TEdit* late = new vcl::TEdit(group, 8, 250, 200, 21);
-  EXPECT_EQ(late->accessibleName(), U("Slovo & překlad"));
+  EXPECT_EQ(AccessibleName(late), U("Slovo & překlad"));
 }
 
 TEST_F(VclTest, AGroupBoxIsReadByItsOwnCaption) {
   vcl::TForm form;
   auto* outer = new vcl::TGroupBox(&form, 0, 0, 300, 200, "Obsah slovníku"_a);
   auto* inner = new vcl::TGroupBox(outer, 8, 16, 150, 150, "Jazyk 1");
-  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(inner);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(QtWidget(inner));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->text(QAccessible::Name), U("Jazyk 1"));
   inner->SetCaption("Angličtina"_a);
@@ -207,12 +212,12 @@ TEST_F(VclTest, ALabelNamesItsFocusControl) {
   vcl::TEdit* edit = new vcl::TEdit(group, 8, 40, 200, 21);
   vcl::TEdit* other = new vcl::TEdit(group, 8, 70, 200, 21);
   label->SetFocusControl(edit);
-  EXPECT_EQ(edit->accessibleName(), U("Název slovníku:"));
+  EXPECT_EQ(AccessibleName(edit), U("Název slovníku:"));
 
   label->SetCaption("Jméno souboru:"_a);
-  EXPECT_EQ(edit->accessibleName(), U("Jméno souboru:")) << "follows the label's caption";
+  EXPECT_EQ(AccessibleName(edit), U("Jméno souboru:")) << "follows the label's caption";
 
   group->SetCaption("Úprava slovníku"_a);
-  EXPECT_EQ(edit->accessibleName(), U("Jméno souboru:")) << "the label's name wins over the group's";
-  EXPECT_EQ(other->accessibleName(), U("Úprava slovníku")) << "a field without a label keeps the group's";
+  EXPECT_EQ(AccessibleName(edit), U("Jméno souboru:")) << "the label's name wins over the group's";
+  EXPECT_EQ(AccessibleName(other), U("Úprava slovníku")) << "a field without a label keeps the group's";
 }

@@ -1,6 +1,6 @@
-// What the window tests share: a presenter that records the boxes instead of showing
-// them, a fixture that gives every test a fresh application object titled like the
-// trainer, and input helpers that drive real widgets the way a user does.
+// What the window tests of the layer share: a fixture that gives every test a fresh
+// application object titled like the trainer with its boxes recorded, and helpers that
+// show a window, click through the window system and look at what a control draws.
 //
 // Input comes in two ways. QTest's widget overloads hand the event straight to the
 // widget; the window overloads go through the window system layer, where a window
@@ -20,63 +20,46 @@
 
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/Application.h"
-
-namespace vcl {
-void PrintTo(BoxKind kind, std::ostream* os);
-}
+#include "platform/vcl/QtWidget.h"
+#include "tests/support/RecordingBoxes.h"
+#include "tests/support/Typing.h"
 
 void PrintTo(const QString& text, std::ostream* os);
 
 namespace vcltest {
 
-struct Box {
-  vcl::BoxKind kind;
-  QString title;
-  QString text;
-  bool operator==(const Box&) const = default;
-};
-void PrintTo(const Box& box, std::ostream* os);
+using testsupport::Box;
+using testsupport::TypeText;
+using vcl::QtWidget;
 
-// Records every box. A test may give it something to do while a box is "open" (a real
-// box runs a nested event loop there).
-class RecordingPresenter : public vcl::BoxPresenter {
- public:
-  void Show(vcl::BoxKind kind, const QString& title, const QString& text) override;
-  std::vector<Box> boxes;
-  std::function<void()> whileOpen;
-};
-
-// A fresh vcl::TApplication titled "Vokabo 3.0" with a recording presenter.
+// A fresh vcl::TApplication titled "Vokabo 3.0" whose boxes are recorded.
 class VclTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  const std::vector<Box>& Boxes() const { return presenter_->boxes; }
-  RecordingPresenter& Presenter() { return *presenter_; }
+  const std::vector<Box>& Boxes() const { return boxes_; }
+  testsupport::RecordingBoxes& Presenter() { return *presenter_; }
   std::unique_ptr<vcl::TApplication> app_;
 
  private:
-  RecordingPresenter* presenter_ = nullptr;
+  std::vector<Box> boxes_;
+  testsupport::RecordingBoxes* presenter_ = nullptr;
 };
 
 QString U(const char* utf8);  // a UTF-8 literal as Qt text
 Box ErrorBox(const char* utf8Text, const char* utf8Title = "Vokabo 3.0");
 
 // Shows a window and waits until the window system has put it on screen.
-bool ShowAndWait(QWidget* window);
+bool ShowAndWait(vcl::TForm* form);
 
-// Types text into a widget one key press at a time, each event carrying its character;
-// unlike QTest::keyClicks this also types letters outside Latin-1 (ř, ě, ů, Ж).
-void TypeText(QWidget* widget, const QString& text);
-
-// A left click at the widget's centre delivered through its top-level window.
-void ClickThroughWindow(QWidget* widget);
+// A left click at the control's centre delivered through its top-level window.
+void ClickThroughWindow(vcl::TControl* control);
 
 // A pixel that is clearly red: red well above both green and blue, which the
 // anti-aliased edges of red letters on a grey or white ground are too.
 bool IsClearlyRed(QColor c);
-// The clearly red pixels of a widget as it draws itself now.
-int RedPixels(QWidget* widget);
+// The clearly red pixels of a control as it draws itself now.
+int RedPixels(vcl::TControl* control);
 
 // Processes events until the predicate holds; false after timeoutMs.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

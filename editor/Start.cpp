@@ -1,0 +1,17 @@
+#include "editor/Start.h"
+
+#include "editor/Unit1.h"
+#include "editor/Unit2.h"
+#include "editor/Unit3.h"
+#include "platform/vcl/Application.h"
+
+namespace editor {
+
+void Start(vcl::TApplication& application) {
+  application.SetTitle("Vokabo 3.0 - Editor slovníku"_a);
+  application.CreateForm(Form1);
+  application.CreateForm(Form2);
+  application.CreateForm(Form3);
+}
+
+}  // namespace editor

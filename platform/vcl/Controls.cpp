@@ -1,0 +1,38 @@
+#include "platform/vcl/Controls.h"
+
+#include <QWidget>
+
+namespace vcl {
+
+int TControl::Left() const { return widget_.x(); }
+int TControl::Top() const { return widget_.y(); }
+int TControl::Width() const { return widget_.width(); }
+int TControl::Height() const { return widget_.height(); }
+
+bool TControl::Enabled() const { return widget_.isEnabled(); }
+void TControl::SetEnabled(bool enabled) { widget_.setEnabled(enabled); }
+bool TControl::Visible() const { return widget_.isVisible(); }
+void TControl::SetVisible(bool visible) { widget_.setVisible(visible); }
+void TControl::SetFocus() { widget_.setFocus(); }
+
+void TControl::SetTabStop(bool tabStop) {
+  // Off: neither Tab nor a click puts the keyboard there, as a field outside the
+  // window's client area must never hold it.
+  widget_.setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TControl::SetBold(bool bold) {
+  QFont f = widget_.font();
+  f.setBold(bold);
+  widget_.setFont(f);
+  FontChanged();
+}
+
+void TControl::SetFontHeight(int pixels) {
+  QFont f = widget_.font();
+  f.setPixelSize(pixels);
+  widget_.setFont(f);
+  FontChanged();
+}
+
+}  // namespace vcl

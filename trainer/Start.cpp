@@ -1,0 +1,15 @@
+#include "trainer/Start.h"
+
+#include "platform/vcl/Application.h"
+#include "trainer/Unit1.h"
+#include "trainer/Unit2.h"
+
+namespace trainer {
+
+void Start(vcl::TApplication& application) {
+  application.SetTitle("Vokabo 3.0");
+  application.CreateForm(Form1);
+  application.CreateForm(Form2);
+}
+
+}  // namespace trainer
