@@ -2,10 +2,6 @@
 
 #include <QEvent>
 #include <QFontDatabase>
-#include <QCursor>
-#include <QLabel>
-#include <QMessageBox>
-#include <QScreen>
 #include <QStyleFactory>
 #include <new>
 
@@ -13,6 +9,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/MessageBoxes.h"
 
 namespace vcl {
 
@@ -60,20 +57,7 @@ QString WithFullStop(const QString& message) {
 }
 
 void MessageBoxPresenter::Show(BoxKind kind, const QString& title, const QString& text) {
-  QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                  QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  // Wide enough that a window manager shows the whole title above a short message.
-  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-    label->setMinimumWidth(box.fontMetrics().horizontalAdvance(title) * 3 / 2);
-  // Centred on the screen that holds the pointer.
-  box.adjustSize();
-  QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (screen) box.move(screen->geometry().center() - box.rect().center());
-  box.exec();
+  ShowMessageBox(kind, title, text);
 }
 
 TApplication::TApplication() : presenter_(std::make_unique<MessageBoxPresenter>()) {

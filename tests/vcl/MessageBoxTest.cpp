@@ -8,10 +8,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
@@ -101,4 +107,140 @@ TEST(RealErrorBox, IsModalWithTitleTextAndStopIcon) {
 
   ClickThroughWindow(form->Button1);  // with the box gone, the same click gets through
   EXPECT_EQ(clicks, 1);
+}
+
+// ---- every message, laid out in a real box ----
+
+namespace {
+
+// What a box showed of its message and its title once it was laid out.
+struct LaidOutBox {
+  bool found = false;
+  bool wraps = false;
+  int textWidth = 0;       // the message's longest line in the label's font
+  int labelRoom = 0;       // the width the label gives its text
+  int labelHeight = 0;
+  int heightForWidth = 0;  // the height the label needs at its width
+  int titleNeeds = 0;      // the title in a bold title font and three title-bar buttons
+  QRect frame;
+  QRect area;
+};
+
+LaidOutBox OpenAndLook(vcl::BoxKind kind, const QString& title, const QString& text) {
+  LaidOutBox seen;
+  QTimer look;
+  look.setInterval(5);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    look.stop();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label) {
+      seen.found = true;
+      seen.wraps = label->wordWrap();
+      const QFontMetricsF fm(label->font());
+      qreal longest = 0;
+      for (const QString& line : label->text().split(u'\n')) longest = std::max(longest, fm.horizontalAdvance(line));
+      seen.textWidth = qCeil(longest);
+      seen.labelRoom = label->contentsRect().width() - std::max(label->indent(), 0) - 2 * label->margin();
+      seen.labelHeight = label->height();
+      seen.heightForWidth = label->heightForWidth(label->width());
+      QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+      titleFont.setBold(true);
+      const QFontMetricsF tm(titleFont);
+      seen.titleNeeds = qCeil(tm.horizontalAdvance(title) + 3 * tm.height());
+      seen.frame = box->frameGeometry();
+      seen.area = box->screen()->availableGeometry();
+    }
+    box->done(0);
+  });
+  look.start();
+  QTimer failSafe;
+  failSafe.setSingleShot(true);
+  QObject::connect(&failSafe, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  failSafe.start(10000);
+  vcl::MessageBoxPresenter().Show(kind, title, text);
+  return seen;
+}
+
+enum Shown { kBothPrograms, kEditorOnly };
+
+struct MessageRow {
+  const char* text;  // as the box shows it, UTF-8
+  Shown by;
+};
+
+const MessageRow kEveryMessage[] = {
+    // The I/O texts, with the error box's full stop.
+    {"File not found.", kBothPrograms},
+    {"Invalid filename.", kBothPrograms},
+    {"Too many open files.", kBothPrograms},
+    {"File access denied.", kBothPrograms},
+    {"Read beyond end of file.", kBothPrograms},
+    {"Disk full.", kBothPrograms},
+    {"I/O error 19.", kBothPrograms},
+    {"I/O error 32.", kBothPrograms},
+    {"I/O error 112.", kBothPrograms},
+    {"I/O error 206.", kBothPrograms},
+    {"I/O error 1117.", kBothPrograms},
+    {"I/O error 10028.", kBothPrograms},
+    // The list index and number errors, the last resorts of the guarded dispatch.
+    {"List index out of bounds (0)", kBothPrograms},
+    {"List index out of bounds (-2147483648)", kBothPrograms},
+    {"'2,5' is not a valid integer value.", kBothPrograms},
+    {"'5,5' is not a valid integer value.", kBothPrograms},
+    {"'' is not a valid floating point value.", kBothPrograms},
+    {"Out of memory.", kBothPrograms},
+    {"Unknown error.", kBothPrograms},
+    // The editor's information texts and refusals.
+    {"Není vyplněn název slovkíku!", kEditorOnly},
+    {"Není vyplněn název prvního jazyku!", kEditorOnly},
+    {"Není vyplněn název druhého jazyku!", kEditorOnly},
+    {"Slovník s tímto názvem již existuje!", kEditorOnly},
+    {"Slovník úspěšně vytvořen!", kEditorOnly},
+    {"Slovník úspěšně upraven!", kEditorOnly},
+    {"Slovník smazán!", kEditorOnly},
+    {"Znak „ж“ nelze uložit v kódování Windows-1250.", kEditorOnly},
+    {"Znak „😀“ nelze uložit v kódování Windows-1250.", kEditorOnly},
+    {"Název „seznam“ je vyhrazen pro seznam slovníků.", kEditorOnly},
+    {"Slovo „---“ nelze uložit: v souboru odděluje jazyky.", kEditorOnly},
+    {"Znak Ctrl+Z (0x1A) nelze uložit: v souboru znamená jeho konec.", kEditorOnly},
+};
+
+}  // namespace
+
+TEST_F(VclTest, EveryBoxShowsItsWholeMessageAndTitle) {
+  const QString trainer = U("Vokabo 3.0"), editor = U("Vokabo 3.0 - Editor slovníku");
+  for (const MessageRow& row : kEveryMessage) {
+    for (const QString& title : {trainer, editor}) {
+      if (row.by == kEditorOnly && title == trainer) continue;
+      for (vcl::BoxKind kind : {vcl::BoxKind::Error, vcl::BoxKind::Information}) {
+        const LaidOutBox box = OpenAndLook(kind, title, U(row.text));
+        SCOPED_TRACE(testing::Message() << (kind == vcl::BoxKind::Error ? "error" : "information") << " box \""
+                                        << title.toStdString() << "\": " << row.text);
+        ASSERT_TRUE(box.found) << "no box was opened";
+        EXPECT_FALSE(box.wraps) << "a message this short stays on one line";
+        EXPECT_GE(box.labelRoom, box.textWidth) << "the message is cut";
+        EXPECT_GE(box.frame.width(), box.titleNeeds) << "the title is cut";
+        EXPECT_LE(std::abs(box.frame.center().x() - box.area.center().x()), 1) << "centred across";
+        EXPECT_LE(std::abs(box.frame.center().y() - box.area.center().y()), 1) << "centred up and down";
+      }
+    }
+  }
+}
+
+TEST_F(VclTest, AMessageWiderThanTwoThirdsOfTheScreenWrapsOntoFurtherLines) {
+  QString text = U("'");
+  for (int i = 0; i < 40; ++i) text += U("dvě slova ");
+  text += U("' is not a valid integer value.");
+  const LaidOutBox box = OpenAndLook(vcl::BoxKind::Error, U("Vokabo 3.0"), text);
+  ASSERT_TRUE(box.found);
+  ASSERT_GT(box.textWidth, box.area.width()) << "the message is meant to be wider than the screen";
+  EXPECT_TRUE(box.wraps);
+  EXPECT_LE(box.frame.width(), box.area.width() * 2 / 3);
+  EXPECT_GE(box.labelHeight, box.heightForWidth) << "the wrapped lines are cut";
+  EXPECT_GE(box.heightForWidth, 3 * QFontMetrics(QApplication::font()).height()) << "onto three lines or more";
+  EXPECT_TRUE(box.area.contains(box.frame));
 }

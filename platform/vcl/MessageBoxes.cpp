@@ -1,0 +1,115 @@
+#include "platform/vcl/MessageBoxes.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QtMath>
+#include <algorithm>
+
+#include "platform/vcl/Screen.h"
+
+namespace vcl {
+namespace {
+
+// What a window manager's title bar needs to show the whole title: the title in a bold
+// title font, the window's icon on the left and three buttons on the right, each a
+// square a little taller than the text, and a button's room to spare.
+int TitleBarWidth(const QString& title) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QFontMetricsF fm(font);
+  const int button = qCeil(fm.height()) + 8;
+  return qCeil(fm.horizontalAdvance(title)) + 5 * button;
+}
+
+// Qt's own box takes its width from limits of its own (half the screen, at most 500
+// pixels, then 1000) and from the title in a small font. This one widens the label to
+// the whole message, wraps only beyond two thirds of the screen, makes room for the
+// title, and is centred when that size is known.
+class FittedMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // Qt sizes and places the box here
+    if (!event->spontaneous()) {
+      Fit();
+      Centre();
+    }
+  }
+  // Qt's box sizes itself again at every new layout.
+  bool event(QEvent* event) override {
+    const bool done = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible()) Fit();
+    return done;
+  }
+
+ private:
+  void Fit();
+  void Centre();
+};
+
+void FittedMessageBox::Fit() {
+  auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  QScreen* screen = PointerScreen();
+  if (!label || !layout() || !screen) return;
+  const QRect area = screen->availableGeometry();
+  const QMargins frame = WindowFrameMargins();
+  const int frameWidth = frame.left() + frame.right();
+
+  // The label's need: its longest line in its own font, with its indent and margins.
+  const QFontMetricsF fm(label->font());
+  qreal longest = 0;
+  for (const QString& line : label->text().split(u'\n')) longest = std::max(longest, fm.horizontalAdvance(line));
+  const QMargins m = label->contentsMargins();
+  const int need = qCeil(longest) + 1 + m.left() + m.right() + std::max(label->indent(), 0) + 2 * label->margin() +
+                   2 * label->frameWidth();
+  label->setWordWrap(false);
+  label->setMinimumWidth(need);
+  layout()->activate();
+  const int besides = layout()->totalMinimumSize().width() - need;  // the icon, spacing, margins
+  const int limit = area.width() * 2 / 3 - frameWidth;
+  if (besides + need > limit) {
+    label->setWordWrap(true);
+    label->setMinimumWidth(std::max(limit - besides, need / 8));
+    layout()->activate();
+  }
+
+  const int width =
+      std::min(std::max(layout()->totalMinimumSize().width(), TitleBarWidth(windowTitle())), area.width() - frameWidth);
+  const int height =
+      layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
+  setFixedSize(width, height);
+  // The label's changes above asked for a new layout, which would only come back here.
+  QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+}
+
+void FittedMessageBox::Centre() {
+  QScreen* screen = PointerScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QMargins frame = WindowFrameMargins();
+  const QSize outer = size().grownBy(frame);
+  move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
+}  // namespace
+
+void ShowMessageBox(BoxKind kind, const QString& title, const QString& text) {
+  FittedMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
+                       QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace vcl

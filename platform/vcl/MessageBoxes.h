@@ -1,0 +1,14 @@
+// The real error and information boxes: application-modal Qt message boxes, as wide
+// as their whole message and their title need, centred once their size is known.
+#pragma once
+
+#include <QString>
+
+#include "platform/vcl/Application.h"
+
+namespace vcl {
+
+// Opens the box and returns when the user has closed it (OK, Enter or Esc).
+void ShowMessageBox(BoxKind kind, const QString& title, const QString& text);
+
+}  // namespace vcl
