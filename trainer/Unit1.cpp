@@ -58,6 +58,7 @@ void TForm1::Button1Click() {
   // the window as it was and the two lists always pair up by index.
   ShowDictionary(store::ReadDictionary(ComboBox1->SelectedText()));
   SetLoaded(true);
+  Button2->SetFocus();  // the next step: "Spustit"
 }
 
 void TForm1::Button3Click() {
@@ -67,6 +68,7 @@ void TForm1::Button3Click() {
   ListBox2->Clear();
   Label2->SetCaption("0");
   SetLoaded(false);
+  ComboBox1->SetFocus();
 }
 
 void TForm1::Button2Click() {

@@ -1,5 +1,6 @@
 #include "platform/vcl/ListControls.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QSignalBlocker>
@@ -242,7 +243,29 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     deleting_ = key == Qt::Key_Backspace || key == Qt::Key_Delete;
   }
+  // The press of the click that brought the keyboard put the cursor where it landed;
+  // the whole text is selected again when the button comes up, unless the user dragged
+  // over a part of it.
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && selectOnRelease_) {
+    selectOnRelease_ = false;
+    if (!lineEdit()->hasSelectedText()) lineEdit()->selectAll();
+  }
   return QComboBox::eventFilter(watched, event);
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  // At the window's first showing, by Tab or Shift+Tab, by a click after another
+  // control had the keyboard, or back from another window; coming back from its own
+  // opened list or a context menu is no new arrival.
+  if (event->reason() == Qt::PopupFocusReason) return;
+  lineEdit()->selectAll();
+  selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void TComboBox::focusOutEvent(QFocusEvent* event) {
+  selectOnRelease_ = false;
+  QComboBox::focusOutEvent(event);
 }
 
 void TComboBox::Assign(std::vector<AnsiString> items) {

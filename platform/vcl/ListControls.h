@@ -86,7 +86,8 @@ class TListBox : private UniformRowView, public TControl {
 
 // Typing selects the first entry that begins with the typed text, ignoring letter
 // case, and no entry when none does; the programs use the selected entry, never the
-// edit text.
+// edit text. Whenever the box gets the keyboard its whole text is selected, so that
+// what the user types replaces it.
 class TComboBox : private QComboBox, public TControl {
  public:
   TComboBox(TWinControl* parent, int left, int top, int width, int height);
@@ -100,11 +101,14 @@ class TComboBox : private QComboBox, public TControl {
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
   void TextTyped(const QString& text);
   AnsiListModel model_;
   int itemIndex_ = -1;
-  bool deleting_ = false;  // the last key pressed in the edit deletes
+  bool deleting_ = false;         // the last key pressed in the edit deletes
+  bool selectOnRelease_ = false;  // the keyboard came with a click into the edit
 };
 
 }  // namespace vcl

@@ -156,6 +156,28 @@ TEST_F(Editor, ContinueFillsTheEditingWindowAndASecondContinueReplacesIt) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// The user starts the editor and types at once, without a click: the letters replace
+// the name shown, and Tab and Space go on to "Pokračovat".
+TEST_F(Editor, TheFirstTypedLettersChooseTheDictionary) {
+  StartEditor();
+  QWidget* start = QtWidget(f1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(start));
+  QWindow* window = start->windowHandle();
+  QLineEdit* edit = QtWidget<QComboBox>(f1->ComboBox1)->lineEdit();
+  ASSERT_EQ(QApplication::focusWidget(), QtWidget(f1->ComboBox1)) << "the drop-down has the keyboard at start";
+  EXPECT_EQ(edit->selectedText().toStdString(), "zvirata") << "its text is selected";
+  QTest::keyClick(window, 'j');
+  QTest::keyClick(window, 'i');
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "jidlo");
+  EXPECT_EQ(edit->text().toStdString(), "jidlo");
+  QTest::keyClick(window, Qt::Key_Tab);
+  QTest::keyClick(window, Qt::Key_Space);  // "Pokračovat"
+  EXPECT_TRUE(boxes_.empty()) << testsupport::Texts(boxes_).front();
+  ASSERT_TRUE(f3->Visible());
+  EXPECT_EQ(f3->Label3->Caption(), "jidlo");
+  EXPECT_EQ(f3->Edit2->Text(), "Nemecky");
+}
+
 TEST_F(Editor, AMissingDictionaryLeavesNothingOfTheLastOneToSave) {
   StartEditor("zvirata\r\nchybi\r\n");
   Edit("zv");

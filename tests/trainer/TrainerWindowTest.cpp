@@ -193,3 +193,49 @@ TEST_F(TrainerWindow, TabOrderFollowsTheControlTables) {
   EXPECT_EQ(chain(f2, f2->Edit1, 8), widgets({f2->Edit1, f2->Button2, f2->Button3, f2->RadioButton1, f2->RadioButton2,
                                               f2->RadioButton3, f2->Button4, f2->ListBox1}));
 }
+
+// The user starts the program and types at once, without a click: the letters replace
+// the name shown, and the keyboard goes on along the road (Tab, Space) from there.
+TEST_F(TrainerWindow, TheFirstTypedLettersChooseTheDictionary) {
+  StartTrainer({{"alfa", Pairs(1)}, {"brambory", Pairs(2)}, {"beta", Pairs(3)}});
+  QWidget* main = QtWidget(f1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  QWindow* window = main->windowHandle();
+  const auto type = [window](const char* keys) {
+    for (const char* k = keys; *k; ++k) QTest::keyClick(window, *k);
+  };
+  const auto hasKeyboard = [](vcl::TControl* control) { return QApplication::focusWidget() == QtWidget(control); };
+  QLineEdit* edit = QtWidget<QComboBox>(f1->ComboBox1)->lineEdit();
+  ASSERT_TRUE(hasKeyboard(f1->ComboBox1)) << "the drop-down has the keyboard at start";
+  EXPECT_EQ(edit->selectedText().toStdString(), "alfa") << "its text is selected";
+
+  type("br");
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "brambory");
+  EXPECT_EQ(edit->text().toStdString(), "brambory");
+  QTest::keyClick(window, Qt::Key_Tab);
+  QTest::keyClick(window, Qt::Key_Space);  // "Nahrát slovník"
+  EXPECT_TRUE(boxes_.empty()) << testsupport::Texts(boxes_).front();
+  EXPECT_EQ(f1->Label2->Caption(), "4");
+  EXPECT_TRUE(hasKeyboard(f1->Button2)) << "after a load the keyboard is on \"Spustit\"";
+
+  Click(f1->Button3);  // "Vyčistit"
+  EXPECT_TRUE(hasKeyboard(f1->ComboBox1)) << "after clearing the keyboard is back in the drop-down";
+  type("a");
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "alfa");
+
+  // Tab away and Shift+Tab back: the whole text is selected again.
+  QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_TRUE(hasKeyboard(f1->Button1));
+  QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+  type("be");
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "beta");
+
+  // A click into the text after another control had the keyboard.
+  QTest::keyClick(window, Qt::Key_Tab);
+  ASSERT_TRUE(hasKeyboard(f1->Button1));
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, edit->mapTo(main, QPoint(4, edit->height() / 2)));
+  ASSERT_TRUE(hasKeyboard(f1->ComboBox1));
+  type("br");
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "brambory");
+  EXPECT_EQ(edit->text().toStdString(), "brambory");
+}
