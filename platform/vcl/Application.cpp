@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MessageBoxes.h"
+#include "platform/vcl/QtTranslation.h"
 
 namespace vcl {
 
@@ -62,6 +63,7 @@ void MessageBoxPresenter::Show(BoxKind kind, const QString& title, const QString
 
 TApplication::TApplication() : presenter_(std::make_unique<MessageBoxPresenter>()) {
   EnsureQtApplication();
+  InstallQtTranslation(QLocale());  // the user's locale; English where Qt has none for it
   localeWatcher_ = std::make_unique<LocaleWatcher>();
   qApp->installEventFilter(localeWatcher_.get());
   Application = this;

@@ -1,4 +1,10 @@
 // The trainer's two windows end to end, with real clicks and typing.
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QWindow>
+
 #include "tests/trainer/TrainerFixture.h"
 
 #include <QComboBox>
@@ -238,4 +244,37 @@ TEST_F(TrainerWindow, TheFirstTypedLettersChooseTheDictionary) {
   type("br");
   EXPECT_EQ(f1->ComboBox1->SelectedText(), "brambory");
   EXPECT_EQ(edit->text().toStdString(), "brambory");
+}
+
+// Qt's own texts follow the user's locale, loaded when the program starts; the
+// programs' texts stay as they are.
+TEST_F(TrainerWindow, TheAnswerFieldsContextMenuIsCzechInACzechLocale) {
+  const QString catalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_cs.qm";
+  if (!QFile::exists(catalogue))
+    GTEST_SKIP() << "Qt's Czech translation " << catalogue.toStdString()
+                 << " is not installed (Debian package qt6-translations-l10n)";
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+  StartTrainer({{"d", Pairs(2)}});
+  QLocale::setDefault(saved);
+  LoadAndStart();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f2));
+
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), f2->Edit1->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(f2->Edit1, &request);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no context menu opened";
+  std::vector<std::string> items;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) items.push_back(action->text().section(u'\t', 0, 0).remove(u'&').toStdString());
+  menu->close();
+  EXPECT_EQ(items, (std::vector<std::string>{"Zpět", "Znovu", "Vyjmout", "Kopírovat", "Vložit", "Smazat", "Vybrat vše"}));
+  EXPECT_EQ(f2->Button3->Caption(), "Zkontrolovat");
+  EXPECT_EQ(f2->Caption(), "Učení slovíček"_a);
+
+  TearDown();  // started again in an English locale, the menus are English again
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  StartTrainer({{"d", Pairs(2)}});
+  QLocale::setDefault(saved);
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy").toStdString(), "&Copy");
 }
