@@ -1,5 +1,8 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include <QApplication>
+#include <QEvent>
+
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
 
@@ -10,9 +13,19 @@ TShape::TShape(TWinControl* parent, int left, int top, int width, int height)
   setGeometry(left, top, width, height);
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
+  ApplyColor();
+}
+
+void TShape::ApplyColor() {
+  const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette();
   QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::black);
-  setPalette(p);
+  p.setColor(QPalette::Window, ToQColorOnWindow(clBlack, inherited));
+  setPalette(p);  // the same colour again changes nothing, and sends no new event
+}
+
+void TShape::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) ApplyColor();
 }
 
 TImage::TImage(TWinControl* parent, int left, int top, int width, int height)

@@ -15,9 +15,14 @@
 
 namespace vcl {
 
+// A black rule; on a dark palette it is drawn in the palette's text colour.
 class TShape : private QFrame, public TControl {
  public:
   TShape(TWinControl* parent, int left, int top, int width, int height);
+
+ private:
+  void changeEvent(QEvent* event) override;
+  void ApplyColor();
 };
 
 class TImage : private QLabel, public TControl {

@@ -108,7 +108,23 @@ void TLabel::SetCaption(const AnsiString& caption) {
 void TLabel::SetFontColor(const TColor& color) {
   if (color == color_) return;
   color_ = color;
-  setRole(this, QPalette::WindowText, color);
+  ApplyFontColor();
+}
+
+void TLabel::ApplyFontColor() {
+  // Taken from the palette the label inherits, again whenever that one changes (a
+  // desktop switched to a dark scheme), so that black text stays readable.
+  const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+  const QColor c = ToQColorOnWindow(color_, inherited);
+  QPalette p = palette();
+  p.setColor(QPalette::Active, QPalette::WindowText, c);
+  p.setColor(QPalette::Inactive, QPalette::WindowText, c);
+  setPalette(p);  // the same colours again change nothing, and send no new event
+}
+
+void TLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && testAttribute(Qt::WA_SetPalette)) ApplyFontColor();
 }
 
 void TLabel::SetFocusControl(TControl* control) {

@@ -41,7 +41,9 @@ class TLabel : private QLabel, public TControl {
   void SetFocusControl(TControl* control);
 
  private:
+  void changeEvent(QEvent* event) override;
   void FontChanged() override { adjustSize(); }
+  void ApplyFontColor();
   AnsiString caption_;
   TColor color_ = clWindowText;
   QPointer<QWidget> focusControl_;
