@@ -70,6 +70,12 @@ TForm2::TForm2(const DrillSource* source) {
   Button4->SetFontColor(clRed);
   Button4->SetEnabled(false);
   Label13->SetBold(true);
+  Label6->SetLabelledBy(Label2);
+  Label7->SetLabelledBy(Label3);
+  Label8->SetLabelledBy(Label4);
+  Label9->SetLabelledBy(Label5);
+  Label11->SetLabelledBy(Label10);
+  Label15->SetLabelledBy(Label12);
 
   drill_ = std::make_unique<LearningDrill>(source ? *source : *Form1, *this);
 

@@ -79,9 +79,34 @@ void TForm::Show() {
 
 void TForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  HideWhatLiesOutside();
   if (!outer_.isEmpty() && !outerFitted_) {
     outerFitted_ = true;
     FitOnceFramed(40);
+  }
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  HideWhatLiesOutside();
+}
+
+void TForm::HideWhatLiesOutside() {
+  // A control placed wholly outside the client area (a scratch list below it) cannot be
+  // seen, so it is no tab stop and screen readers do not meet it either; it comes back
+  // when the window grows over it, maximised.
+  static const char* const kOutside = "vclOutsideClientArea";
+  for (QObject* child : children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (!control || control->isWindow()) continue;
+    const bool outside = !rect().intersects(control->geometry());
+    if (outside && !control->isHidden()) {
+      control->setProperty(kOutside, true);
+      control->hide();
+    } else if (!outside && control->property(kOutside).toBool()) {
+      control->setProperty(kOutside, false);
+      control->show();
+    }
   }
 }
 

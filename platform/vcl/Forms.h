@@ -39,6 +39,8 @@ class TForm : private QWidget, public TWinControl {
  private:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void HideWhatLiesOutside();
   void FitOuterSize();
   void FitOnceFramed(int triesLeft);
   QSize FrameSize() const;

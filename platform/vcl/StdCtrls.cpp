@@ -1,5 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -30,6 +32,40 @@ void setRole(QWidget* w, QPalette::ColorRole role, const TColor& color) {
   p.setColor(QPalette::Active, role, c);
   p.setColor(QPalette::Inactive, role, c);
   w->setPalette(p);
+}
+
+// A label as screen readers see it: static text named by its text, with the
+// labelled-by and label-for relations between a value and its caption.
+constexpr const char* kLabel = "vclLabel";
+constexpr const char* kLabelledBy = "vclLabelledBy";  // the caption of a value
+constexpr const char* kLabelFor = "vclLabelFor";      // the values of a caption
+
+class LabelAccessible : public QAccessibleWidget {
+ public:
+  explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<QLabel*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    auto related = QAccessibleWidget::relations(match);
+    if (match & QAccessible::Label)
+      if (auto* caption = widget()->property(kLabelledBy).value<QObject*>())
+        related.append({QAccessible::queryAccessibleInterface(caption), QAccessible::Label});
+    if (match & QAccessible::Labelled)
+      for (const QVariant& value : widget()->property(kLabelFor).toList())
+        related.append({QAccessible::queryAccessibleInterface(value.value<QObject*>()), QAccessible::Labelled});
+    return related;
+  }
+};
+
+// Asked for every object a screen reader meets; answers for our labels and leaves every
+// other object to Qt. A label's interface is made once, maybe while it is being built,
+// so the relations are looked up when asked for.
+QAccessibleInterface* accessibleLabel(const QString& className, QObject* object) {
+  if (className != QLatin1String("QLabel") || !object->property(kLabel).toBool()) return nullptr;
+  return new LabelAccessible(static_cast<QLabel*>(object));
 }
 
 }  // namespace
@@ -90,6 +126,9 @@ void TGroupBox::paintEvent(QPaintEvent*) {
 
 TLabel::TLabel(TWinControl* parent, int left, int top, const AnsiString& caption)
     : QLabel(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
+  static const bool accessible = (QAccessible::installFactory(accessibleLabel), true);
+  (void)accessible;
+  setProperty(kLabel, true);  // before any text: a screen reader may ask from then on
   setTextFormat(Qt::PlainText);
   move(left, top);
   caption_ = caption;
@@ -125,6 +164,17 @@ void TLabel::ApplyFontColor() {
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::PaletteChange && testAttribute(Qt::WA_SetPalette)) ApplyFontColor();
+}
+
+void TLabel::SetLabelledBy(TLabel* caption) {
+  // Kept on the widgets, where the screen reader's view of a label finds them; the two
+  // labels are placed in one group and go with it.
+  QObject* value = this;
+  QObject* captionObject = static_cast<QLabel*>(caption);
+  setProperty(kLabelledBy, QVariant::fromValue(captionObject));
+  QVariantList values = captionObject->property(kLabelFor).toList();
+  values.append(QVariant::fromValue(value));
+  captionObject->setProperty(kLabelFor, values);
 }
 
 void TLabel::SetFocusControl(TControl* control) {

@@ -39,6 +39,9 @@ class TLabel : private QLabel, public TControl {
   TColor FontColor() const { return color_; }
   // The field this label names: its accessible name becomes the label's caption.
   void SetFocusControl(TControl* control);
+  // The caption this label shows the value of ("Správně:" for "2"): a screen reader
+  // hears the two together. The label's own accessible name stays its text.
+  void SetLabelledBy(TLabel* caption);
 
  private:
   void changeEvent(QEvent* event) override;
