@@ -1,10 +1,13 @@
 #include "platform/vcl/Forms.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Screen.h"
 
 namespace vcl {
 
@@ -57,14 +60,48 @@ void TForm::FitOnceFramed(int triesLeft) {
   // area keeps the whole size.
   QTimer::singleShot(50, this, [this, triesLeft] {
     const QSize frame = FrameSize();
-    if (frame.width() > 0 || frame.height() > 0)
+    if (frame.width() > 0 || frame.height() > 0) {
       FitOuterSize();
-    else if (triesLeft > 0)
+      KeepOnScreen();
+    } else if (triesLeft > 0) {
       FitOnceFramed(triesLeft - 1);
+    }
   });
 }
 
-void TForm::SetPosition(int left, int top) { move(left, top); }
+void TForm::SetPosition(int left, int top) {
+  positioned_ = true;
+  position_ = QPoint(left, top);
+  move(position_);
+}
+
+void TForm::KeepOnScreen() {
+  if (!positioned_) return;
+  QScreen* screen = QGuiApplication::screenAt(position_);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // The position is that of the frame's top-left corner, which the window manager puts
+  // there when the window is first shown.
+  if (!FrameSize().isNull()) {
+    // Framed: its outer rectangle is known, and moving it places that rectangle. A window
+    // the manager has put elsewhere on the screen stays where it is.
+    const QRect outer = frameGeometry();
+    if (area.contains(outer) && !movedBeforeFramed_) return;
+    const QPoint fit = KeepInside(position_, outer.size(), area);
+    if (fit != outer.topLeft()) move(fit);
+    return;
+  }
+  // Being shown, not yet framed: a first guess with the frame the program's other
+  // windows have, so that the window seldom moves once it is seen. Moved now, the
+  // window is placed by its client area.
+  const QMargins frame = WindowFrameMargins();
+  const QSize outer = outer_.isEmpty() ? size().grownBy(frame) : outer_;
+  const QPoint fit = KeepInside(position_, outer, area);
+  if (fit == position_) return;
+  movedBeforeFramed_ = true;
+  move(fit + QPoint(frame.left(), frame.top()));
+}
 
 void TForm::Show() {
   if (isMinimized()) {
@@ -80,8 +117,9 @@ void TForm::Show() {
 void TForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   HideWhatLiesOutside();
-  if (!outer_.isEmpty() && !outerFitted_) {
-    outerFitted_ = true;
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    KeepOnScreen();
     FitOnceFramed(40);
   }
 }

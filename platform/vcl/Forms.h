@@ -28,6 +28,9 @@ class TForm : private QWidget, public TWinControl {
   void SetClientSize(int width, int height);
   // The size including the frame; the client area is what is left inside it.
   void SetOuterSize(int width, int height);
+  // The screen position of the window's outer top-left corner. A window that would
+  // lie partly outside the screen's available area there is moved just enough to fit,
+  // to the area's top-left corner where it is larger than the area.
   void SetPosition(int left, int top);
 
   void Show();
@@ -43,11 +46,15 @@ class TForm : private QWidget, public TWinControl {
   void HideWhatLiesOutside();
   void FitOuterSize();
   void FitOnceFramed(int triesLeft);
+  void KeepOnScreen();
   QSize FrameSize() const;
   BorderStyle border_ = BorderStyle::Sizeable;
   bool maximizable_ = true;
   QSize outer_;
-  bool outerFitted_ = false;
+  bool shownOnce_ = false;
+  bool positioned_ = false;
+  QPoint position_;  // as the form gives it
+  bool movedBeforeFramed_ = false;
 };
 
 }  // namespace vcl
