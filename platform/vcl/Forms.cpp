@@ -89,18 +89,16 @@ void TForm::KeepOnScreen() {
     const QRect outer = frameGeometry();
     if (area.contains(outer) && !movedBeforeFramed_) return;
     const QPoint fit = KeepInside(position_, outer.size(), area);
-    if (fit != outer.topLeft()) move(fit);
+    if (fit != outer.topLeft()) PlaceFrame(this, fit);
     return;
   }
   // Being shown, not yet framed: a first guess with the frame the program's other
-  // windows have, so that the window seldom moves once it is seen. Moved now, the
-  // window is placed by its client area.
-  const QMargins frame = WindowFrameMargins();
-  const QSize outer = outer_.isEmpty() ? size().grownBy(frame) : outer_;
+  // windows have, so that the window seldom moves once it is seen.
+  const QSize outer = outer_.isEmpty() ? size().grownBy(WindowFrameMargins()) : outer_;
   const QPoint fit = KeepInside(position_, outer, area);
   if (fit == position_) return;
   movedBeforeFramed_ = true;
-  move(fit + QPoint(frame.left(), frame.top()));
+  PlaceFrame(this, fit);
 }
 
 void TForm::Show() {

@@ -97,9 +97,9 @@ void FittedMessageBox::Centre() {
   const QRect area = screen->availableGeometry();
   const QMargins frame = WindowFrameMargins();
   const QSize outer = size().grownBy(frame);
-  // Moved while being shown, a window is placed by its client area.
-  move(area.left() + (area.width() - outer.width()) / 2 + frame.left(),
-       area.top() + (area.height() - outer.height()) / 2 + frame.top());
+  const QPoint centred(area.left() + (area.width() - outer.width()) / 2,
+                       area.top() + (area.height() - outer.height()) / 2);
+  PlaceFrame(this, KeepInside(centred, outer, area));
 }
 
 }  // namespace

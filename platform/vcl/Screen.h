@@ -8,6 +8,7 @@
 #include <QRect>
 
 class QScreen;
+class QWidget;
 
 namespace vcl {
 
@@ -17,6 +18,10 @@ QScreen* PointerScreen();
 // The frame the window manager puts around the program's windows, as seen on one of
 // them that is framed already; none before the first is framed, or without one.
 QMargins WindowFrameMargins();
+
+// Puts a window's frame with its top-left corner at the point, also while the window
+// is being shown and its frame not yet known (then guessed as WindowFrameMargins).
+void PlaceFrame(QWidget* window, QPoint topLeft);
 
 // The top-left corner of a window of this outer size at `wanted`, moved just enough
 // that all of it lies inside `area`; the area's top-left corner when it is larger.
