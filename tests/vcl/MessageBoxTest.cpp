@@ -180,6 +180,7 @@ const MessageRow kEveryMessage[] = {
     {"File access denied.", kBothPrograms},
     {"Read beyond end of file.", kBothPrograms},
     {"Disk full.", kBothPrograms},
+    {"Invalid numeric input.", kBothPrograms},
     {"I/O error 19.", kBothPrograms},
     {"I/O error 32.", kBothPrograms},
     {"I/O error 112.", kBothPrograms},
