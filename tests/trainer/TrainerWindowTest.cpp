@@ -1,14 +1,13 @@
 // The trainer's two windows end to end, with real clicks and typing.
-#include <QContextMenuEvent>
-#include <QFile>
-#include <QLibraryInfo>
-#include <QMenu>
-#include <QWindow>
-
 #include "tests/trainer/TrainerFixture.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QWindow>
 
 using namespace trainertest;
 using Strings = std::vector<AnsiString>;
@@ -258,10 +257,11 @@ TEST_F(TrainerWindow, TheAnswerFieldsContextMenuIsCzechInACzechLocale) {
   StartTrainer({{"d", Pairs(2)}});
   QLocale::setDefault(saved);
   LoadAndStart();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(f2));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(f2)));
 
-  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), f2->Edit1->mapToGlobal(QPoint(10, 10)));
-  QApplication::sendEvent(f2->Edit1, &request);
+  QWidget* answer = QtWidget(f2->Edit1);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), answer->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(answer, &request);
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr) << "no context menu opened";
   std::vector<std::string> items;
@@ -272,7 +272,7 @@ TEST_F(TrainerWindow, TheAnswerFieldsContextMenuIsCzechInACzechLocale) {
   EXPECT_EQ(f2->Button3->Caption(), "Zkontrolovat");
   EXPECT_EQ(f2->Caption(), "Učení slovíček"_a);
 
-  TearDown();  // started again in an English locale, the menus are English again
+  // Started again in an English locale, the menus are English again.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   StartTrainer({{"d", Pairs(2)}});
   QLocale::setDefault(saved);
