@@ -18,8 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Captions are laid out for Arial's metrics; without the font they may be cut.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+# Captions are laid out for Arial's metrics; without the font they may be cut. Qt's own
+# texts (context menus, box buttons) read in the user's language only with Qt's
+# translations installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 # The package installs under the prefix the build was configured with (/usr for
 # scripts/package), and the install rules see that prefix as they run.
