@@ -4,11 +4,13 @@
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
 #include "platform/vcl/Application.h"
+#include "product/About.h"
 
 namespace editor {
 
 void Start(vcl::TApplication& application) {
   application.SetTitle("Vokabo 3.0 - Editor slovníku"_a);
+  application.SetDesktopIdentity("invalid.vokabo.editor", product::LogoIcon());
   application.CreateForm(Form1);
   application.CreateForm(Form2);
   application.CreateForm(Form3);

@@ -46,3 +46,13 @@ QPixmap DrawLogo(int size) {
 }
 
 }  // namespace product
+
+namespace product {
+
+QIcon LogoIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(DrawLogo(size));
+  return icon;
+}
+
+}  // namespace product

@@ -2,6 +2,7 @@
 // their main windows show. The windowing layer knows nothing of them.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 #include "platform/rtl/AnsiString.h"
@@ -13,5 +14,7 @@ extern const AnsiString kHomeAddress;
 
 // A small picture drawn in code: an open book with a "V" on a blue tile.
 QPixmap DrawLogo(int size);
+// The same picture in the sizes a window's title bar and a task bar use.
+QIcon LogoIcon();
 
 }  // namespace product

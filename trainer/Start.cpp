@@ -1,6 +1,7 @@
 #include "trainer/Start.h"
 
 #include "platform/vcl/Application.h"
+#include "product/About.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
 
@@ -8,6 +9,7 @@ namespace trainer {
 
 void Start(vcl::TApplication& application) {
   application.SetTitle("Vokabo 3.0");
+  application.SetDesktopIdentity("invalid.vokabo.trainer", product::LogoIcon());
   application.CreateForm(Form1);
   application.CreateForm(Form2);
 }

@@ -80,6 +80,11 @@ void TApplication::SetTitle(const AnsiString& title) {
   QApplication::setApplicationName(rtl::AnsiToUnicode(title));
 }
 
+void TApplication::SetDesktopIdentity(const char* desktopFileName, const QIcon& icon) {
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
+  QApplication::setWindowIcon(icon);
+}
+
 void TApplication::Adopt(TForm* form, std::function<void()> forget) {
   forms_.push_back(form);
   forgetForms_.push_back(std::move(forget));

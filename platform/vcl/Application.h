@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -52,6 +53,9 @@ class TApplication {
 
   void SetTitle(const AnsiString& title);
   const AnsiString& Title() const { return title_; }
+  // The name of the program's desktop entry (without ".desktop") and its windows' icon,
+  // so a task bar shows the windows under the menu entry that started them.
+  void SetDesktopIdentity(const char* desktopFileName, const QIcon& icon);
 
   // Builds a form; the first one created is the main window. Its OnCreate handler runs
   // guarded right after it is built, so an error there still leaves the form created.

@@ -1,6 +1,7 @@
 // The editor's three windows end to end, with real clicks and typing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -115,6 +116,10 @@ TEST_F(Editor, StartWindowOffersTheCatalogueAndGreysItInCreateMode) {
   EXPECT_EQ(f1->ComboBox1->SelectedText(), "zvirata");
   EXPECT_TRUE(f1->RadioButton1->Checked());
   EXPECT_FALSE(f2->Visible() || f3->Visible());
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "invalid.vokabo.editor");
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(__FILE__).parent_path() /
+                                      "../../desktop/invalid.vokabo.editor.desktop.in"));
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
   testsupport::ClickIndicator(f1->RadioButton2);
   QTRY_VERIFY_WITH_TIMEOUT(!f1->ComboBox1->Enabled(), 2000);
   testsupport::ClickIndicator(f1->RadioButton1);

@@ -1,6 +1,7 @@
 // The trainer's two windows end to end, with real clicks and typing.
 #include "tests/trainer/TrainerFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QWindow>
+#include <filesystem>
 
 using namespace trainertest;
 using Strings = std::vector<AnsiString>;
@@ -54,6 +56,11 @@ TEST_F(TrainerWindow, StartsWithTheCatalogueAndNoDictionary) {
   EXPECT_FALSE(f1->RadioButton2->Enabled());
   EXPECT_FALSE(f2->Visible());
   EXPECT_EQ(f2->Caption(), "Učení slovíček"_a);
+  // The windows belong to the trainer's desktop entry and carry the picture as icon.
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "invalid.vokabo.trainer");
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(__FILE__).parent_path() /
+                                      "../../desktop/invalid.vokabo.trainer.desktop.in"));
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
 }
 
 TEST_F(TrainerWindow, LoadShowsBothListsTheirLanguagesAndTheCount) {
