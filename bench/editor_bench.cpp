@@ -11,8 +11,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -50,14 +48,13 @@ class EditorRun {
   vcl::TApplication app_;
 };
 
-QPlainTextEdit* textEdit(vcl::TMemo* memo) { return vcl::QtWidget<QPlainTextEdit>(memo); }
 
 // Lets the windows handle what they postponed, paints both word fields, and handles
 // what the painting posted in turn.
 void settleFields() {
   QCoreApplication::processEvents();
-  textEdit(editor::Form3->Memo1)->viewport()->repaint();
-  textEdit(editor::Form3->Memo2)->viewport()->repaint();
+  vcl::QtWidget(editor::Form3->Memo1)->repaint();
+  vcl::QtWidget(editor::Form3->Memo2)->repaint();
   QCoreApplication::processEvents();
 }
 
@@ -80,7 +77,7 @@ int run(int reps) {
   bench::WriteBytes(store::kCatalogueFile, std::string(kDictionaryName) + "\r\n");
   const std::string original = bench::FileBytes(kDictionaryFile);
   const size_t lineFeeds = static_cast<size_t>(std::count(original.begin(), original.end(), '\n'));
-  const int blocksExpected = bench::kDictionaryPairs + 1;  // the last line break opens an empty block
+  const int linesExpected = bench::kDictionaryPairs;
 
   std::printf("Editor benchmark (platform %s, %d repetitions, best and median shown)\n",
               qPrintable(QGuiApplication::platformName()), reps);
@@ -105,8 +102,7 @@ int run(int reps) {
       open.seconds.push_back(clock.Seconds());
     }
     editor::TForm3* f3 = editor::Form3;
-    if (f3->Visible() && textEdit(f3->Memo1)->document()->blockCount() == blocksExpected &&
-        textEdit(f3->Memo2)->document()->blockCount() == blocksExpected)
+    if (f3->Visible() && f3->Memo1->LineCount() == linesExpected && f3->Memo2->LineCount() == linesExpected)
       ++fieldsFilled;
     languages = f3->Edit2->Text() + " / " + f3->Edit3->Text();
 

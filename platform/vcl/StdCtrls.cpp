@@ -5,11 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QPlainTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <limits>
-#include <QTextDocument>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/Application.h"
@@ -213,46 +209,6 @@ void TEdit::SetColor(const TColor& background) {
   setRole(this, QPalette::Base, background);
   const bool light = 299 * background.r + 587 * background.g + 114 * background.b >= 64 * 1000;  // red is light
   setRole(this, QPalette::Text, light ? clBlack : clWhite);
-}
-
-// ---- TMemo ----
-
-TMemo::TMemo(TWinControl* parent, int left, int top, int width, int height)
-    : QPlainTextEdit(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
-  setGeometry(left, top, width, height);
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setTabChangesFocus(true);
-  NameAfterGroup(this);
-}
-
-void TMemo::SetText(const AnsiString& text) {
-  // A document filled on its own and then handed to the field is about a fifth faster
-  // for a field of half a million lines than the field's own document filled in place.
-  auto* doc = new QTextDocument(this);
-  doc->setDefaultFont(font());
-  doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-  doc->setUndoRedoEnabled(false);
-  QTextCursor(doc).insertText(rtl::AnsiToUnicodeFoldingCRLF(text));
-  doc->setUndoRedoEnabled(true);  // what was put in is not undone
-  QTextDocument* previous = document();
-  const bool ours = previous->parent() == this;  // the field deletes its own first one
-  setDocument(doc);
-  if (ours) delete previous;
-}
-
-QString TMemo::UnicodeText() const {
-  // The raw text keeps no-break spaces (the plain text would turn them into spaces);
-  // block and line separators are the line breaks.
-  QString t = document()->toRawText();
-  for (QChar& c : t)
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
-  return t.normalized(QString::NormalizationForm_C);
-}
-
-AnsiString TMemo::Text() const {
-  QString t = UnicodeText();
-  t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return rtl::UnicodeToAnsi(t);
 }
 
 // ---- TButton ----

@@ -1,14 +1,14 @@
-// The standard controls the forms use: group box, label, one-line edit, multi-line
-// text field, button and radio button. Each is placed like a line of a form file:
-// parent, left, top, width, height (a label sizes itself to its caption). Captions
-// and texts are Windows-1250 and cross to Qt through the code page. Events run through
-// the application's guarded dispatch. What all controls share is in Controls.h.
+// The standard controls the forms use: group box, label, one-line edit, button and
+// radio button; the multi-line text field is in Memo.h. Each is placed like a line of
+// a form file: parent, left, top, width, height (a label sizes itself to its
+// caption). Captions and texts are Windows-1250 and cross to Qt through the code page.
+// Events run through the application's guarded dispatch. What all controls share is
+// in Controls.h.
 #pragma once
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +17,7 @@
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Memo.h"
 
 namespace vcl {
 
@@ -67,16 +68,6 @@ class TEdit : private QLineEdit, public TControl {
 
  private:
   TColor color_ = clWhite;
-};
-
-// Line breaks read as CR LF, as the user typed them (not where long lines wrap).
-class TMemo : private QPlainTextEdit, public TControl {
- public:
-  TMemo(TWinControl* parent, int left, int top, int width, int height);
-  void SetText(const AnsiString& text);  // in one call; CR LF or LF breaks lines
-  AnsiString Text() const;
-  QString UnicodeText() const;
-  void Clear() { clear(); }
 };
 
 class TButton : private QPushButton, public TControl {

@@ -14,7 +14,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include "editor/Start.h"
 #include "editor/Unit1.h"
@@ -64,7 +65,13 @@ class Editor : public ::testing::Test {
 
   static void Type(vcl::TControl* control, const char* utf8) { testsupport::TypeText(control, utf8); }
   static QLineEdit* LineEdit(vcl::TEdit* edit) { return QtWidget<QLineEdit>(edit); }
-  static QPlainTextEdit* TextEdit(vcl::TMemo* memo) { return QtWidget<QPlainTextEdit>(memo); }
+  // Ctrl+End, as a user puts the caret after the last word.
+  static void ToEnd(vcl::TMemo* memo) { QTest::keyClick(QtWidget(memo), Qt::Key_End, Qt::ControlModifier); }
+  // Text pasted at the caret with Ctrl+V.
+  static void Paste(vcl::TMemo* memo, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(QtWidget(memo), Qt::Key_V, Qt::ControlModifier);
+  }
 
   void Choose(const char* typedPrefix) {
     QLineEdit* edit = QtWidget<QComboBox>(f1->ComboBox1)->lineEdit();
@@ -96,7 +103,7 @@ class Editor : public ::testing::Test {
     Fill(name, language1, language2, words1, words2);
     Click(f2->Button1);
   }
-  size_t Lines(vcl::TMemo* memo) const { return TextEdit(memo)->document()->blockCount() - 1; }
+  size_t Lines(vcl::TMemo* memo) const { return static_cast<size_t>(memo->LineCount()); }
 
   testsupport::TempFolder dir_;
   std::vector<Box> boxes_;
@@ -199,7 +206,7 @@ TEST_F(Editor, AMissingDictionaryLeavesNothingOfTheLastOneToSave) {
 TEST_F(Editor, SavingWritesTheFieldsAndEndsTheEditor) {
   StartEditor();
   Edit("zv");
-  TextEdit(f3->Memo2)->moveCursor(QTextCursor::End);
+  ToEnd(f3->Memo2);
   Type(f3->Memo2, "kráva\n");
   LineEdit(f3->Edit2)->selectAll();
   Type(f3->Edit2, "English");
@@ -364,7 +371,7 @@ TEST_F(Editor, CharactersTheFileCannotHoldAreRefused) {
   testsupport::ClickIndicator(f1->RadioButton1);
   Edit("zv");
   ASSERT_TRUE(f3->Visible());
-  TextEdit(f3->Memo1)->moveCursor(QTextCursor::End);
+  ToEnd(f3->Memo1);
   Type(f3->Memo1, "😀\n");
   Click(f3->Button2);
   EXPECT_EQ(boxes_.back().text.toStdString(), "Znak „😀“ nelze uložit v kódování Windows-1250.");
@@ -493,14 +500,14 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
       {"a Ctrl+Z in a word",
        [](Editor& t) {
          t.Fill("nový", "A", "B", "a\n", "");
-         TextEdit(t.f2->Memo2)->insertPlainText("b" + kCtrlZ + "c");
+         Paste(t.f2->Memo2, "b" + kCtrlZ + "c");
          t.f2->Button1->Click();
        },
        ctrlZ},
       {"the first field's offence is reported: the separator before a later Ctrl+Z",
        [](Editor& t) {
          t.Fill("nový", "A", "B", "---\n", "");
-         TextEdit(t.f2->Memo2)->insertPlainText(kCtrlZ);
+         Paste(t.f2->Memo2, kCtrlZ);
          t.f2->Button1->Click();
        },
        separator},
@@ -510,7 +517,7 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
       {"saving a word that is the separator",
        [](Editor& t) {
          t.Edit("zv");
-         TextEdit(t.f3->Memo2)->moveCursor(QTextCursor::End);
+         ToEnd(t.f3->Memo2);
          Type(t.f3->Memo2, "---\n");
          Click(t.f3->Button2);
        },

@@ -5,9 +5,9 @@
 
 #include <QAccessible>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
-#include <QTextBlock>
 #include <cstring>
 
 #include "platform/rtl/CodePage.h"
@@ -77,7 +77,9 @@ TEST_F(FieldsTest, APastedDecomposedLetterReadsAsTheLetter) {
   QtWidget<QLineEdit>(edit_)->setText(decomposed);
   EXPECT_EQ(edit_->Text(), "ko\xE8ka");
   EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), QString());
-  QtWidget<QPlainTextEdit>(memo_)->setPlainText(decomposed + "\n");
+  QGuiApplication::clipboard()->setText(decomposed + "\n");
+  memo_->SetFocus();
+  QTest::keyClick(QtWidget(memo_), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(memo_->Text(), "ko\xE8ka\r\n");
 }
 
@@ -131,8 +133,10 @@ TEST_F(FieldsTest, MemoTextRoundTrip) {
     memo_->SetText(r.set);
     EXPECT_EQ(memo_->Text(), r.read) << r.name;
   }
-  // The last row did wrap on screen.
-  ASSERT_TRUE(WaitUntil([&] { return QtWidget<QPlainTextEdit>(memo_)->document()->firstBlock().lineCount() > 1; }));
+  // The last row did wrap on screen: its last letter is drawn below its first.
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(QtWidget(memo_))->textInterface();
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return text->characterRect(600).top() > text->characterRect(0).bottom(); }));
 }
 
 TEST_F(FieldsTest, TypedMemoLinesReadWithCrLf) {

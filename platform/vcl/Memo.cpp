@@ -1,0 +1,75 @@
+#include "platform/vcl/Memo.h"
+
+#include <algorithm>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/vcl/MemoText.h"
+#include "platform/vcl/MemoWidget.h"
+#include "platform/vcl/QtWidget.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace vcl {
+
+TMemo::TMemo(TWinControl* parent, int left, int top, int width, int height)
+    : TMemo(new MemoWidget(QtAccess::Parent(parent)), left, top, width, height) {}
+
+TMemo::TMemo(MemoWidget* widget, int left, int top, int width, int height) : TControl(*widget), widget_(widget) {
+  widget_->Adopt(this);  // deleted with the widget from now on
+  widget_->setGeometry(left, top, width, height);
+  NameAfterGroup(widget_);
+}
+
+TMemo::~TMemo() {
+  if (MemoWidget* w = widget_) {
+    widget_ = nullptr;
+    w->ReleaseFacade();
+    delete w;
+  }
+}
+
+void TMemo::SetText(const AnsiString& text) { widget_->ReplaceAll(memotext::AnsiToUtf8Lines(text)); }
+
+void TMemo::Clear() { widget_->ReplaceAll({}); }
+
+QString TMemo::UnicodeText() const {
+  const std::string_view t = widget_->Utf8();
+  QString u = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+  // Every way in keeps the breaks LF; a CR could only come from outside, and breaks too.
+  if (u.contains(u'\r')) {
+    u.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    u.replace(u'\r', u'\n');
+  }
+  return u.normalized(QString::NormalizationForm_C);
+}
+
+AnsiString TMemo::Text() const {
+  QString t = UnicodeText();
+  t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return rtl::UnicodeToAnsi(t);
+}
+
+int TMemo::LineCount() const {
+  const std::string_view t = widget_->Utf8();
+  if (t.empty()) return 0;
+  const long lines = widget_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+  return static_cast<int>(t.back() == '\n' ? lines - 1 : lines);
+}
+
+void TMemo::SelectAll() { widget_->SendScintilla(QsciScintillaBase::SCI_SELECTALL); }
+
+int TMemo::SelStart() const {
+  return static_cast<int>(widget_->OffsetOf(std::min(widget_->CaretPosition(), widget_->AnchorPosition())));
+}
+
+int TMemo::SelLength() const {
+  const long a = widget_->AnchorPosition(), c = widget_->CaretPosition();
+  return static_cast<int>(widget_->OffsetOf(std::max(a, c)) - widget_->OffsetOf(std::min(a, c)));
+}
+
+void TMemo::SetSelStart(int start) {
+  widget_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, widget_->PositionOf(std::max(0, start)));
+}
+
+bool TMemo::Focused() const { return widget_->hasFocus(); }
+
+}  // namespace vcl

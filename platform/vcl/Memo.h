@@ -1,0 +1,53 @@
+// The multi-line text field of the forms (the editor's word fields hold one word per
+// line, up to half a million lines each). Text crosses as Windows-1250: line breaks
+// read as CR LF where the user typed them, never where a long line wraps on screen;
+// SetText takes CR LF, LF or a lone CR. UnicodeText gives the text as typed, in
+// composed form, with LF breaks, for telling which characters the code page can hold.
+//
+// The field owns its editing widget (MemoWidget, inside the layer) rather than being
+// one, and offers the forms what every control does (Controls.h) and the text. Like
+// every control it lives as long as its widget, which its parent deletes.
+#pragma once
+
+#include <QString>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/vcl/Controls.h"
+
+namespace vcl {
+
+class MemoWidget;
+
+class TMemo : public TControl {
+ public:
+  TMemo(TWinControl* parent, int left, int top, int width, int height);
+  ~TMemo();
+
+  // Replaces the whole text in one step that undo does not take back.
+  void SetText(const AnsiString& text);
+  AnsiString Text() const;  // a character the code page cannot hold reads as "?"
+  QString UnicodeText() const;
+  // The text as Windows-1250 with LF line breaks, straight from the field, when the
+  // code page holds every character of it; false otherwise (then UnicodeText tells
+  // which character does not fit). A tenth of the time of going through UnicodeText.
+  bool StorableText(AnsiString& text) const;
+  void Clear();  // as SetText(""), the undo history with it
+  // The lines as the forms count them: "a" CR LF "b" CR LF is two lines, as is
+  // "a" CR LF "b"; an empty field has none.
+  int LineCount() const;
+
+  // Selection and caret, in characters (UTF-16 units) from the start of the text.
+  void SelectAll();
+  int SelStart() const;
+  int SelLength() const;
+  void SetSelStart(int start);  // puts the caret there, nothing selected; clamped
+
+  bool Focused() const;
+
+ private:
+  friend class MemoWidget;
+  TMemo(MemoWidget* widget, int left, int top, int width, int height);
+  MemoWidget* widget_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,219 @@
+#include "platform/vcl/MemoAccessible.h"
+
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+
+#include "platform/vcl/MemoText.h"
+#include "platform/vcl/MemoWidget.h"
+
+namespace vcl {
+namespace {
+
+using S = QsciScintillaBase;
+
+// A piece of text on its own, for running Qt's own word, sentence and line boundary
+// rules on the lines around an offset instead of on the whole text.
+class TextPiece : public QAccessibleTextInterface {
+ public:
+  explicit TextPiece(const QString& text) : text_(text) {}
+  QString text(int start, int end) const override { return text_.mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(text_.size()); }
+  // Not asked by the boundary rules.
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = *end = 0;
+    return {};
+  }
+
+ private:
+  const QString& text_;
+};
+
+enum class Side { Before, At, After };
+
+class MemoAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
+ public:
+  explicit MemoAccessible(MemoWidget* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.multiLine = true;
+    s.selectableText = true;
+    s.editable = true;
+    return s;
+  }
+
+  // ---- selection and caret ----
+
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || memo()->SendScintilla(S::SCI_GETSELECTIONEMPTY)) return;
+    *start = offset(memo()->SendScintilla(S::SCI_GETSELECTIONSTART));
+    *end = offset(memo()->SendScintilla(S::SCI_GETSELECTIONEND));
+  }
+  int selectionCount() const override { return memo()->SendScintilla(S::SCI_GETSELECTIONEMPTY) ? 0 : 1; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) memo()->SendScintilla(S::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(memo()->CaretPosition()));
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) memo()->Select(memo()->PositionOf(start), memo()->PositionOf(end));
+  }
+  int cursorPosition() const override { return offset(memo()->CaretPosition()); }
+  void setCursorPosition(int position) override {
+    memo()->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(memo()->PositionOf(position)));
+  }
+
+  // ---- text ----
+
+  int characterCount() const override { return static_cast<int>(memo()->Utf16Length()); }
+
+  QString text(int start, int end) const override {
+    memo()->FlushInsertion();
+    if (end < 0) end = characterCount();
+    return memo()->Range(memo()->PositionOf(start), memo()->PositionOf(end));
+  }
+
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return around(Side::Before, offset, type, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return around(Side::At, offset, type, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return around(Side::After, offset, type, start, end);
+  }
+
+  // ---- geometry ----
+
+  QRect characterRect(int offset) const override {
+    MemoWidget* m = memo();
+    const long pos = m->PositionOf(offset);
+    const int x = static_cast<int>(m->SendScintilla(S::SCI_POINTXFROMPOSITION, 0ul, pos));
+    const int y = static_cast<int>(m->SendScintilla(S::SCI_POINTYFROMPOSITION, 0ul, pos));
+    const long next = m->SendScintilla(S::SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
+    int width = 0;
+    if (next > pos && m->SendScintilla(S::SCI_POINTYFROMPOSITION, 0ul, next) == y)
+      width = static_cast<int>(m->SendScintilla(S::SCI_POINTXFROMPOSITION, 0ul, next)) - x;
+    else if (next > pos)
+      width = QFontMetrics(m->font()).horizontalAdvance(m->Range(pos, next));
+    const int height = static_cast<int>(
+        m->SendScintilla(S::SCI_TEXTHEIGHT, static_cast<unsigned long>(m->SendScintilla(S::SCI_LINEFROMPOSITION, pos))));
+    return QRect(m->viewport()->mapToGlobal(QPoint(x, y)), QSize(width, height));
+  }
+
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint p = memo()->viewport()->mapFromGlobal(point);
+    const long pos = memo()->SendScintilla(S::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()), p.y());
+    return pos < 0 ? -1 : offset(pos);
+  }
+
+  void scrollToSubstring(int start, int end) override {
+    memo()->SendScintilla(S::SCI_SCROLLRANGE, static_cast<unsigned long>(memo()->PositionOf(end)),
+                          memo()->PositionOf(start));
+  }
+
+  QString attributes(int, int* start, int* end) const override {
+    // One font and one colour for the whole text.
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+  // ---- editing ----
+
+  void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    MemoWidget* m = memo();
+    const QByteArray bytes = memotext::UnicodeToUtf8Lines(text);
+    m->SendScintilla(S::SCI_SETTARGETRANGE, static_cast<unsigned long>(m->PositionOf(start)), m->PositionOf(end));
+    m->SendScintilla(S::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+  }
+
+ private:
+  MemoWidget* memo() const { return static_cast<MemoWidget*>(widget()); }
+  int offset(long position) const { return static_cast<int>(memo()->OffsetOf(position)); }
+
+  // Qt's own rules for the piece of text before, at or after an offset, run on the
+  // lines around it. Words, sentences and lines never run across a line break, so the
+  // answer is the one for the whole text unless it reaches the edge of the lines
+  // looked at; then more lines are taken.
+  QString around(Side side, int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
+    MemoWidget* m = memo();
+    m->FlushInsertion();
+    *start = *end = -1;
+    const int count = characterCount();
+    if (offset == -1) offset = count;
+    if (offset < 0 || offset > count) return {};
+    if (type == QAccessible::NoBoundary) {
+      if (side != Side::At) return {};
+      *start = 0;
+      *end = count;
+      return m->Range(0, static_cast<long>(m->Utf8().size()));
+    }
+    const long lines = m->SendScintilla(S::SCI_GETLINECOUNT);
+    const long line = m->SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m->PositionOf(offset)));
+    for (long span = 1;; span *= 4) {
+      const long first = std::max(0l, line - span), last = std::min(lines - 1, line + span);
+      const long from = m->SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+      const long to = last + 1 < lines ? m->SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
+                                       : static_cast<long>(m->Utf8().size());
+      const QString piece = m->Range(from, to);
+      const int base = this->offset(from);
+      TextPiece text(piece);
+      int s = -1, e = -1;
+      QString found;
+      switch (side) {
+        case Side::Before: found = text.QAccessibleTextInterface::textBeforeOffset(offset - base, type, &s, &e); break;
+        case Side::At: found = text.QAccessibleTextInterface::textAtOffset(offset - base, type, &s, &e); break;
+        case Side::After: found = text.QAccessibleTextInterface::textAfterOffset(offset - base, type, &s, &e); break;
+      }
+      const bool atStart = first > 0 && s <= 0;
+      const bool atEnd = last < lines - 1 && (e < 0 || e >= piece.size());
+      if (atStart || atEnd) continue;
+      if (s >= 0) {
+        *start = s + base;
+        *end = e + base;
+      }
+      return found;
+    }
+  }
+};
+
+QAccessibleInterface* memoFactory(const QString& className, QObject* object) {
+  // The widget has no meta-object of its own, so it is asked about under its base
+  // class's name, before the base class's factory, which was installed earlier.
+  if (className == QLatin1String("QsciScintillaBase"))
+    if (auto* memo = dynamic_cast<MemoWidget*>(object)) return new MemoAccessible(memo);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallMemoAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(memoFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace vcl

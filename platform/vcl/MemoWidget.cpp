@@ -1,0 +1,420 @@
+#include "platform/vcl/MemoWidget.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyleHints>
+#include <cmath>
+
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/MemoAccessible.h"
+#include "platform/vcl/MemoText.h"
+
+namespace vcl {
+namespace {
+
+using S = QsciScintillaBase;
+
+// A key of the platform's text fields and the widget command that does the same.
+struct StandardKey {
+  QKeySequence::StandardKey key;
+  unsigned command;
+};
+
+// In the order Qt's own text field tries them, so that where two bindings share keys
+// the same one wins. Home and End keep to the line as it is shown, like Qt's.
+constexpr StandardKey kStandardKeys[] = {
+    {QKeySequence::Undo, S::SCI_UNDO},
+    {QKeySequence::Redo, S::SCI_REDO},
+    {QKeySequence::Cut, S::SCI_CUT},
+    {QKeySequence::Copy, S::SCI_COPY},
+    {QKeySequence::Paste, S::SCI_PASTE},
+    {QKeySequence::SelectAll, S::SCI_SELECTALL},
+    {QKeySequence::MoveToNextChar, S::SCI_CHARRIGHT},
+    {QKeySequence::MoveToPreviousChar, S::SCI_CHARLEFT},
+    {QKeySequence::SelectNextChar, S::SCI_CHARRIGHTEXTEND},
+    {QKeySequence::SelectPreviousChar, S::SCI_CHARLEFTEXTEND},
+    {QKeySequence::MoveToNextWord, S::SCI_WORDRIGHT},
+    {QKeySequence::MoveToPreviousWord, S::SCI_WORDLEFT},
+    {QKeySequence::SelectNextWord, S::SCI_WORDRIGHTEXTEND},
+    {QKeySequence::SelectPreviousWord, S::SCI_WORDLEFTEXTEND},
+    {QKeySequence::MoveToNextLine, S::SCI_LINEDOWN},
+    {QKeySequence::MoveToPreviousLine, S::SCI_LINEUP},
+    {QKeySequence::SelectNextLine, S::SCI_LINEDOWNEXTEND},
+    {QKeySequence::SelectPreviousLine, S::SCI_LINEUPEXTEND},
+    {QKeySequence::MoveToStartOfLine, S::SCI_HOMEDISPLAY},
+    {QKeySequence::MoveToEndOfLine, S::SCI_LINEENDDISPLAY},
+    {QKeySequence::SelectStartOfLine, S::SCI_HOMEDISPLAYEXTEND},
+    {QKeySequence::SelectEndOfLine, S::SCI_LINEENDDISPLAYEXTEND},
+    {QKeySequence::MoveToStartOfBlock, S::SCI_HOME},
+    {QKeySequence::MoveToEndOfBlock, S::SCI_LINEEND},
+    {QKeySequence::SelectStartOfBlock, S::SCI_HOMEEXTEND},
+    {QKeySequence::SelectEndOfBlock, S::SCI_LINEENDEXTEND},
+    {QKeySequence::MoveToStartOfDocument, S::SCI_DOCUMENTSTART},
+    {QKeySequence::MoveToEndOfDocument, S::SCI_DOCUMENTEND},
+    {QKeySequence::SelectStartOfDocument, S::SCI_DOCUMENTSTARTEXTEND},
+    {QKeySequence::SelectEndOfDocument, S::SCI_DOCUMENTENDEXTEND},
+    {QKeySequence::MoveToNextPage, S::SCI_PAGEDOWN},
+    {QKeySequence::MoveToPreviousPage, S::SCI_PAGEUP},
+    {QKeySequence::SelectNextPage, S::SCI_PAGEDOWNEXTEND},
+    {QKeySequence::SelectPreviousPage, S::SCI_PAGEUPEXTEND},
+    {QKeySequence::Delete, S::SCI_CLEAR},
+    {QKeySequence::DeleteEndOfWord, S::SCI_DELWORDRIGHT},
+    {QKeySequence::DeleteStartOfWord, S::SCI_DELWORDLEFT},
+    {QKeySequence::DeleteEndOfLine, S::SCI_DELLINERIGHT},
+    {QKeySequence::InsertParagraphSeparator, S::SCI_NEWLINE},
+    {QKeySequence::InsertLineSeparator, S::SCI_NEWLINE},
+};
+
+// What Qt's text fields take as typed text: not with Ctrl (or Ctrl+Shift) alone, which
+// make shortcuts; printable characters, private-use ones and formatting marks.
+bool isTypedText(const QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty()) return false;
+  const QChar c = text.at(0);
+  if (c.category() == QChar::Other_Format) return true;
+  const Qt::KeyboardModifiers m = event->modifiers() & ~Qt::KeypadModifier;
+  if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+  return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+         (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+// The clipboard's or the X primary selection's copy of a selection. The text is made
+// only when another program asks for it: selecting all of half a million lines costs
+// a copy of the bytes, not a conversion.
+class Utf8MimeData : public QMimeData {
+ public:
+  explicit Utf8MimeData(QByteArray utf8) : utf8_(std::move(utf8)) {}
+  QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+  bool hasFormat(const QString& mimeType) const override { return mimeType == u"text/plain"; }
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+    if (mimeType != u"text/plain") return {};
+    return QString::fromUtf8(utf8_);
+  }
+
+ private:
+  QByteArray utf8_;
+};
+
+// A mouse event with only Shift kept: Ctrl and Alt would make word-wise or column
+// selections, which a plain text field does not.
+QMouseEvent plainMouse(const QMouseEvent* e) {
+  return QMouseEvent(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                     e->modifiers() & Qt::ShiftModifier, e->pointingDevice());
+}
+
+}  // namespace
+
+MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
+  InstallMemoAccessibility();  // after the base class has installed its own: ours is asked first
+
+  // A document without style bytes: the text takes one byte per byte, nothing more.
+  const long doc = SendScintilla(SCI_CREATEDOCUMENT, 0ul, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+  SendScintilla(SCI_SETDOCPOINTER, 0ul, reinterpret_cast<void*>(doc));
+  SendScintilla(SCI_RELEASEDOCUMENT, 0ul, reinterpret_cast<void*>(doc));
+
+  SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
+  SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_LF));
+  SendScintilla(SCI_SETPASTECONVERTENDINGS, 1l);
+  for (int margin = 0, n = static_cast<int>(SendScintilla(SCI_GETMARGINS)); margin < n; ++margin)
+    SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0l);
+  SendScintilla(SCI_SETMARGINLEFT, 0ul, 3l);
+  SendScintilla(SCI_SETMARGINRIGHT, 0ul, 3l);
+  SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WORD));
+  SendScintilla(SCI_SETHSCROLLBAR, 0l);
+  SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0l);
+  SendScintilla(SCI_SETMULTIPLESELECTION, 0l);
+  SendScintilla(SCI_USEPOPUP, static_cast<long>(SC_POPUP_NEVER));
+  SendScintilla(SCI_SETBUFFEREDDRAW, 0l);  // Qt draws into a buffer of its own
+  SendScintilla(SCI_SETCARETPERIOD, static_cast<long>(QGuiApplication::styleHints()->cursorFlashTime() / 2));
+  // Only the keys of a plain text field: keyPressEvent maps the platform's bindings.
+  SendScintilla(SCI_CLEARALLCMDKEYS);
+  // Only the moments before a change are reported. Scintilla's own reports of a change
+  // made the Qt binding count the characters from the start of the text every time,
+  // whether a screen reader listened or not.
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+  applyLooks();
+
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+            onModified(position, type, length);
+          });
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
+}
+
+MemoWidget::~MemoWidget() {
+  if (TMemo* f = facade_) {
+    facade_ = nullptr;
+    f->widget_ = nullptr;
+    delete f;
+  }
+}
+
+std::string_view MemoWidget::Utf8() const {
+  const auto* p = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+  return {p, static_cast<size_t>(SendScintilla(SCI_GETLENGTH))};
+}
+
+void MemoWidget::ReplaceAll(std::string_view utf8) {
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0l);
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1l);
+  SendScintilla(SCI_SETSAVEPOINT);
+  SendScintilla(SCI_GOTOPOS, 0l);
+}
+
+QString MemoWidget::Range(long start, long end) const {
+  if (end <= start) return QString();
+  const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+  return p ? QString::fromUtf8(p, end - start) : QString();
+}
+
+qsizetype MemoWidget::OffsetOf(long position) const {
+  const std::string_view t = Utf8();
+  return memotext::Utf16Length(t.data(), std::min<size_t>(static_cast<size_t>(std::max(0l, position)), t.size()));
+}
+
+long MemoWidget::PositionOf(qsizetype offset) const {
+  const std::string_view t = Utf8();
+  return static_cast<long>(memotext::BytesOfUtf16(t.data(), t.size(), offset));
+}
+
+qsizetype MemoWidget::Utf16Length() const {
+  const std::string_view t = Utf8();
+  return memotext::Utf16Length(t.data(), t.size());
+}
+
+void MemoWidget::Select(long anchor, long caret) { SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret); }
+
+// ---- looks ----
+
+void MemoWidget::applyLooks() {
+  const QFont f = font();
+  SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), f.family().toUtf8().constData());
+  // The widget measures fonts in points; a font given in pixels is converted at the
+  // screen's resolution, so that 11 pixels stay 11 pixels.
+  const double points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / logicalDpiY();
+  SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(STYLE_DEFAULT),
+                std::lround(points * static_cast<int>(SC_FONT_SIZE_MULTIPLIER)));
+  SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.weight()));
+  SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.italic()));
+  const QPalette& p = palette();
+  const QPalette::ColorGroup g = isEnabled() ? QPalette::Active : QPalette::Disabled;
+  SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Text));
+  SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Base));
+  SendScintilla(SCI_STYLECLEARALL);
+  SendScintilla(SCI_SETSELFORE, 1ul, p.color(g, QPalette::HighlightedText));
+  SendScintilla(SCI_SETSELBACK, 1ul, p.color(g, QPalette::Highlight));
+  SendScintilla(SCI_SETCARETFORE, p.color(g, QPalette::Text));
+}
+
+void MemoWidget::changeEvent(QEvent* event) {
+  QsciScintillaBase::changeEvent(event);
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+    case QEvent::StyleChange:
+      applyLooks();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- keyboard ----
+
+bool MemoWidget::focusNextPrevChild(bool next) {
+  // Tab and Shift+Tab move the focus; the base class would type a tab.
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool MemoWidget::runStandardKey(QKeyEvent* event) {
+  for (const StandardKey& k : kStandardKeys) {
+    if (!event->matches(k.key)) continue;
+    unsigned command = k.command;
+    const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
+    switch (k.key) {
+      case QKeySequence::DeleteEndOfWord:
+      case QKeySequence::DeleteStartOfWord:
+      case QKeySequence::DeleteEndOfLine:
+        if (selection) command = SCI_CLEAR;  // a selection goes first, as in Qt's fields
+        break;
+      case QKeySequence::SelectPreviousLine:
+      case QKeySequence::SelectNextLine: {
+        // On the first or last line shown, Qt's fields select to the start or the end.
+        const long caret = CaretPosition();
+        const long displayLine = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret);
+        const long lineHeight = SendScintilla(SCI_TEXTHEIGHT, 0ul);
+        const bool up = k.key == QKeySequence::SelectPreviousLine;
+        const long top = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, 0l);
+        const long bottom = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, SendScintilla(SCI_GETLENGTH));
+        if (up && displayLine - top < lineHeight) command = SCI_DOCUMENTSTARTEXTEND;
+        if (!up && bottom - displayLine < lineHeight) command = SCI_DOCUMENTENDEXTEND;
+        break;
+      }
+      default:
+        break;
+    }
+    SendScintilla(command);
+    return true;
+  }
+  return false;
+}
+
+void MemoWidget::keyPressEvent(QKeyEvent* event) {
+  if (runStandardKey(event)) {
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+    SendScintilla(SCI_DELETEBACK);
+    event->accept();
+    return;
+  }
+  if (isTypedText(event)) {
+    if (event->text().at(0).isPrint()) {
+      QsciScintillaBase::keyPressEvent(event);  // no key is bound there any more: it types the text
+    } else {
+      // A character beyond 16 bits, a private-use one: the base class would drop it.
+      SendScintilla(SCI_REPLACESEL, memotext::UnicodeToUtf8Lines(event->text()).constData());
+      event->accept();
+    }
+    return;
+  }
+  event->ignore();
+}
+
+// ---- mouse ----
+
+void MemoWidget::mousePressEvent(QMouseEvent* event) {
+  QMouseEvent plain = plainMouse(event);
+  QsciScintillaBase::mousePressEvent(&plain);
+  event->setAccepted(plain.isAccepted());
+}
+
+void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  QMouseEvent plain = plainMouse(event);
+  QsciScintillaBase::mouseDoubleClickEvent(&plain);
+  event->setAccepted(plain.isAccepted());
+}
+
+void MemoWidget::mouseMoveEvent(QMouseEvent* event) {
+  QMouseEvent plain = plainMouse(event);
+  QsciScintillaBase::mouseMoveEvent(&plain);
+  event->setAccepted(plain.isAccepted());
+}
+
+void MemoWidget::mouseReleaseEvent(QMouseEvent* event) {
+  QMouseEvent plain = plainMouse(event);
+  QsciScintillaBase::mouseReleaseEvent(&plain);
+  event->setAccepted(plain.isAccepted());
+}
+
+// ---- clipboard ----
+
+QMimeData* MemoWidget::toMimeData(const QByteArray& text, bool) const { return new Utf8MimeData(text); }
+
+QByteArray MemoWidget::fromMimeData(const QMimeData* source, bool& rectangular) const {
+  rectangular = false;
+  return memotext::UnicodeToUtf8Lines(source->text());
+}
+
+// ---- context menu ----
+
+QMenu* MemoWidget::CreateContextMenu() {
+  // The texts of Qt's own text fields, so that the translation Qt was given (Czech
+  // here) names them; with the shortcuts beside them, as there.
+  auto* menu = new QMenu(this);
+  const bool showKeys = QGuiApplication::styleHints()->showShortcutsInContextMenus();
+  auto add = [&](const char* objectName, const char* text, QKeySequence::StandardKey key, bool enabled, auto run) {
+    QString label = QCoreApplication::translate("QWidgetTextControl", text);
+    if (showKeys && key != QKeySequence::UnknownKey)
+      label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    QAction* a = menu->addAction(label);
+    a->setObjectName(QLatin1String(objectName));
+    a->setEnabled(enabled);
+    connect(a, &QAction::triggered, this, run);
+  };
+  const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
+  add("edit-undo", "&Undo", QKeySequence::Undo, SendScintilla(SCI_CANUNDO) != 0, [this] { SendScintilla(SCI_UNDO); });
+  add("edit-redo", "&Redo", QKeySequence::Redo, SendScintilla(SCI_CANREDO) != 0, [this] { SendScintilla(SCI_REDO); });
+  menu->addSeparator();
+  add("edit-cut", "Cu&t", QKeySequence::Cut, selection, [this] { SendScintilla(SCI_CUT); });
+  add("edit-copy", "&Copy", QKeySequence::Copy, selection, [this] { SendScintilla(SCI_COPY); });
+  add("edit-paste", "&Paste", QKeySequence::Paste, SendScintilla(SCI_CANPASTE) != 0, [this] { SendScintilla(SCI_PASTE); });
+  add("edit-delete", "Delete", QKeySequence::UnknownKey, selection, [this] { SendScintilla(SCI_CLEAR); });
+  menu->addSeparator();
+  add("select-all", "Select All", QKeySequence::SelectAll, SendScintilla(SCI_GETLENGTH) > 0,
+      [this] { SendScintilla(SCI_SELECTALL); });
+  return menu;
+}
+
+void MemoWidget::contextMenuEvent(QContextMenuEvent* event) {
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    const long caret = CaretPosition();
+    at = viewport()->mapToGlobal(QPoint(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret)),
+                                        static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret) +
+                                                         SendScintilla(SCI_TEXTHEIGHT, 0ul))));
+  }
+  QMenu* menu = CreateContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(at);
+  event->accept();
+}
+
+// ---- what a screen reader hears ----
+
+void MemoWidget::onModified(int position, int type, int length) {
+  if (!QAccessible::isActive()) return;
+  FlushInsertion();  // the change reported before is complete by now
+  if (type & SC_MOD_BEFOREDELETE) {
+    QAccessibleTextRemoveEvent ev(this, static_cast<int>(OffsetOf(position)), Range(position, position + length));
+    QAccessible::updateAccessibility(&ev);
+  } else if (type & SC_MOD_BEFOREINSERT) {
+    pendingInsertAt_ = position;
+    pendingInsertLength_ = length;
+  }
+}
+
+void MemoWidget::FlushInsertion() {
+  if (pendingInsertAt_ < 0) return;
+  const long at = pendingInsertAt_;
+  pendingInsertAt_ = -1;
+  QAccessibleTextInsertEvent ev(this, static_cast<int>(OffsetOf(at)), Range(at, at + pendingInsertLength_));
+  QAccessible::updateAccessibility(&ev);
+}
+
+void MemoWidget::onUpdateUi(int) {
+  if (!QAccessible::isActive()) {
+    pendingInsertAt_ = -1;
+    return;
+  }
+  FlushInsertion();
+  const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
+  if (selection || hadSelection_) {
+    const long s = SendScintilla(SCI_GETSELECTIONSTART), e = SendScintilla(SCI_GETSELECTIONEND);
+    QAccessibleTextSelectionEvent ev(this, static_cast<int>(OffsetOf(s)), static_cast<int>(OffsetOf(e)));
+    ev.setCursorPosition(static_cast<int>(OffsetOf(CaretPosition())));
+    QAccessible::updateAccessibility(&ev);
+  }
+  hadSelection_ = selection;
+  const qsizetype caret = OffsetOf(CaretPosition());
+  if (caret != caretOffset_) {
+    caretOffset_ = caret;
+    QAccessibleTextCursorEvent ev(this, static_cast<int>(caret));
+    QAccessible::updateAccessibility(&ev);
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,84 @@
+// The editing widget behind TMemo, inside the layer only: a Scintilla view set up as a
+// plain multi-line text field. It keeps half a million lines in a few megabytes and
+// fills, selects, deletes and undoes them in milliseconds, where Qt's own text field
+// builds a block and a layout per line.
+//
+// Set up as a plain field: no margins, line numbers or folding; long lines wrapped on
+// screen (visible lines first, the rest while the program is idle); the window's font
+// and palette; Tab and Shift+Tab move the keyboard focus; only the keys of the
+// platform's own text fields (Qt's standard key bindings), none of the editor commands
+// Scintilla adds; our context menu in the language Qt was given; mouse selections
+// always plain (never a column selection). Screen readers get our interface
+// (MemoAccessible), which counts UTF-16 offsets quickly, in place of Scintilla's,
+// which counts them from the start of the text on every change.
+#pragma once
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+class QMenu;
+
+namespace vcl {
+
+class TMemo;
+
+class MemoWidget : public QsciScintillaBase {
+ public:
+  explicit MemoWidget(QWidget* parent);
+  ~MemoWidget() override;  // deletes its TMemo
+  TMemo* Facade() const { return facade_; }
+  void Adopt(TMemo* facade) { facade_ = facade; }
+  void ReleaseFacade() { facade_ = nullptr; }
+
+  // The whole text, UTF-8 with LF line breaks, valid until the next change.
+  std::string_view Utf8() const;
+  // Replaces the text at once: not a step that undo takes back, and the undo history
+  // starts afresh. The caret goes to the start.
+  void ReplaceAll(std::string_view utf8);
+  QString Range(long start, long end) const;  // the text between two byte positions
+
+  // UTF-16 offsets, as Qt counts characters, against byte positions in Utf8().
+  qsizetype OffsetOf(long position) const;
+  long PositionOf(qsizetype offset) const;
+  qsizetype Utf16Length() const;
+
+  long CaretPosition() const { return SendScintilla(SCI_GETCURRENTPOS); }
+  long AnchorPosition() const { return SendScintilla(SCI_GETANCHOR); }
+  void Select(long anchor, long caret);
+
+  // Tells a screen reader of an insertion not yet told (it is told when the widget
+  // next updates, once the insertion is complete).
+  void FlushInsertion();
+
+  // The same menu a mouse click opens; the caller owns it.
+  QMenu* CreateContextMenu();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+  QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+ private:
+  void applyLooks();
+  bool runStandardKey(QKeyEvent* event);
+  void onModified(int position, int type, int length);
+  void onUpdateUi(int updated);
+
+  TMemo* facade_ = nullptr;
+  long pendingInsertAt_ = -1;  // a change a screen reader has still to hear of
+  long pendingInsertLength_ = 0;
+  qsizetype caretOffset_ = -1;
+  bool hadSelection_ = false;
+};
+
+}  // namespace vcl
