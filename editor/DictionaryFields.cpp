@@ -1,24 +1,42 @@
 #include "editor/DictionaryFields.h"
 
+#include <algorithm>
+
 #include "editor/Storable.h"
 #include "editor/WordFields.h"
 #include "platform/rtl/CodePage.h"
 
 namespace editor {
 
-store::Dictionary DictionaryOfFields(const QString& name, const vcl::TEdit& language1, const vcl::TMemo& words1,
-                                     const vcl::TEdit& language2, const vcl::TMemo& words2) {
-  const QString l1 = language1.UnicodeText(), w1 = words1.UnicodeText();
-  const QString l2 = language2.UnicodeText(), w2 = words2.UnicodeText();
-  RequireStorable(name, Field::Line);
-  RequireStorable(l1, Field::Line);
-  RequireStorable(w1, Field::Words);
-  RequireStorable(l2, Field::Line);
-  RequireStorable(w2, Field::Words);
+namespace {
+
+// A word field's words. The field's own quick reading serves when the code page holds
+// all of its text and it has neither a Ctrl+Z nor a word "---"; otherwise its composed
+// text goes through RequireStorable, which throws for the first offence.
+std::vector<AnsiString> wordsOf(const vcl::TMemo& field) {
+  AnsiString text;
+  if (field.StorableText(text) && text.find('\x1A') == AnsiString::npos) {
+    std::vector<AnsiString> words = ReadWordField(text);
+    if (std::find(words.begin(), words.end(), "---") == words.end()) return words;
+  }
+  const QString unicode = field.UnicodeText();
+  RequireStorable(unicode, Field::Words);
   // The word fields' line breaks read as LF here; the word-field rule takes LF as well
   // as CR LF.
-  return {rtl::UnicodeToAnsi(l1), ReadWordField(rtl::UnicodeToAnsi(w1)), rtl::UnicodeToAnsi(l2),
-          ReadWordField(rtl::UnicodeToAnsi(w2))};
+  return ReadWordField(rtl::UnicodeToAnsi(unicode));
+}
+
+}  // namespace
+
+store::Dictionary DictionaryOfFields(const QString& name, const vcl::TEdit& language1, const vcl::TMemo& words1,
+                                     const vcl::TEdit& language2, const vcl::TMemo& words2) {
+  const QString l1 = language1.UnicodeText(), l2 = language2.UnicodeText();
+  RequireStorable(name, Field::Line);
+  RequireStorable(l1, Field::Line);
+  std::vector<AnsiString> w1 = wordsOf(words1);
+  RequireStorable(l2, Field::Line);
+  std::vector<AnsiString> w2 = wordsOf(words2);
+  return {rtl::UnicodeToAnsi(l1), std::move(w1), rtl::UnicodeToAnsi(l2), std::move(w2)};
 }
 
 }  // namespace editor

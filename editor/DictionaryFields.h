@@ -9,9 +9,9 @@
 
 namespace editor {
 
-// Each field's text is taken once and checked by RequireStorable, in the order `name`
-// (when given), first language, first words, second language, second words; the first
-// offence throws.
+// Each field's text is taken once (a word field's twice when it holds an offence) and
+// checked as RequireStorable does, in the order `name` (when given), first language,
+// first words, second language, second words; the first offence throws.
 store::Dictionary DictionaryOfFields(const QString& name, const vcl::TEdit& language1, const vcl::TMemo& words1,
                                      const vcl::TEdit& language2, const vcl::TMemo& words2);
 

@@ -15,6 +15,10 @@ QString AnsiToUnicode(const AnsiString& text);
 QString AnsiToUnicodeFoldingCRLF(const AnsiString& text);
 // A character the code page cannot hold becomes "?".
 AnsiString UnicodeToAnsi(const QString& text);
+// UTF-8 text as Windows-1250 when the code page holds every character of it; false
+// (and `out` empty) when it does not or the text is not well-formed. Such a text is
+// in composed form already, as the code page has no combining marks.
+bool Utf8ToAnsiIfEncodable(const char* utf8, std::size_t length, AnsiString& out);
 // Index (in UTF-16 units) of the first character the code page cannot hold, or -1.
 qsizetype FirstUnencodable(const QString& text);
 // That character itself (a surrogate pair stays whole), empty when all fit.

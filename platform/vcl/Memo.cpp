@@ -34,6 +34,7 @@ void TMemo::Clear() { widget_->ReplaceAll({}); }
 QString TMemo::UnicodeText() const {
   const std::string_view t = widget_->Utf8();
   QString u = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+  if (memotext::BelowCombiningMarks(t.data(), t.size())) return u;  // composed already
   // Every way in keeps the breaks LF; a CR could only come from outside, and breaks too.
   if (u.contains(u'\r')) {
     u.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -42,10 +43,23 @@ QString TMemo::UnicodeText() const {
   return u.normalized(QString::NormalizationForm_C);
 }
 
+bool TMemo::StorableText(AnsiString& text) const {
+  const std::string_view t = widget_->Utf8();
+  if (t.find('\r') != std::string_view::npos) return false;  // breaks to fold: the slow way
+  return rtl::Utf8ToAnsiIfEncodable(t.data(), t.size(), text);
+}
+
 AnsiString TMemo::Text() const {
-  QString t = UnicodeText();
-  t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return rtl::UnicodeToAnsi(t);
+  // Each LF widened to CR LF in one pass (QString::replace takes half a second for
+  // half a million of them).
+  const AnsiString lf = rtl::UnicodeToAnsi(UnicodeText());
+  AnsiString crlf;
+  crlf.reserve(lf.size() + static_cast<size_t>(std::count(lf.begin(), lf.end(), '\n')));
+  for (char c : lf) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
 }
 
 int TMemo::LineCount() const {

@@ -26,6 +26,10 @@ QByteArray UnicodeToUtf8Lines(const QString& text);
 // character beyond 16 bits.
 qsizetype Utf16Length(const char* utf8, std::size_t bytes);
 
+// Whether every character of the UTF-8 text lies below U+0300, where the combining
+// marks begin: such a text is in composed form as it stands.
+bool BelowCombiningMarks(const char* utf8, std::size_t bytes);
+
 // How many bytes from the start of the UTF-8 text hold its first `units` UTF-16 units;
 // an offset between the two halves of a pair counts the whole character. Never more
 // than `bytes`.

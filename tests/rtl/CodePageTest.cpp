@@ -50,6 +50,35 @@ TEST(CodePage, CharactersOutsideTheCodePage) {
   EXPECT_EQ(FirstUnencodableChar(QString::fromUtf8("žluťoučký")), QString());
 }
 
+TEST(CodePage, Utf8StraightToWindows1250WhenEveryCharacterFits) {
+  struct Row {
+    const char* name;
+    std::string utf8;
+    bool fits;
+    AnsiString bytes;
+  } rows[] = {
+      {"ASCII with breaks and NUL", std::string("a\nb\r\n\0c", 8), true, AnsiString("a\nb\r\n\0c", 8)},
+      {"Czech letters", "žluťoučký kůň", true, AnsiString("\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2")},
+      {"three-byte characters of the code page", "„1 €“ – ™", true, AnsiString("\x84" "1 \x80\x93 \x96 \x99")},
+      {"no-break space and caron", "a\u00A0\u02C7", true, AnsiString("a\xA0\xA1")},
+      {"the empty text", "", true, ""},
+      {"a letter the code page lacks", "pes Жук", false, ""},
+      {"beyond 16 bits", "a😀", false, ""},
+      {"a combining mark (decomposed letter)", "koc\u030Cka", false, ""},
+      {"a cut-off sequence", "ab\xC5", false, ""},
+      {"a stray continuation byte", "a\xBF" "b", false, ""},
+      {"an overlong form of a slash", "a\xC0\xAF", false, ""},
+  };
+  for (const Row& r : rows) {
+    AnsiString out = "left over";
+    EXPECT_EQ(Utf8ToAnsiIfEncodable(r.utf8.data(), r.utf8.size(), out), r.fits) << r.name;
+    EXPECT_EQ(out, r.bytes) << r.name;
+    if (r.fits) {
+      EXPECT_EQ(out, UnicodeToAnsi(QString::fromUtf8(r.utf8.data(), static_cast<qsizetype>(r.utf8.size())))) << r.name;
+    }
+  }
+}
+
 TEST(CodePage, FoldingCRLFLeavesLoneBreaksAlone) {
   EXPECT_EQ(AnsiToUnicodeFoldingCRLF("a\r\nb\nc\rd\r\n\r\n\xE8"), QString::fromUtf8("a\nb\nc\rd\n\nč"));
   EXPECT_EQ(AnsiToUnicodeFoldingCRLF(""), QString());
