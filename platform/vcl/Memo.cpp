@@ -27,9 +27,11 @@ TMemo::~TMemo() {
   }
 }
 
-void TMemo::SetText(const AnsiString& text) { widget_->ReplaceAll(memotext::AnsiToUtf8Lines(text)); }
+void TMemo::SetText(const AnsiString& text) {
+  widget_->ReplaceAll(memotext::AnsiToUtf8Lines(text), widget_->Widths().WidestAnsi(text));
+}
 
-void TMemo::Clear() { widget_->ReplaceAll({}); }
+void TMemo::Clear() { widget_->ReplaceAll({}, 0); }
 
 QString TMemo::UnicodeText() const {
   const std::string_view t = widget_->Utf8();

@@ -86,7 +86,7 @@ class MemoAccessible : public QAccessibleWidget,
   int characterCount() const override { return static_cast<int>(memo()->Utf16Length()); }
 
   QString text(int start, int end) const override {
-    memo()->FlushInsertion();
+    memo()->SettleChange();
     if (end < 0) end = characterCount();
     return memo()->Range(memo()->PositionOf(start), memo()->PositionOf(end));
   }
@@ -158,7 +158,7 @@ class MemoAccessible : public QAccessibleWidget,
   // looked at; then more lines are taken.
   QString around(Side side, int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
     MemoWidget* m = memo();
-    m->FlushInsertion();
+    m->SettleChange();
     *start = *end = -1;
     const int count = characterCount();
     if (offset == -1) offset = count;

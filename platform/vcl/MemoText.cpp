@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,10 +13,11 @@
 namespace vcl::memotext {
 namespace {
 
-// The UTF-8 form of each Windows-1250 byte: up to three bytes and their count.
+// The UTF-8 form of each Windows-1250 byte: up to three bytes (copied as four) and
+// their count. CR is written as LF.
 struct Utf8Char {
-  char bytes[3];
-  unsigned char size;
+  char bytes[4];
+  unsigned size;
 };
 
 const std::array<Utf8Char, 256>& utf8OfAnsi() {
@@ -23,9 +25,10 @@ const std::array<Utf8Char, 256>& utf8OfAnsi() {
     std::array<Utf8Char, 256> t{};
     for (int b = 0; b < 256; ++b) {
       const QByteArray u = rtl::AnsiToUnicode(AnsiString(1, static_cast<char>(b))).toUtf8();
-      t[b].size = static_cast<unsigned char>(u.size());
+      t[b].size = static_cast<unsigned>(u.size());
       for (qsizetype i = 0; i < u.size() && i < 3; ++i) t[b].bytes[i] = u[i];
     }
+    t['\r'].bytes[0] = '\n';
     return t;
   }();
   return table;
@@ -38,26 +41,30 @@ inline unsigned unitsOf(unsigned char b) { return (b & 0xC0) != 0x80 ? 1u + (b >
 }  // namespace
 
 std::string AnsiToUtf8Lines(const AnsiString& text) {
+  // Without a branch on the kind of byte, which mixed Czech text mispredicts: each
+  // byte's form is copied whole and the end moves on by its size; an LF after a CR
+  // (already written as LF) moves it on by nothing.
   const auto& table = utf8OfAnsi();
-  std::string out;
-  out.resize(text.size() * 3);
-  char* d = out.data();
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
+  size_t size = 0;
+  unsigned char previous = 0;
   for (size_t i = 0; i < n; ++i) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      if (b == '\r') {
-        *d++ = '\n';
-        if (i + 1 < n && text[i + 1] == '\n') ++i;
-      } else {
-        *d++ = static_cast<char>(b);
-      }
-      continue;
-    }
-    const Utf8Char& c = table[b];
-    for (unsigned k = 0; k < c.size; ++k) *d++ = c.bytes[k];
+    const unsigned char b = s[i];
+    size += b == '\n' && previous == '\r' ? 0 : table[b].size;
+    previous = b;
   }
-  out.resize(static_cast<size_t>(d - out.data()));
+  std::string out(size + sizeof(Utf8Char::bytes), '\0');  // room for the last copy
+  char* d = out.data();
+  previous = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char b = s[i];
+    const Utf8Char& c = table[b];
+    std::memcpy(d, c.bytes, sizeof c.bytes);
+    d += b == '\n' && previous == '\r' ? 0 : c.size;
+    previous = b;
+  }
+  out.resize(size);
   return out;
 }
 

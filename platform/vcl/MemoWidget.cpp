@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 #include <QStyleHints>
 #include <cmath>
 
@@ -127,8 +128,11 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
     SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0l);
   SendScintilla(SCI_SETMARGINLEFT, 0ul, 3l);
   SendScintilla(SCI_SETMARGINRIGHT, 0ul, 3l);
-  SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WORD));
+  // Never scrolled sideways: lines are wrapped wherever one might not fit.
   SendScintilla(SCI_SETHSCROLLBAR, 0l);
+  SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 0l);
+  SendScintilla(SCI_SETSCROLLWIDTH, 1l);
+  SendScintilla(SCI_SETXCARETPOLICY, 0ul, 0l);
   SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0l);
   SendScintilla(SCI_SETMULTIPLESELECTION, 0l);
   SendScintilla(SCI_USEPOPUP, static_cast<long>(SC_POPUP_NEVER));
@@ -162,10 +166,16 @@ std::string_view MemoWidget::Utf8() const {
   return {p, static_cast<size_t>(SendScintilla(SCI_GETLENGTH))};
 }
 
-void MemoWidget::ReplaceAll(std::string_view utf8) {
+void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
+  SettleChange();
   SendScintilla(SCI_SETUNDOCOLLECTION, 0l);
   SendScintilla(SCI_CLEARALL);
+  pending_ = {};
+  // Wrapping is decided before the text goes in, so that it is not wrapped in vain.
+  widest_ = widest;
+  setWrapping(widest_ > 0 && widest_ > textWidth());
   SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+  if (!QAccessible::isActive()) pending_ = {};  // measured already
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1l);
   SendScintilla(SCI_SETSAVEPOINT);
@@ -212,6 +222,8 @@ void MemoWidget::applyLooks() {
   SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Text));
   SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Base));
   SendScintilla(SCI_STYLECLEARALL);
+  widths_ = std::make_unique<LineWidths>(f);
+  if (!wrapping_) wrapIfWider(widths_->Widest(Utf8()));
   SendScintilla(SCI_SETSELFORE, 1ul, p.color(g, QPalette::HighlightedText));
   SendScintilla(SCI_SETSELBACK, 1ul, p.color(g, QPalette::Highlight));
   SendScintilla(SCI_SETCARETFORE, p.color(g, QPalette::Text));
@@ -229,6 +241,58 @@ void MemoWidget::changeEvent(QEvent* event) {
     default:
       break;
   }
+}
+
+// ---- wrapping ----
+
+double MemoWidget::textWidth() const {
+  // From the widget's own size, which is set while it is hidden too, and as if the
+  // vertical scroll bar were shown, which a long text needs.
+  return contentsRect().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) -
+         SendScintilla(SCI_GETMARGINLEFT) - SendScintilla(SCI_GETMARGINRIGHT) - SendScintilla(SCI_GETCARETWIDTH);
+}
+
+void MemoWidget::setWrapping(bool on) {
+  if (on == wrapping_) return;
+  wrapping_ = on;
+  SendScintilla(SCI_SETWRAPMODE, static_cast<long>(on ? SC_WRAP_WORD : SC_WRAP_NONE));
+}
+
+void MemoWidget::wrapIfWider(double width) {
+  // Once on, wrapping stays on until the next SetText: the widest line may since have
+  // gone, but finding that out would take measuring every line again.
+  widest_ = std::max(widest_, width);
+  if (widest_ > 0 && widest_ > textWidth()) setWrapping(true);
+}
+
+void MemoWidget::SettleChange() {
+  if (pending_.at < 0) return;
+  const Change c = pending_;
+  pending_ = {};
+  if (!wrapping_) {
+    // The lines the change touched, whole.
+    const long first = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(c.at));
+    const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(c.at + c.length));
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
+    const auto* p = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    if (p) wrapIfWider(widths_->Widest(std::string_view(p, static_cast<size_t>(to - from))));
+  }
+  if (c.inserted && QAccessible::isActive()) {
+    QAccessibleTextInsertEvent ev(this, static_cast<int>(OffsetOf(c.at)), Range(c.at, c.at + c.length));
+    QAccessible::updateAccessibility(&ev);
+  }
+}
+
+void MemoWidget::paintEvent(QPaintEvent* event) {
+  SettleChange();
+  QsciScintillaBase::paintEvent(event);
+}
+
+void MemoWidget::resizeEvent(QResizeEvent* event) {
+  QsciScintillaBase::resizeEvent(event);
+  if (!wrapping_) wrapIfWider(0);
 }
 
 // ---- keyboard ----
@@ -376,31 +440,21 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent* event) {
 // ---- what a screen reader hears ----
 
 void MemoWidget::onModified(int position, int type, int length) {
-  if (!QAccessible::isActive()) return;
-  FlushInsertion();  // the change reported before is complete by now
+  SettleChange();  // the change reported before is complete by now
   if (type & SC_MOD_BEFOREDELETE) {
-    QAccessibleTextRemoveEvent ev(this, static_cast<int>(OffsetOf(position)), Range(position, position + length));
-    QAccessible::updateAccessibility(&ev);
+    if (QAccessible::isActive()) {
+      QAccessibleTextRemoveEvent ev(this, static_cast<int>(OffsetOf(position)), Range(position, position + length));
+      QAccessible::updateAccessibility(&ev);
+    }
+    pending_ = {position, 0, false};  // the two lines a deleted break joins
   } else if (type & SC_MOD_BEFOREINSERT) {
-    pendingInsertAt_ = position;
-    pendingInsertLength_ = length;
+    pending_ = {position, length, true};
   }
-}
-
-void MemoWidget::FlushInsertion() {
-  if (pendingInsertAt_ < 0) return;
-  const long at = pendingInsertAt_;
-  pendingInsertAt_ = -1;
-  QAccessibleTextInsertEvent ev(this, static_cast<int>(OffsetOf(at)), Range(at, at + pendingInsertLength_));
-  QAccessible::updateAccessibility(&ev);
 }
 
 void MemoWidget::onUpdateUi(int) {
-  if (!QAccessible::isActive()) {
-    pendingInsertAt_ = -1;
-    return;
-  }
-  FlushInsertion();
+  if (!QAccessible::isActive()) return;
+  SettleChange();
   const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
   if (selection || hadSelection_) {
     const long s = SendScintilla(SCI_GETSELECTIONSTART), e = SendScintilla(SCI_GETSELECTIONEND);

@@ -4,7 +4,8 @@
 // builds a block and a layout per line.
 //
 // Set up as a plain field: no margins, line numbers or folding; long lines wrapped on
-// screen (visible lines first, the rest while the program is idle); the window's font
+// screen (visible lines first, the rest while the program is idle), wrapping switched
+// on only once some line may be too wide for the field; the window's font
 // and palette; Tab and Shift+Tab move the keyboard focus; only the keys of the
 // platform's own text fields (Qt's standard key bindings), none of the editor commands
 // Scintilla adds; our context menu in the language Qt was given; mouse selections
@@ -16,8 +17,11 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QString>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/vcl/MemoWidth.h"
 
 class QMenu;
 
@@ -36,8 +40,9 @@ class MemoWidget : public QsciScintillaBase {
   // The whole text, UTF-8 with LF line breaks, valid until the next change.
   std::string_view Utf8() const;
   // Replaces the text at once: not a step that undo takes back, and the undo history
-  // starts afresh. The caret goes to the start.
-  void ReplaceAll(std::string_view utf8);
+  // starts afresh. The caret goes to the start. `widest` is Widths()'s measure of it.
+  void ReplaceAll(std::string_view utf8, double widest);
+  LineWidths& Widths() { return *widths_; }
   QString Range(long start, long end) const;  // the text between two byte positions
 
   // UTF-16 offsets, as Qt counts characters, against byte positions in Utf8().
@@ -49,9 +54,11 @@ class MemoWidget : public QsciScintillaBase {
   long AnchorPosition() const { return SendScintilla(SCI_GETANCHOR); }
   void Select(long anchor, long caret);
 
-  // Tells a screen reader of an insertion not yet told (it is told when the widget
-  // next updates, once the insertion is complete).
-  void FlushInsertion();
+  // Finishes with the last change once it is complete (before the next change, before
+  // painting, before answering a screen reader): wraps lines if the change made one
+  // too wide, and tells a listening screen reader of an insertion.
+  void SettleChange();
+  bool Wrapping() const { return wrapping_; }
 
   // The same menu a mouse click opens; the caller owns it.
   QMenu* CreateContextMenu();
@@ -61,6 +68,8 @@ class MemoWidget : public QsciScintillaBase {
   bool focusNextPrevChild(bool next) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -70,13 +79,22 @@ class MemoWidget : public QsciScintillaBase {
 
  private:
   void applyLooks();
+  double textWidth() const;
+  void setWrapping(bool on);
+  void wrapIfWider(double width);
   bool runStandardKey(QKeyEvent* event);
   void onModified(int position, int type, int length);
   void onUpdateUi(int updated);
 
   TMemo* facade_ = nullptr;
-  long pendingInsertAt_ = -1;  // a change a screen reader has still to hear of
-  long pendingInsertLength_ = 0;
+  std::unique_ptr<LineWidths> widths_;
+  double widest_ = 0;  // no line is wider than this (lines deleted may have been)
+  bool wrapping_ = false;  // as the widget starts
+  struct Change {
+    long at = -1;  // none
+    long length = 0;
+    bool inserted = false;
+  } pending_;
   qsizetype caretOffset_ = -1;
   bool hadSelection_ = false;
 };

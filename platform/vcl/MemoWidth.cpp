@@ -1,0 +1,88 @@
+#include "platform/vcl/MemoWidth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/CodePage.h"
+
+namespace vcl {
+namespace {
+
+constexpr char32_t kCached = 0x3000;  // Latin, Greek, Cyrillic, punctuation, symbols
+constexpr double kKerning = 1.03;     // shaping may set a pair a little wider than its advances
+constexpr double kSlack = 2.0;
+
+}  // namespace
+
+LineWidths::LineWidths(const QFont& font)
+    : metrics_(std::make_unique<QFontMetricsF>(font)), cache_(kCached, -1.0f) {
+  // Control characters draw as a boxed mnemonic ("NUL", "ESC"); anything unusual is
+  // taken as wide as three of the widest characters.
+  wide_ = 3 * std::max(metrics_->maxWidth(), metrics_->horizontalAdvance(QStringLiteral("W")));
+  for (char32_t c = 0; c < 128; ++c) ascii_[c] = static_cast<float>(advance(c));
+  for (int b = 0; b < 256; ++b) {
+    const char16_t c = rtl::AnsiToUnicode(AnsiString(1, static_cast<char>(b))).at(0).unicode();
+    ansi_[b] = static_cast<std::int64_t>(std::ceil(advance(c) * 64));
+  }
+}
+
+double LineWidths::advance(char32_t c) {
+  if (c >= kCached) return wide_;
+  float& a = cache_[c];
+  if (a < 0) {
+    if (c == u'\t')
+      a = static_cast<float>(8 * metrics_->horizontalAdvance(u' '));
+    else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+      a = static_cast<float>(wide_);
+    else
+      a = static_cast<float>(metrics_->horizontalAdvance(QChar(static_cast<char16_t>(c))));
+  }
+  return a;
+}
+
+double LineWidths::WidestAnsi(const AnsiString& text) {
+  // Whole numbers and no branch: a byte takes about a nanosecond.
+  std::int64_t widest = 0, line = 0;
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    widest = std::max(widest, line);
+    line = b == '\n' || b == '\r' ? 0 : line + ansi_[b];
+  }
+  widest = std::max(widest, line);
+  return widest > 0 ? widest / 64.0 * kKerning + kSlack : 0;
+}
+
+double LineWidths::Widest(std::string_view utf8) {
+  float widest = 0, line = 0;
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = s + utf8.size();
+  while (s < end) {
+    const unsigned b = *s;
+    if (b < 0x80) {
+      ++s;
+      if (b != '\n') {
+        line += ascii_[b];
+        continue;
+      }
+      widest = std::max(widest, line);
+      line = 0;
+      continue;
+    }
+    char32_t c;
+    int n;
+    if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F, n = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F, n = 3;
+    } else {
+      c = kCached, n = b >= 0xF0 ? 4 : 1;  // beyond 16 bits, or a stray byte: taken as wide
+    }
+    for (int k = 1; k < n && s + k < end; ++k) c = (c << 6) | (s[k] & 0x3F);
+    s += n;
+    line += static_cast<float>(advance(c));
+  }
+  widest = std::max(widest, line);
+  return widest > 0 ? widest * kKerning + kSlack : 0;
+}
+
+}  // namespace vcl
