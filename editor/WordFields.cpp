@@ -1,9 +1,12 @@
 #include "editor/WordFields.h"
 
+#include <algorithm>
+
 namespace editor {
 
 std::vector<AnsiString> ReadWordField(const AnsiString& text) {
   std::vector<AnsiString> words;
+  words.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t start = 0;
   for (;;) {
     size_t lf = text.find('\n', start);

@@ -144,7 +144,7 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   // made the Qt binding count the characters from the start of the text every time,
   // whether a screen reader listened or not.
   SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
-  applyLooks();
+  applyFont();
 
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
@@ -207,7 +207,7 @@ void MemoWidget::Select(long anchor, long caret) { SendScintilla(SCI_SETSEL, sta
 
 // ---- looks ----
 
-void MemoWidget::applyLooks() {
+void MemoWidget::applyFont() {
   const QFont f = font();
   SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), f.family().toUtf8().constData());
   // The widget measures fonts in points; a font given in pixels is converted at the
@@ -217,13 +217,21 @@ void MemoWidget::applyLooks() {
                 std::lround(points * static_cast<int>(SC_FONT_SIZE_MULTIPLIER)));
   SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.weight()));
   SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.italic()));
+  applyColours();  // copies the default style, font and colours, to every style
+  widths_ = std::make_unique<LineWidths>(f);
+  if (!wrapping_) {
+    wrapIfWider(widths_->Widest(Utf8()));
+    // Lines that undo or redo could bring back were measured in the old font.
+    if (SendScintilla(SCI_CANUNDO) || SendScintilla(SCI_CANREDO)) setWrapping(true);
+  }
+}
+
+void MemoWidget::applyColours() {
   const QPalette& p = palette();
   const QPalette::ColorGroup g = isEnabled() ? QPalette::Active : QPalette::Disabled;
   SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Text));
   SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Base));
   SendScintilla(SCI_STYLECLEARALL);
-  widths_ = std::make_unique<LineWidths>(f);
-  if (!wrapping_) wrapIfWider(widths_->Widest(Utf8()));
   SendScintilla(SCI_SETSELFORE, 1ul, p.color(g, QPalette::HighlightedText));
   SendScintilla(SCI_SETSELBACK, 1ul, p.color(g, QPalette::Highlight));
   SendScintilla(SCI_SETCARETFORE, p.color(g, QPalette::Text));
@@ -233,10 +241,12 @@ void MemoWidget::changeEvent(QEvent* event) {
   QsciScintillaBase::changeEvent(event);
   switch (event->type()) {
     case QEvent::FontChange:
+      applyFont();
+      break;
     case QEvent::PaletteChange:
     case QEvent::EnabledChange:
     case QEvent::StyleChange:
-      applyLooks();
+      applyColours();
       break;
     default:
       break;
@@ -269,7 +279,7 @@ void MemoWidget::SettleChange() {
   if (pending_.at < 0) return;
   const Change c = pending_;
   pending_ = {};
-  if (!wrapping_) {
+  if (!wrapping_ && !c.fitted) {
     // The lines the change touched, whole.
     const long first = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(c.at));
     const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(c.at + c.length));
@@ -441,14 +451,17 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 void MemoWidget::onModified(int position, int type, int length) {
   SettleChange();  // the change reported before is complete by now
+  // Undo and redo bring back lines that were there before, all of which fitted while
+  // wrapping is off (it is switched on for good once one does not).
+  const bool fitted = (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0;
   if (type & SC_MOD_BEFOREDELETE) {
     if (QAccessible::isActive()) {
       QAccessibleTextRemoveEvent ev(this, static_cast<int>(OffsetOf(position)), Range(position, position + length));
       QAccessible::updateAccessibility(&ev);
     }
-    pending_ = {position, 0, false};  // the two lines a deleted break joins
+    pending_ = {position, 0, false, fitted};  // the two lines a deleted break joins
   } else if (type & SC_MOD_BEFOREINSERT) {
-    pending_ = {position, length, true};
+    pending_ = {position, length, true, fitted};
   }
 }
 

@@ -78,7 +78,8 @@ class MemoWidget : public QsciScintillaBase {
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
  private:
-  void applyLooks();
+  void applyFont();
+  void applyColours();
   double textWidth() const;
   void setWrapping(bool on);
   void wrapIfWider(double width);
@@ -94,6 +95,7 @@ class MemoWidget : public QsciScintillaBase {
     long at = -1;  // none
     long length = 0;
     bool inserted = false;
+    bool fitted = false;  // needs no measuring
   } pending_;
   qsizetype caretOffset_ = -1;
   bool hadSelection_ = false;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Measures the real editor from outside under Xvfb (see bench/editor_probe.cpp): a
+# fresh editor process per run, "Pokračovat" on a dictionary of 1,000,000 words until
+# both word fields are drawn, then Ctrl+A, Ctrl+A Delete, Ctrl+Z, a letter at the
+# top, and saving unchanged; the editor's peak memory. Once without a window manager
+# and once with openbox.
+#
+#   bench/editor_outside.sh [BUILD_DIR] [RUNS]
+#
+# BUILD_DIR defaults to build/release (configured as a Release build if it is not yet
+# configured); RUNS defaults to 10. Needs xvfb-run, xdotool, xwininfo and openbox.
+# Exits 0 whatever the figures are, and 1 only when it could not measure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${1:-build/release}
+runs=${2:-10}
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target editor_probe
+# The editor program, by whichever name the build gives it.
+targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(\(vokabo-\)\{0,1\}editor\)$/\1/p' | head -n 1)
+cmake --build "$build" -j "$(nproc)" --target "$targets"
+editor=$(find "$build/editor" -maxdepth 1 -type f -executable \( -name editor -o -name vokabo-editor \) | head -n 1)
+[ -n "$editor" ] || { echo "editor_outside: no editor program in $build/editor" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vokabo-outside-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+"$build/bench/editor_probe" --dictionary "$work"
+unset QT_QPA_PLATFORM  # the X server's display, not the offscreen one
+
+echo "Editor measured from outside: $editor, $runs runs each, Xvfb 1024x768x24"
+echo "  dictionary: $(stat -c %s "$work/slovnik/velky.slv") bytes, 1,000,000 words; nproc $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "Without a window manager:"
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/editor_probe" "$editor" "$work" --reps "$runs"
+echo
+echo "With openbox:"
+xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
+  'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$1" "$2" "$3" --reps "$4"; s=$?; kill $wm; exit $s' \
+  sh "$build/bench/editor_probe" "$editor" "$work" "$runs"

@@ -1,0 +1,290 @@
+// Measures the real editor program from outside, as a user meets it, under an X
+// server: a fresh editor process for each run, started in a folder whose catalogue
+// names one dictionary of 1,000,000 words; a click on "Pokračovat" (xdotool), and the
+// time until the editing window is on screen with text drawn in both word fields,
+// seen by reading the screen's pixels every few milliseconds. Then, in the first word
+// field: Ctrl+A until the selection is drawn, Ctrl+A then Delete until the field is
+// drawn empty, Ctrl+Z until the words are back, and a letter typed at the top until
+// the first line changes; Ctrl+Z again takes the letter back, and "Uložit úpravy"
+// until the information box is mapped, after which the saved file is compared with
+// the original, byte for byte. The editor's peak memory (VmHWM) is read from /proc
+// before it ends. Each time includes starting xdotool for the click or the keys;
+// that alone is measured too and printed. Windows are found with xdotool and placed
+// with xwininfo.
+//
+//   editor_probe --dictionary FOLDER         writes FOLDER/slovnik with the dictionary
+//   editor_probe EDITOR FOLDER [--reps N]    measures N runs, 10 by default (DISPLAY set)
+//
+// bench/editor_outside.sh runs it under Xvfb, with and without a window manager.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "store/Store.h"
+
+namespace {
+
+const char* const kStartTitle = "^Vokabo 3\\.0 - Editor slovníků$";
+const char* const kEditTitle = "^Vokabo 3\\.0 - Editace slovníku$";
+const char* const kBoxTitle = "^Vokabo 3\\.0 - Editor slovníku$";  // the application title
+const char* const kDictionaryFile = "slovnik/velky.slv";
+
+// Client-area places of the controls, as the forms set them: "Pokračovat" at 8,64
+// (345x25) in the group box at 0,0; the word fields at 8,64 and 176,64 (161x297) in
+// the group box at 8,64; "Uložit úpravy" at 240,32 (113x25).
+const QRect kContinue(8, 64, 345, 25);
+const QRect kMemo1(16, 128, 161, 297);
+const QRect kMemo2(184, 128, 161, 297);
+const QRect kSave(240, 32, 113, 25);
+
+QString run(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), args);
+  p.waitForFinished(10000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+struct Window {
+  QString id;
+  QPoint origin;  // of the client area, on the screen
+};
+
+std::optional<Window> findWindow(const char* title) {
+  const QString ids = run({"search", "--onlyvisible", "--name", QString::fromUtf8(title)});
+  if (ids.isEmpty()) return std::nullopt;
+  Window w{ids.split('\n').first(), {}};
+  // Where the client area is on the screen, as xwininfo reads it (what xdotool's
+  // getwindowgeometry prints is off by the frame under a window manager).
+  QProcess info;
+  info.start(QStringLiteral("xwininfo"), {"-id", w.id});
+  info.waitForFinished(10000);
+  for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+    const QString l = line.trimmed();
+    if (l.startsWith("Absolute upper-left X:")) w.origin.setX(l.section(':', 1).trimmed().toInt());
+    if (l.startsWith("Absolute upper-left Y:")) w.origin.setY(l.section(':', 1).trimmed().toInt());
+  }
+  return w;
+}
+
+std::optional<Window> waitForWindow(const char* title, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < timeoutMs) {
+    if (auto w = findWindow(title)) return w;
+    QThread::msleep(20);
+  }
+  return std::nullopt;
+}
+
+QImage grab(const QRect& r) {
+  // Inside the field's frame.
+  return QGuiApplication::primaryScreen()->grabWindow(0, r.x() + 3, r.y() + 3, r.width() - 6, r.height() - 6).toImage();
+}
+
+struct Pixels {
+  int dark = 0;       // text
+  int highlight = 0;  // selection: bluish
+};
+
+Pixels count(const QImage& image) {
+  Pixels p;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() + c.green() + c.blue() < 300) ++p.dark;
+      if (c.blue() > 150 && c.red() < 120) ++p.highlight;
+    }
+  return p;
+}
+
+int differing(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+// Milliseconds from just before starting the xdotool command until the predicate holds.
+double timeUntil(const QStringList& xdotool, const std::function<bool()>& done, int timeoutMs = 20000) {
+  QElapsedTimer t;
+  t.start();
+  run(xdotool);
+  while (!done()) {
+    if (t.elapsed() > timeoutMs) return -1;
+  }
+  return t.nsecsElapsed() / 1e6;
+}
+
+long peakKb(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  return -1;
+}
+
+QPoint centre(const Window& w, const QRect& r) { return w.origin + r.center(); }
+
+QStringList clickAt(QPoint p) {
+  return {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"};
+}
+
+struct Run {
+  double open = -1, selectAll = -1, selectAllDelete = -1, undo = -1, typeTop = -1, save = -1, xdotool = -1;
+  long peakKb = -1;
+  bool identical = false;
+};
+
+Run measureOnce(const QString& editor, const QString& folder, const std::string& original) {
+  Run r;
+  QProcess program;
+  program.setWorkingDirectory(folder);
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(editor, {});
+  if (!program.waitForStarted()) return r;
+  const std::optional<Window> start = waitForWindow(kStartTitle, 20000);
+  if (!start) return r;
+  QThread::msleep(500);  // drawn and idle
+  const QPoint button = centre(*start, kContinue);
+  run({"mousemove", QString::number(button.x()), QString::number(button.y())});
+  QThread::msleep(200);
+
+  // "Pokračovat" until the editing window shows text in both word fields.
+  std::optional<Window> edit;
+  r.open = timeUntil({"click", "1"}, [&] {
+    if (!edit) edit = findWindow(kEditTitle);
+    return edit && count(grab(kMemo1.translated(edit->origin))).dark > 100 &&
+           count(grab(kMemo2.translated(edit->origin))).dark > 100;
+  });
+  if (!edit) return r;
+  r.peakKb = peakKb(program.processId());
+
+  const QRect memo = kMemo1.translated(edit->origin);
+  run(clickAt(memo.center()));  // the keyboard into the first word field
+  QThread::msleep(300);
+  QElapsedTimer x;
+  x.start();
+  run({"key", "--delay", "0", "ctrl+Home"});
+  r.xdotool = x.nsecsElapsed() / 1e6;
+  QThread::msleep(300);
+
+  r.selectAll = timeUntil({"key", "--delay", "0", "ctrl+a"}, [&] { return count(grab(memo)).highlight > 500; });
+  QThread::msleep(300);
+  r.selectAllDelete = timeUntil({"key", "--delay", "0", "ctrl+a", "Delete"}, [&] {
+    const Pixels p = count(grab(memo));
+    return p.dark < 30 && p.highlight < 30;
+  });
+  QThread::msleep(300);
+  r.undo = timeUntil({"key", "--delay", "0", "ctrl+z"}, [&] {
+    const Pixels p = count(grab(memo));
+    return p.dark > 100 && p.highlight < 30;  // the words back, nothing selected
+  });
+  QThread::msleep(300);
+  run({"key", "--delay", "0", "ctrl+Home"});
+  QThread::msleep(700);  // past a blink of the caret
+  const QRect firstLine(memo.x(), memo.y(), memo.width(), 20);
+  const QImage before = grab(firstLine);
+  r.typeTop = timeUntil({"key", "--delay", "0", "x"}, [&] { return differing(before, grab(firstLine)) > 40; });
+  QThread::msleep(300);
+  run({"key", "--delay", "0", "ctrl+z"});
+  QThread::msleep(300);
+
+  // "Uložit úpravy" until the information box is mapped.
+  r.save = timeUntil(clickAt(centre(*edit, kSave)), [&] { return findWindow(kBoxTitle).has_value(); });
+  r.peakKb = std::max(r.peakKb, peakKb(program.processId()));
+  r.identical = bench::FileBytes((folder.toStdString() + "/" + kDictionaryFile).c_str()) == original;
+  run({"key", "--delay", "0", "Return"});  // closes the box; the editor ends
+  if (!program.waitForFinished(10000)) {
+    program.kill();
+    program.waitForFinished();
+  }
+  if (!r.identical) bench::WriteBytes((folder.toStdString() + "/" + kDictionaryFile).c_str(), original);
+  return r;
+}
+
+void row(const char* what, const bench::Timing& t, const char* goal) {
+  std::printf("  %s %10.1f ms %10.1f ms %10.1f ms   %s\n", bench::PadRight(what, 52).c_str(), t.Median() * 1e3,
+              t.Best() * 1e3, *std::max_element(t.seconds.begin(), t.seconds.end()) * 1e3, goal);
+}
+
+int measure(const QString& editor, const QString& folder, int runs) {
+  const std::string original = bench::FileBytes((folder.toStdString() + "/" + kDictionaryFile).c_str());
+  bench::Timing open, selectAll, selectAllDelete, undo, typeTop, save, xdotool;
+  long peak = 0;
+  int identical = 0, complete = 0;
+  for (int i = 0; i < runs; ++i) {
+    const Run r = measureOnce(editor, folder, original);
+    std::printf("  run %2d: open %.0f ms, Ctrl+A %.0f, Ctrl+A Delete %.0f, Ctrl+Z %.0f, letter %.0f, save %.0f ms;"
+                " peak %.1f MB; saved file %s\n",
+                i + 1, r.open, r.selectAll, r.selectAllDelete, r.undo, r.typeTop, r.save, r.peakKb / 1024.0,
+                r.identical ? "identical" : "DIFFERENT");
+    std::fflush(stdout);
+    if (r.open < 0 || r.selectAll < 0 || r.selectAllDelete < 0 || r.undo < 0 || r.typeTop < 0 || r.save < 0) continue;
+    ++complete;
+    open.seconds.push_back(r.open / 1e3);
+    selectAll.seconds.push_back(r.selectAll / 1e3);
+    selectAllDelete.seconds.push_back(r.selectAllDelete / 1e3);
+    undo.seconds.push_back(r.undo / 1e3);
+    typeTop.seconds.push_back(r.typeTop / 1e3);
+    save.seconds.push_back(r.save / 1e3);
+    xdotool.seconds.push_back(r.xdotool / 1e3);
+    peak = std::max(peak, r.peakKb);
+    identical += r.identical;
+  }
+  if (complete == 0) {
+    std::fprintf(stderr, "editor_probe: no run completed\n");
+    return 1;
+  }
+  std::printf("\n  %d of %d runs complete          %36s %13s %13s\n", complete, runs, "median", "best", "worst");
+  row("\"Pokračovat\" until both word fields are drawn", open, "goal 1000 ms");
+  row("Ctrl+A until the selection is drawn", selectAll, "goal 100 ms");
+  row("Ctrl+A, Delete until the field is drawn empty", selectAllDelete, "goal 100 ms");
+  row("Ctrl+Z until the words are drawn again", undo, "goal 100 ms");
+  row("a letter at the top until the first line changes", typeTop, "goal 100 ms");
+  row("\"Uložit úpravy\" (unchanged) until the box is mapped", save, "goal 300 ms");
+  row("of each: xdotool alone (a key)", xdotool, "");
+  std::printf("  editor's peak memory (VmHWM), largest of the runs: %.1f MB (goal 150 MB)\n", peak / 1024.0);
+  std::printf("  saved file byte-identical to the original: %d of %d runs\n", identical, complete);
+  return 0;
+}
+
+int makeDictionary(const QString& folder) {
+  const std::string path = folder.toStdString();
+  std::filesystem::create_directories(path + "/slovnik");
+  std::filesystem::current_path(path);
+  store::WriteDictionary("velky", bench::MakeDictionary());
+  bench::WriteBytes(store::kCatalogueFile, "velky\r\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 3 && std::string(argv[1]) == "--dictionary") return makeDictionary(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3) {
+      QGuiApplication app(argc, argv);
+      return measure(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                     bench::RepetitionsFromArgs(argc, argv, 10));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "editor_probe: %s\n", e.what());
+    return 1;
+  }
+  std::fprintf(stderr, "usage: editor_probe --dictionary FOLDER | editor_probe EDITOR FOLDER [--reps N]\n");
+  return 2;
+}
