@@ -152,8 +152,8 @@ class MemoAccessible : public QAccessibleWidget,
   MemoWidget* memo() const { return static_cast<MemoWidget*>(widget()); }
   int offset(long position) const { return static_cast<int>(memo()->OffsetOf(position)); }
 
-  // Qt's own rules for the piece of text before, at or after an offset, run on the
-  // lines around it. Words, sentences and lines never run across a line break, so the
+  // Qt's own rules for the piece of text before, at or after an offset (the ones its
+  // text interface comes with), run on the lines around it. Words, sentences and lines never run across a line break, so the
   // answer is the one for the whole text unless it reaches the edge of the lines
   // looked at; then more lines are taken.
   QString around(Side side, int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
@@ -169,6 +169,11 @@ class MemoAccessible : public QAccessibleWidget,
       *end = count;
       return m->Range(0, static_cast<long>(m->Utf8().size()));
     }
+    // Qt's rule never ends for a word or sentence at the very end of a text that ends
+    // in one; that is the last one, as at the offset before the end.
+    if (side == Side::At && offset == count && count > 0 &&
+        (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary))
+      --offset;
     const long lines = m->SendScintilla(S::SCI_GETLINECOUNT);
     const long line = m->SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m->PositionOf(offset)));
     for (long span = 1;; span *= 4) {
@@ -189,10 +194,8 @@ class MemoAccessible : public QAccessibleWidget,
       const bool atStart = first > 0 && s <= 0;
       const bool atEnd = last < lines - 1 && (e < 0 || e >= piece.size());
       if (atStart || atEnd) continue;
-      if (s >= 0) {
-        *start = s + base;
-        *end = e + base;
-      }
+      *start = s < 0 ? -1 : s + base;
+      *end = e < 0 ? -1 : e + base;
       return found;
     }
   }

@@ -113,6 +113,9 @@ QMouseEvent plainMouse(const QMouseEvent* e) {
 
 }  // namespace
 
+bool (*MemoWidget::ScreenReaderListening)() = &QAccessible::isActive;
+void (*MemoWidget::TellScreenReader)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
+
 MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   InstallMemoAccessibility();  // after the base class has installed its own: ours is asked first
 
@@ -175,7 +178,7 @@ void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   widest_ = widest;
   setWrapping(widest_ > 0 && widest_ > textWidth());
   SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-  if (!QAccessible::isActive()) pending_ = {};  // measured already
+  if (!ScreenReaderListening()) pending_ = {};  // measured already
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1l);
   SendScintilla(SCI_SETSAVEPOINT);
@@ -289,9 +292,9 @@ void MemoWidget::SettleChange() {
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
     if (p) wrapIfWider(widths_->Widest(std::string_view(p, static_cast<size_t>(to - from))));
   }
-  if (c.inserted && QAccessible::isActive()) {
+  if (c.inserted && ScreenReaderListening()) {
     QAccessibleTextInsertEvent ev(this, static_cast<int>(OffsetOf(c.at)), Range(c.at, c.at + c.length));
-    QAccessible::updateAccessibility(&ev);
+    TellScreenReader(&ev);
   }
 }
 
@@ -312,11 +315,33 @@ bool MemoWidget::focusNextPrevChild(bool next) {
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
+namespace {
+
+bool isVertical(QKeySequence::StandardKey key) {
+  switch (key) {
+    case QKeySequence::MoveToNextLine:
+    case QKeySequence::MoveToPreviousLine:
+    case QKeySequence::SelectNextLine:
+    case QKeySequence::SelectPreviousLine:
+    case QKeySequence::MoveToNextPage:
+    case QKeySequence::MoveToPreviousPage:
+    case QKeySequence::SelectNextPage:
+    case QKeySequence::SelectPreviousPage:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool MemoWidget::runStandardKey(QKeyEvent* event) {
   for (const StandardKey& k : kStandardKeys) {
     if (!event->matches(k.key)) continue;
     unsigned command = k.command;
     const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
+    const long caret = CaretPosition(), anchor = AnchorPosition();
+    const long lineHeight = SendScintilla(SCI_TEXTHEIGHT, 0ul);
     switch (k.key) {
       case QKeySequence::DeleteEndOfWord:
       case QKeySequence::DeleteStartOfWord:
@@ -326,22 +351,39 @@ bool MemoWidget::runStandardKey(QKeyEvent* event) {
       case QKeySequence::SelectPreviousLine:
       case QKeySequence::SelectNextLine: {
         // On the first or last line shown, Qt's fields select to the start or the end.
-        const long caret = CaretPosition();
-        const long displayLine = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret);
-        const long lineHeight = SendScintilla(SCI_TEXTHEIGHT, 0ul);
-        const bool up = k.key == QKeySequence::SelectPreviousLine;
+        const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret);
         const long top = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, 0l);
         const long bottom = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, SendScintilla(SCI_GETLENGTH));
-        if (up && displayLine - top < lineHeight) command = SCI_DOCUMENTSTARTEXTEND;
-        if (!up && bottom - displayLine < lineHeight) command = SCI_DOCUMENTENDEXTEND;
+        if (k.key == QKeySequence::SelectPreviousLine && y - top < lineHeight) command = SCI_DOCUMENTSTARTEXTEND;
+        if (k.key == QKeySequence::SelectNextLine && bottom - y < lineHeight) command = SCI_DOCUMENTENDEXTEND;
         break;
       }
       default:
         break;
     }
+    const bool vertical = isVertical(k.key) && command != SCI_DOCUMENTSTARTEXTEND && command != SCI_DOCUMENTENDEXTEND;
+    // Going up and down keeps to the place in the line where it began, through
+    // shorter lines, as in Qt's fields; Scintilla's own memory of it is not kept.
+    if (vertical && (stickyX_ < 0 || caret != stickyAt_))
+      stickyX_ = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret);
     SendScintilla(command);
+    if (vertical) {
+      const long moved = CaretPosition();
+      const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, moved) + lineHeight / 2;
+      const long place = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(stickyX_), y);
+      if (place >= 0 && place != moved) {
+        const bool extending = k.key == QKeySequence::SelectNextLine || k.key == QKeySequence::SelectPreviousLine ||
+                               k.key == QKeySequence::SelectNextPage || k.key == QKeySequence::SelectPreviousPage;
+        Select(extending ? anchor : place, place);
+        SendScintilla(SCI_SCROLLCARET);
+      }
+      stickyAt_ = CaretPosition();
+    } else {
+      stickyX_ = -1;
+    }
     return true;
   }
+  stickyX_ = -1;
   return false;
 }
 
@@ -425,7 +467,9 @@ QMenu* MemoWidget::CreateContextMenu() {
   menu->addSeparator();
   add("edit-cut", "Cu&t", QKeySequence::Cut, selection, [this] { SendScintilla(SCI_CUT); });
   add("edit-copy", "&Copy", QKeySequence::Copy, selection, [this] { SendScintilla(SCI_COPY); });
-  add("edit-paste", "&Paste", QKeySequence::Paste, SendScintilla(SCI_CANPASTE) != 0, [this] { SendScintilla(SCI_PASTE); });
+  const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+  add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard),
+      [this] { SendScintilla(SCI_PASTE); });
   add("edit-delete", "Delete", QKeySequence::UnknownKey, selection, [this] { SendScintilla(SCI_CLEAR); });
   menu->addSeparator();
   add("select-all", "Select All", QKeySequence::SelectAll, SendScintilla(SCI_GETLENGTH) > 0,
@@ -455,9 +499,9 @@ void MemoWidget::onModified(int position, int type, int length) {
   // wrapping is off (it is switched on for good once one does not).
   const bool fitted = (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0;
   if (type & SC_MOD_BEFOREDELETE) {
-    if (QAccessible::isActive()) {
+    if (ScreenReaderListening()) {
       QAccessibleTextRemoveEvent ev(this, static_cast<int>(OffsetOf(position)), Range(position, position + length));
-      QAccessible::updateAccessibility(&ev);
+      TellScreenReader(&ev);
     }
     pending_ = {position, 0, false, fitted};  // the two lines a deleted break joins
   } else if (type & SC_MOD_BEFOREINSERT) {
@@ -466,21 +510,21 @@ void MemoWidget::onModified(int position, int type, int length) {
 }
 
 void MemoWidget::onUpdateUi(int) {
-  if (!QAccessible::isActive()) return;
+  if (!ScreenReaderListening()) return;
   SettleChange();
   const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
   if (selection || hadSelection_) {
     const long s = SendScintilla(SCI_GETSELECTIONSTART), e = SendScintilla(SCI_GETSELECTIONEND);
     QAccessibleTextSelectionEvent ev(this, static_cast<int>(OffsetOf(s)), static_cast<int>(OffsetOf(e)));
     ev.setCursorPosition(static_cast<int>(OffsetOf(CaretPosition())));
-    QAccessible::updateAccessibility(&ev);
+    TellScreenReader(&ev);
   }
   hadSelection_ = selection;
   const qsizetype caret = OffsetOf(CaretPosition());
   if (caret != caretOffset_) {
     caretOffset_ = caret;
     QAccessibleTextCursorEvent ev(this, static_cast<int>(caret));
-    QAccessible::updateAccessibility(&ev);
+    TellScreenReader(&ev);
   }
 }
 

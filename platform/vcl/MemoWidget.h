@@ -23,6 +23,7 @@
 
 #include "platform/vcl/MemoWidth.h"
 
+class QAccessibleEvent;
 class QMenu;
 
 namespace vcl {
@@ -59,6 +60,11 @@ class MemoWidget : public QsciScintillaBase {
   // too wide, and tells a listening screen reader of an insertion.
   void SettleChange();
   bool Wrapping() const { return wrapping_; }
+
+  // Whether a screen reader listens, and so is told of changes and caret moves, and
+  // how it is told: Qt's, which tests replace to hear what a screen reader would.
+  static bool (*ScreenReaderListening)();
+  static void (*TellScreenReader)(QAccessibleEvent* event);
 
   // The same menu a mouse click opens; the caller owns it.
   QMenu* CreateContextMenu();
@@ -97,6 +103,8 @@ class MemoWidget : public QsciScintillaBase {
     bool inserted = false;
     bool fitted = false;  // needs no measuring
   } pending_;
+  long stickyX_ = -1;  // where in the line up and down keep to, from stickyAt_
+  long stickyAt_ = -1;
   qsizetype caretOffset_ = -1;
   bool hadSelection_ = false;
 };

@@ -1,0 +1,550 @@
+// The multi-line text field behaves as the platform's plain text field does: the same
+// keys do the same (and the editor commands of its widget do nothing), Tab moves the
+// focus, undo, the clipboard, the context menu in the language Qt was given, plain
+// mouse selections, the window's font and colours, every character drawn inside the
+// field, and what a screen reader is told and can ask. Qt's own plain-text field
+// serves as the reference wherever it can.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTranslator>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/MemoWidget.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/vcl/VclTesting.h"
+
+using namespace vcltest;
+
+namespace {
+
+struct Press {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+QString fieldText(QWidget* w) {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
+  return static_cast<vcl::MemoWidget*>(w)->Facade()->UnicodeText();
+}
+
+// Where the selection starts and how long it is (the caret alone: length 0).
+std::pair<int, int> selectionOf(QWidget* w) {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+    const QTextCursor c = plain->textCursor();
+    return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+  }
+  const vcl::TMemo* m = static_cast<vcl::MemoWidget*>(w)->Facade();
+  return {m->SelStart(), m->SelLength()};
+}
+
+QAccessibleTextInterface* textOf(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->textInterface() : nullptr;
+}
+
+class MemoTest : public VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    form_ = std::make_unique<vcl::TForm>();
+    form_->SetClientSize(660, 240);
+    before_ = new QLineEdit(QtWidget(form_.get()));
+    before_->setGeometry(8, 8, 100, 21);
+    memo_ = new vcl::TMemo(form_.get(), 8, 36, 300, 200);
+    plain_ = new QPlainTextEdit(QtWidget(form_.get()));
+    plain_->setGeometry(320, 36, 300, 200);
+    plain_->setTabChangesFocus(true);
+    after_ = new QPushButton(QStringLiteral("OK"), QtWidget(form_.get()));
+    after_->setGeometry(630, 8, 24, 21);
+    ASSERT_TRUE(ShowAndWait(form_.get()));
+  }
+  void TearDown() override {
+    QGuiApplication::clipboard()->clear();
+    form_.reset();
+    VclTest::TearDown();
+  }
+  QWidget* field() const { return QtWidget(memo_); }
+
+  std::unique_ptr<vcl::TForm> form_;
+  QLineEdit* before_ = nullptr;
+  vcl::TMemo* memo_ = nullptr;
+  QPlainTextEdit* plain_ = nullptr;
+  QPushButton* after_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MemoTest, KeysDoWhatTheyDoInQtsPlainTextField) {
+  // Lines that start alike, so that up and down find the same place in both fields
+  // (they round a place between letters to the nearest letter a little differently).
+  static const char* const kKeysText = "alpha beta\nalpha beta gamma\neps";
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier;
+  struct Case {
+    const char* name;
+    std::vector<Press> keys;
+  } cases[] = {
+      {"a letter", {{Qt::Key_X}}},
+      {"Backspace", {{Qt::Key_Backspace}}},
+      {"Shift+Backspace", {{Qt::Key_Backspace, shift}}},
+      {"Delete", {{Qt::Key_Delete}}},
+      {"Ctrl+Backspace", {{Qt::Key_Backspace, ctrl}}},
+      {"Ctrl+Delete", {{Qt::Key_Delete, ctrl}}},
+      {"Return", {{Qt::Key_Return}}},
+      {"Shift+Return", {{Qt::Key_Return, shift}}},
+      {"Enter", {{Qt::Key_Enter, Qt::KeypadModifier}}},
+      {"Left, Right", {{Qt::Key_Left}, {Qt::Key_Left}, {Qt::Key_Right}}},
+      {"Ctrl+Left", {{Qt::Key_Left, ctrl}}},
+      {"Ctrl+Right", {{Qt::Key_Right, ctrl}}},
+      {"Ctrl+Right twice", {{Qt::Key_Right, ctrl}, {Qt::Key_Right, ctrl}}},
+      {"Home", {{Qt::Key_Home}}},
+      {"End", {{Qt::Key_End}}},
+      {"Ctrl+Home", {{Qt::Key_Home, ctrl}}},
+      {"Ctrl+End", {{Qt::Key_End, ctrl}}},
+      {"Down, Up", {{Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Up}}},
+      {"Shift+Right", {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}}},
+      {"Ctrl+Shift+Left", {{Qt::Key_Left, ctrl | shift}}},
+      {"Shift+End", {{Qt::Key_End, shift}}},
+      {"Ctrl+Shift+End", {{Qt::Key_End, ctrl | shift}}},
+      {"Shift+Up on the first line", {{Qt::Key_Up, shift}}},
+      {"Shift+Down on the last line", {{Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Down, shift}}},
+      {"Ctrl+A", {{Qt::Key_A, ctrl}}},
+      {"Ctrl+A, a letter", {{Qt::Key_A, ctrl}, {Qt::Key_Y}}},
+      {"a selection, Ctrl+Backspace", {{Qt::Key_Right, shift}, {Qt::Key_Backspace, ctrl}}},
+      {"typing, Ctrl+Z", {{Qt::Key_X}, {Qt::Key_Y}, {Qt::Key_Z}, {Qt::Key_Z, ctrl}}},
+      {"typing, Ctrl+Z, Ctrl+Shift+Z", {{Qt::Key_X}, {Qt::Key_Z, ctrl}, {Qt::Key_Z, ctrl | shift}}},
+      {"typing, Ctrl+Z, Ctrl+Y", {{Qt::Key_X}, {Qt::Key_Z, ctrl}, {Qt::Key_Y, ctrl}}},
+      {"copy and paste", {{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_C, ctrl}, {Qt::Key_End}, {Qt::Key_V, ctrl}}},
+      {"cut", {{Qt::Key_Left, ctrl | shift}, {Qt::Key_X, ctrl}}},
+      {"Shift+Delete cuts, Shift+Insert pastes",
+       {{Qt::Key_Left, shift}, {Qt::Key_Delete, shift}, {Qt::Key_End, ctrl}, {Qt::Key_Insert, shift}}},
+      {"Ctrl+Insert copies", {{Qt::Key_Right, shift}, {Qt::Key_Insert, ctrl}, {Qt::Key_Home}, {Qt::Key_V, ctrl}}},
+      // The editor commands the widget has and a plain field lacks.
+      {"Ctrl+D (duplicate)", {{Qt::Key_D, ctrl}}},
+      {"Ctrl+L (cut the line)", {{Qt::Key_L, ctrl}}},
+      {"Ctrl+Shift+L (delete the line)", {{Qt::Key_L, ctrl | shift}}},
+      {"Ctrl+T (swap lines)", {{Qt::Key_T, ctrl}}},
+      {"Ctrl+Shift+T (copy the line)", {{Qt::Key_T, ctrl | shift}}},
+      {"Ctrl+U (lower case)", {{Qt::Key_Right, shift}, {Qt::Key_U, ctrl}}},
+      {"Ctrl+Shift+U (upper case)", {{Qt::Key_Right, shift}, {Qt::Key_U, ctrl | shift}}},
+      {"Alt+Backspace (undo)", {{Qt::Key_X}, {Qt::Key_Backspace, alt}}},
+      {"Ctrl+Shift+Backspace", {{Qt::Key_Backspace, ctrl | shift}}},
+      {"Ctrl+Shift+Delete", {{Qt::Key_Delete, ctrl | shift}}},
+      {"Insert, a letter (no overtyping)", {{Qt::Key_Insert}, {Qt::Key_X}}},
+      {"Ctrl+[ and Ctrl+]", {{Qt::Key_BracketRight, ctrl}, {Qt::Key_BracketLeft, ctrl}}},
+      {"Ctrl+/ and Ctrl+\\", {{Qt::Key_Slash, ctrl}, {Qt::Key_Backslash, ctrl}}},
+      {"Alt+Shift+Down (column selection)", {{Qt::Key_Down, alt | shift}, {Qt::Key_X}}},
+      {"Ctrl+Return", {{Qt::Key_Return, ctrl}}},
+      {"Escape", {{Qt::Key_Escape}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<QString, std::pair<int, int>>> results;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      QGuiApplication::clipboard()->clear();
+      if (w == plain_) {
+        plain_->setPlainText(U(kKeysText));
+        QTextCursor cursor = plain_->textCursor();
+        cursor.setPosition(8);
+        plain_->setTextCursor(cursor);
+      } else {
+        memo_->SetText(kKeysText);
+        memo_->SetSelStart(8);
+      }
+      for (const Press& p : c.keys) QTest::keyClick(w, p.key, p.modifiers);
+      results.push_back({fieldText(w), selectionOf(w)});
+    }
+    EXPECT_EQ(results[1].first, results[0].first) << c.name;
+    EXPECT_EQ(results[1].second, results[0].second) << c.name << " (selection start, length)";
+  }
+}
+
+TEST_F(MemoTest, TabAndShiftTabMoveTheFocus) {
+  memo_->SetText("a\r\nb");
+  memo_->SetFocus();
+  ASSERT_TRUE(WaitUntil([&] { return memo_->Focused(); }));
+  QTest::keyClick(field(), Qt::Key_Tab);
+  EXPECT_EQ(QtWidget(form_.get())->focusWidget(), plain_);
+  memo_->SetFocus();
+  QTest::keyClick(field(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QtWidget(form_.get())->focusWidget(), before_);
+  EXPECT_EQ(memo_->Text(), "a\r\nb") << "no tab typed";
+}
+
+TEST_F(MemoTest, FillingIsNoStepThatUndoTakesBack) {
+  memo_->SetText("pes\r\nko\xE8ka\r\n");
+  QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->Text(), "pes\r\nko\xE8ka\r\n");
+  QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+  testsupport::TypeIntoWidget(field(), U("kůň"));
+  memo_->SetText("nový\r\n"_a);
+  QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->Text(), "nový\r\n"_a) << "the history starts afresh";
+  memo_->Clear();
+  QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->Text(), "");
+}
+
+TEST_F(MemoTest, AThousandLinesDeletedAndBroughtBackExactly) {
+  AnsiString text;
+  for (int i = 0; i < 1000; ++i) text += "slovo " + std::to_string(i) + " \x9E\xE1\xA0k\r\n";
+  memo_->SetText(text);
+  EXPECT_EQ(memo_->LineCount(), 1000);
+  QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field(), Qt::Key_Delete);
+  EXPECT_EQ(memo_->Text(), "");
+  EXPECT_EQ(memo_->LineCount(), 0);
+  QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->Text(), text);
+  QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(memo_->Text(), "");
+}
+
+TEST_F(MemoTest, PastedLineBreaksOfAnyKindBreakLines) {
+  struct Row {
+    const char* name;
+    QString pasted;
+  } rows[] = {
+      {"CR LF", U("a\r\nb\r\n")},
+      {"LF", U("a\nb\n")},
+      {"a lone CR", U("a\rb\r")},
+  };
+  for (const Row& r : rows) {
+    memo_->Clear();
+    QGuiApplication::clipboard()->setText(r.pasted);
+    QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo_->Text(), "a\r\nb\r\n") << r.name;
+    EXPECT_EQ(memo_->UnicodeText(), U("a\nb\n")) << r.name;
+  }
+}
+
+TEST_F(MemoTest, CopiedTextIsTheSelection) {
+  memo_->SetText("kůň\r\nžába ?"_a);
+  QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText(U("😀"));
+  QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), U("kůň\nžába ?😀"));
+  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasText());
+}
+
+// ---- context menu ----
+
+namespace {
+
+// The texts of a menu's actions, by object name; the shortcut after a tab left out.
+std::map<QString, std::pair<QString, bool>> actionsOf(QMenu* menu) {
+  std::map<QString, std::pair<QString, bool>> texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts[a->objectName()] = {a->text().section(u'\t', 0, 0), a->isEnabled()};
+  return texts;
+}
+
+}  // namespace
+
+TEST_F(MemoTest, TheContextMenuIsQtsOwnInTheLanguageQtWasGiven) {
+  QTranslator czech;
+  if (!czech.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    GTEST_SKIP() << "qtbase_cs.qm is not installed (Debian package qt6-translations-l10n)";
+  struct Step {
+    const char* name;
+    bool translated;
+  } steps[] = {{"untranslated", false}, {"with Qt's Czech translation", true}};
+  for (const Step& s : steps) {
+    if (s.translated) QCoreApplication::installTranslator(&czech);
+    for (bool selection : {false, true}) {
+      plain_->setPlainText(U("pes"));
+      memo_->SetText("pes");
+      if (selection) {
+        plain_->selectAll();
+        memo_->SelectAll();
+      }
+      std::unique_ptr<QMenu> reference(plain_->createStandardContextMenu());
+      std::unique_ptr<QMenu> ours(static_cast<vcl::MemoWidget*>(field())->CreateContextMenu());
+      EXPECT_EQ(actionsOf(ours.get()), actionsOf(reference.get())) << s.name << (selection ? ", a selection" : "");
+    }
+  }
+  std::unique_ptr<QMenu> menu(static_cast<vcl::MemoWidget*>(field())->CreateContextMenu());
+  const auto texts = actionsOf(menu.get());
+  EXPECT_EQ(texts.at("select-all").first, U("Vybrat vše"));
+  EXPECT_EQ(texts.at("edit-paste").first, U("&Vložit"));
+  QCoreApplication::removeTranslator(&czech);
+}
+
+TEST_F(MemoTest, TheContextMenuActs) {
+  memo_->SetText("pes\r\nko\xE8ka");
+  auto run = [&](const char* action) {
+    std::unique_ptr<QMenu> menu(static_cast<vcl::MemoWidget*>(field())->CreateContextMenu());
+    QAction* a = menu->findChild<QAction*>(QLatin1String(action));
+    ASSERT_NE(a, nullptr) << action;
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+  };
+  run("select-all");
+  EXPECT_EQ(memo_->SelLength(), 9);
+  run("edit-copy");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), U("pes\nkočka"));
+  run("edit-delete");
+  EXPECT_EQ(memo_->Text(), "");
+  run("edit-undo");
+  EXPECT_EQ(memo_->Text(), "pes\r\nko\xE8ka");
+  run("edit-paste");
+  EXPECT_EQ(memo_->Text(), "pes\r\nko\xE8kapes\r\nko\xE8ka");
+}
+
+// ---- mouse ----
+
+TEST_F(MemoTest, MouseSelectionsArePlainWhateverKeyIsHeld) {
+  memo_->SetText("alpha beta\r\ngamma delta\r\nepsilon");
+  QAccessibleTextInterface* text = textOf(field());
+  ASSERT_NE(text, nullptr);
+  QWidget* viewport = static_cast<vcl::MemoWidget*>(field())->viewport();
+  auto local = [&](int offset) { return viewport->mapFromGlobal(text->characterRect(offset).center()); };
+  std::vector<std::pair<int, int>> selections;
+  for (Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+                                     Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    memo_->SetSelStart(0);
+    QTest::mousePress(viewport, Qt::LeftButton, held, local(2));
+    QTest::mouseMove(viewport, local(20));
+    QTest::mouseRelease(viewport, Qt::LeftButton, held, local(20));
+    selections.push_back({memo_->SelStart(), memo_->SelLength()});
+  }
+  EXPECT_EQ(selections[0], (std::pair<int, int>{2, 18}));
+  EXPECT_EQ(selections[1], selections[0]) << "with Alt: no column selection";
+  EXPECT_EQ(selections[2], selections[0]) << "with Ctrl: no word selection";
+}
+
+// ---- looks ----
+
+TEST_F(MemoTest, TheFieldUsesTheWindowsFontAndColours) {
+  memo_->SetText("mmmmmmmmmm");
+  QAccessibleTextInterface* text = textOf(field());
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return text->characterRect(10).x() > text->characterRect(0).x(); }));
+  const int drawn = text->characterRect(10).x() - text->characterRect(0).x();
+  EXPECT_NEAR(drawn, QFontMetrics(field()->font()).horizontalAdvance(U("mmmmmmmmmm")), 2);
+
+  QPalette dark = QtWidget(form_.get())->palette();
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  QtWidget(form_.get())->setPalette(dark);
+  const QImage shown = field()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 20), QColor(30, 30, 30)) << "the background";
+  int light = 0;
+  for (int x = 0; x < shown.width(); ++x)
+    for (int y = 0; y < 20; ++y) light += shown.pixelColor(x, y).lightness() > 150;
+  EXPECT_GT(light, 20) << "light letters on the dark ground";
+}
+
+TEST_F(MemoTest, EveryCharacterIsDrawnInsideTheField) {
+  // Lines around the width of the field, set and pasted: each either fits or wraps.
+  std::vector<QString> lines;
+  for (int n : {10, 20, 24, 26, 28, 30, 34, 40, 60, 90})
+    for (const char* piece : {"W", "i", "ř", "m "}) lines.push_back(U(piece).repeated(n));
+  QAccessibleTextInterface* text = textOf(field());
+  ASSERT_NE(text, nullptr);
+  QWidget* viewport = static_cast<vcl::MemoWidget*>(field())->viewport();
+  const int right = viewport->mapToGlobal(QPoint(viewport->width(), 0)).x();
+  for (bool pasted : {false, true}) {
+    for (const QString& line : lines) {
+      memo_->SetText("short\r\n");
+      if (pasted) {
+        QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(line);
+        QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+      } else {
+        memo_->SetText(rtl::UnicodeToAnsi(line));
+      }
+      field()->repaint();
+      const int first = pasted ? 6 : 0;
+      int outside = -1;
+      for (int i = first; i < first + line.size() && outside < 0; ++i)
+        if (text->characterRect(i).right() > right) outside = i - first;
+      EXPECT_EQ(outside, -1) << (pasted ? "pasted " : "set ") << line.size() << " x " << line.left(2).toStdString();
+    }
+  }
+}
+
+// ---- screen readers ----
+
+namespace {
+
+// Qt's own rules for text before, at and after an offset, over a whole text.
+class WholeText : public QAccessibleTextInterface {
+ public:
+  explicit WholeText(QString text) : text_(std::move(text)) {}
+  QString text(int start, int end) const override { return text_.mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(text_.size()); }
+  void selection(int, int* s, int* e) const override { *s = *e = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* s, int* e) const override {
+    *s = *e = 0;
+    return {};
+  }
+
+ private:
+  QString text_;
+};
+
+}  // namespace
+
+TEST_F(MemoTest, AScreenReaderSeesAnEditableMultiLineText) {
+  vcl::SetAccessibleName(memo_, "Slova prvního jazyka"_a);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::EditableText);
+  EXPECT_EQ(a->text(QAccessible::Name), U("Slova prvního jazyka"));
+  EXPECT_TRUE(a->state().multiLine);
+  EXPECT_TRUE(a->state().editable);
+  EXPECT_NE(a->editableTextInterface(), nullptr);
+}
+
+TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
+  // Czech letters and a character beyond 16 bits (two UTF-16 units), empty lines and
+  // lines without a word, and sentences; every offset and kind is compared with the
+  // rules Qt's text interface comes with, run over the whole text.
+  const QString content = U("pes\nkočka a pes\n\n😀 dům. Druhá věta\n...\n  \n!! ?\nx");
+  memo_->Clear();
+  QGuiApplication::clipboard()->setText(content);
+  QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+  QAccessibleTextInterface* text = textOf(field());
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->characterCount(), content.size());
+  EXPECT_EQ(text->text(0, -1), content);
+  EXPECT_EQ(text->text(17, 19), U("😀"));
+  WholeText reference(content);
+  using Kind = QAccessible::TextBoundaryType;
+  for (Kind kind : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                    QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+    for (int offset = -1; offset <= content.size(); ++offset) {
+      int s1, e1, s2, e2;
+      // Qt's rule never returns for a word or a sentence at the end (-1 is the end too).
+      const bool endless = (offset == -1 || offset == content.size()) &&
+                           (kind == QAccessible::WordBoundary || kind == QAccessible::SentenceBoundary);
+      if (endless) {
+        EXPECT_EQ(text->textAtOffset(offset, kind, &s1, &e1), U("x")) << "the last one, kind " << kind;
+        EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(48, 49));
+      } else {
+        EXPECT_EQ(text->textAtOffset(offset, kind, &s1, &e1), reference.textAtOffset(offset, kind, &s2, &e2))
+            << "at " << offset << ", kind " << kind;
+        EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "at " << offset << ", kind " << kind;
+      }
+      EXPECT_EQ(text->textBeforeOffset(offset, kind, &s1, &e1), reference.textBeforeOffset(offset, kind, &s2, &e2))
+          << "before " << offset << ", kind " << kind;
+      EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "before " << offset << ", kind " << kind;
+      EXPECT_EQ(text->textAfterOffset(offset, kind, &s1, &e1), reference.textAfterOffset(offset, kind, &s2, &e2))
+          << "after " << offset << ", kind " << kind;
+      EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "after " << offset << ", kind " << kind;
+    }
+  }
+}
+
+TEST_F(MemoTest, AScreenReaderMovesTheCaretSelectsAndEdits) {
+  memo_->SetText("ko\xE8ka\r\npes");
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field());
+  QAccessibleTextInterface* text = a->textInterface();
+  QAccessibleEditableTextInterface* edit = a->editableTextInterface();
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(edit, nullptr);
+  text->setCursorPosition(7);
+  EXPECT_EQ(text->cursorPosition(), 7);
+  EXPECT_EQ(memo_->SelStart(), 7);
+  EXPECT_EQ(text->selectionCount(), 0);
+  text->setSelection(0, 2, 5);
+  int s = 0, e = 0;
+  text->selection(0, &s, &e);
+  EXPECT_EQ(std::make_pair(s, e), std::make_pair(2, 5));
+  EXPECT_EQ(text->selectionCount(), 1);
+  EXPECT_EQ(std::make_pair(memo_->SelStart(), memo_->SelLength()), std::make_pair(2, 3));
+  text->removeSelection(0);
+  EXPECT_EQ(text->selectionCount(), 0);
+
+  edit->insertText(6, U("velký "));
+  EXPECT_EQ(memo_->UnicodeText(), U("kočka\nvelký pes"));
+  edit->replaceText(0, 5, U("kůň"));
+  EXPECT_EQ(memo_->UnicodeText(), U("kůň\nvelký pes"));
+  edit->deleteText(3, 10);
+  EXPECT_EQ(memo_->UnicodeText(), U("kůňpes"));
+  QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(memo_->UnicodeText(), U("kůň\nvelký pes")) << "a screen reader's edit is undone like a user's";
+
+  const QRect k = text->characterRect(0), u = text->characterRect(1);
+  EXPECT_EQ(k.top(), u.top());
+  EXPECT_LT(k.left(), u.left());
+  EXPECT_EQ(text->offsetAtPoint(u.center()), 1);
+}
+
+namespace {
+
+std::vector<std::pair<QAccessible::Event, QString>> heard;
+
+void hear(QAccessibleEvent* event) {
+  QString what;
+  switch (event->type()) {
+    case QAccessible::TextInserted: {
+      auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+      what = QString::number(e->changePosition()) + u' ' + e->textInserted();
+      break;
+    }
+    case QAccessible::TextRemoved: {
+      auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+      what = QString::number(e->changePosition()) + u' ' + e->textRemoved();
+      break;
+    }
+    case QAccessible::TextCaretMoved:
+      what = QString::number(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+      break;
+    default:
+      return;
+  }
+  heard.push_back({event->type(), what});
+}
+
+}  // namespace
+
+TEST_F(MemoTest, AScreenReaderHearsOfChangesAndTheCaret) {
+  memo_->SetText("kůň\r\n"_a);
+  QGuiApplication::clipboard()->setText(U("😀"));
+  QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);  // offsets 4 and 5
+  field()->repaint();
+  heard.clear();
+  vcl::MemoWidget::ScreenReaderListening = [] { return true; };
+  vcl::MemoWidget::TellScreenReader = hear;
+  testsupport::TypeIntoWidget(field(), U("ž"));
+  field()->repaint();
+  QTest::keyClick(field(), Qt::Key_Backspace);
+  field()->repaint();
+  QTest::keyClick(field(), Qt::Key_Home, Qt::ControlModifier);
+  field()->repaint();
+  vcl::MemoWidget::ScreenReaderListening = &QAccessible::isActive;
+  vcl::MemoWidget::TellScreenReader = &QAccessible::updateAccessibility;
+  using E = std::pair<QAccessible::Event, QString>;
+  EXPECT_EQ(heard, (std::vector<E>{{QAccessible::TextInserted, U("6 ž")},
+                                   {QAccessible::TextCaretMoved, U("7")},
+                                   {QAccessible::TextRemoved, U("6 ž")},
+                                   {QAccessible::TextCaretMoved, U("6")},
+                                   {QAccessible::TextCaretMoved, U("0")}}));
+}

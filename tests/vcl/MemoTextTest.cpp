@@ -1,0 +1,106 @@
+// The crossings between a memo's UTF-8 text and the rest: Windows-1250 in (CR LF
+// folded), Qt text in, UTF-16 offsets against byte positions, and the upper bound of
+// a line's width that decides whether lines are wrapped.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <cstring>
+#include <random>
+
+#include "platform/rtl/CodePage.h"
+#include "platform/vcl/MemoText.h"
+#include "platform/vcl/MemoWidth.h"
+#include "tests/vcl/VclTesting.h"
+
+using namespace vcl::memotext;
+using vcltest::U;
+using vcltest::VclTest;
+
+TEST(MemoText, Windows1250LinesBecomeUtf8WithLfBreaks) {
+  struct Row {
+    const char* name;
+    AnsiString ansi;
+    std::string utf8;
+  } rows[] = {
+      {"CR LF folds into LF", "a\r\nb\r\n", "a\nb\n"},
+      {"LF stays", "a\nb", "a\nb"},
+      {"a lone CR breaks the line", "a\rb\r", "a\nb\n"},
+      {"CR CR LF", "a\r\r\nb", "a\n\nb"},
+      {"Czech letters", "k\xF9\xF2 \x9E", "k\xC5\xAF\xC5\x88 \xC5\xBE"},
+      {"three-byte characters", "\x80\x84\x93", "\xE2\x82\xAC\xE2\x80\x9E\xE2\x80\x9C"},
+      {"NUL is kept", AnsiString("a\0b", 3), std::string("a\0b", 3)},
+      {"empty", "", ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(AnsiToUtf8Lines(r.ansi), r.utf8) << r.name;
+  // Every byte value crosses as its character.
+  AnsiString all;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\r') all.push_back(static_cast<char>(b));
+  EXPECT_EQ(QString::fromUtf8(AnsiToUtf8Lines(all)), rtl::AnsiToUnicode(all));
+}
+
+TEST(MemoText, QtTextBecomesUtf8WithLfBreaks) {
+  EXPECT_EQ(UnicodeToUtf8Lines(U("a\r\nb\rc\nž")), QByteArray("a\nb\nc\n\xC5\xBE"));
+  EXPECT_EQ(UnicodeToUtf8Lines(QString()), QByteArray());
+}
+
+TEST(MemoText, Utf16OffsetsAgainstBytePositions) {
+  // Long enough for the 16-byte blocks and the counting rounds, with one-, two-,
+  // three- and four-byte characters at random.
+  const char* pieces[] = {"a", "\n", "\xC5\xBE", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  std::mt19937 random(7);
+  std::string text;
+  while (text.size() < 40000) text += pieces[random() % 5];
+  const QString unicode = QString::fromUtf8(text);
+  EXPECT_EQ(Utf16Length(text.data(), text.size()), unicode.size());
+  for (size_t bytes = 0; bytes <= text.size(); bytes += 1 + random() % 97) {
+    // Only positions at the start of a character.
+    while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) ++bytes;
+    const qsizetype units = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).size();
+    ASSERT_EQ(Utf16Length(text.data(), bytes), units) << bytes;
+    ASSERT_EQ(BytesOfUtf16(text.data(), text.size(), units), bytes) << units;
+  }
+  EXPECT_EQ(BytesOfUtf16(text.data(), text.size(), unicode.size() + 5), text.size()) << "clamped";
+  EXPECT_EQ(BytesOfUtf16("a\xF0\x9F\x98\x80" "b", 6, 2), 5u) << "within a pair: the whole character";
+}
+
+TEST(MemoText, TextBelowTheCombiningMarksIsComposedAlready) {
+  struct Row {
+    const char* name;
+    const char* utf8;
+    bool below;
+  } rows[] = {
+      {"ASCII", "plain words", true},
+      {"Czech", "žluťoučký kůň úpěl ďábelské ódy", true},
+      {"a combining caron", "koc\xCC\x8Cka", false},
+      {"the euro sign", "1 \xE2\x82\xAC", false},
+      {"long Czech text then a mark", "\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xCC\x81", false},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(BelowCombiningMarks(r.utf8, std::strlen(r.utf8)), r.below) << r.name;
+    if (r.below) {
+      EXPECT_EQ(U(r.utf8).normalized(QString::NormalizationForm_C), U(r.utf8)) << r.name;
+    }
+  }
+}
+
+TEST_F(VclTest, ALinesWidthIsNeverUnderestimated) {
+  vcl::LineWidths widths(QApplication::font());
+  const QFontMetricsF metrics(QApplication::font());
+  const char* pieces[] = {"W", "i", "ř", " ", "AV", "To", "fi", "€", "Ж", "😀", "ěšč"};
+  std::mt19937 random(11);
+  for (int i = 0; i < 300; ++i) {
+    QString line;
+    for (int n = 1 + random() % 30; n > 0; --n) line += U(pieces[random() % 11]);
+    const std::string utf8 = line.toStdString();
+    EXPECT_GE(widths.Widest(utf8), metrics.horizontalAdvance(line)) << utf8;
+    const AnsiString ansi = rtl::UnicodeToAnsi(line);
+    if (rtl::AnsiToUnicode(ansi) == line) {  // the code page holds it
+      EXPECT_GE(widths.WidestAnsi(ansi), metrics.horizontalAdvance(line)) << utf8;
+    }
+  }
+  EXPECT_EQ(widths.Widest("a\nWWWW\nb"), widths.Widest("WWWW")) << "the widest line counts";
+  EXPECT_EQ(widths.WidestAnsi("a\r\nWWWW\rb"), widths.WidestAnsi("WWWW"));
+  EXPECT_EQ(widths.Widest(""), 0);
+}
