@@ -309,23 +309,32 @@ TEST_F(MemoTest, TheContextMenuActs) {
 // ---- mouse ----
 
 TEST_F(MemoTest, MouseSelectionsArePlainWhateverKeyIsHeld) {
-  memo_->SetText("alpha beta\r\ngamma delta\r\nepsilon");
   QAccessibleTextInterface* text = textOf(field());
   ASSERT_NE(text, nullptr);
   QWidget* viewport = static_cast<vcl::MemoWidget*>(field())->viewport();
   auto local = [&](int offset) { return viewport->mapFromGlobal(text->characterRect(offset).center()); };
-  std::vector<std::pair<int, int>> selections;
+  struct Result {
+    std::pair<int, int> selection;
+    QString typedOver;  // the text after a letter typed over the selection
+  };
+  std::vector<Result> results;
   for (Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier),
                                      Qt::KeyboardModifiers(Qt::ControlModifier)}) {
-    memo_->SetSelStart(0);
+    memo_->SetText("alpha beta\r\ngamma delta\r\nepsilon");
+    field()->repaint();
     QTest::mousePress(viewport, Qt::LeftButton, held, local(2));
     QTest::mouseMove(viewport, local(20));
     QTest::mouseRelease(viewport, Qt::LeftButton, held, local(20));
-    selections.push_back({memo_->SelStart(), memo_->SelLength()});
+    const std::pair<int, int> selection{memo_->SelStart(), memo_->SelLength()};
+    QTest::keyClick(field(), Qt::Key_X);
+    results.push_back({selection, memo_->UnicodeText()});
   }
-  EXPECT_EQ(selections[0], (std::pair<int, int>{2, 18}));
-  EXPECT_EQ(selections[1], selections[0]) << "with Alt: no column selection";
-  EXPECT_EQ(selections[2], selections[0]) << "with Ctrl: no word selection";
+  EXPECT_EQ(results[0].selection, (std::pair<int, int>{2, 18}));
+  EXPECT_EQ(results[0].typedOver, U("alxta\nepsilon"));
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(results[i].selection, results[0].selection) << (i == 1 ? "with Alt" : "with Ctrl");
+    EXPECT_EQ(results[i].typedOver, results[0].typedOver) << (i == 1 ? "with Alt: no column selection" : "with Ctrl");
+  }
 }
 
 // ---- looks ----
