@@ -5,15 +5,19 @@
 //   - filling it, select all (Ctrl+A), Ctrl+A then Delete, undo (Ctrl+Z) after that,
 //     a letter typed at the top and one at the end, each until the field has painted;
 //   - reading the text back (as Windows-1250 and as Unicode);
-//   - with accessibility on, as when a screen reader listens: the queries a screen
-//     reader makes on the field (character count, caret, the line at the caret, text
-//     at the end, a character's place) and a letter typed at the end, which tells it;
+//   - the queries a screen reader makes on the field (character count, caret, the
+//     line at the caret, text at the end, a character's place), and a letter typed at
+//     the end, which tells a listening screen reader of the change: Qt listens only
+//     with an accessibility bus (run it as below to have one);
 //   - the memory one filled field takes, in a fresh process each.
 // Keys go through QTest to the widget, as a key press does. "Until painted" is
 // processEvents(), repaint() of the field, processEvents().
 //
 //   QT_QPA_PLATFORM=offscreen memo_bench [--reps N]
 //   xvfb-run -a memo_bench [--reps N]      (X11: selections go to the primary selection)
+//   xvfb-run -a dbus-run-session -- sh -c '/usr/libexec/at-spi-bus-launcher
+//       --launch-immediately & sleep 1; QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 memo_bench'
+//                                          (X11 and a screen reader's bus listening)
 //   memo_bench --memory plain|memo         (the child run that measures memory)
 
 #include <QAccessible>
@@ -205,8 +209,6 @@ Result measure(Field& f, const AnsiString& text, int reps) {
     timeOne(r.text, [&] { (void)f.Text(); });
     timeOne(r.unicode, [&] { (void)f.UnicodeText(); });
 
-    // A screen reader listening.
-    QAccessible::setActive(true);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.Keys());
     QAccessibleTextInterface* t = a ? a->textInterface() : nullptr;
     if (!t) {
@@ -224,7 +226,6 @@ Result measure(Field& f, const AnsiString& text, int reps) {
         settle(f);
       });
     }
-    QAccessible::setActive(false);
   }
   return r;
 }
@@ -261,9 +262,13 @@ int run(int reps) {
 
   std::printf("Word field benchmark (platform %s, %d repetitions; median and best)\n",
               qPrintable(QGuiApplication::platformName()), reps);
-  std::printf("  one field of %s words, %s bytes of Windows-1250 text; X primary selection: %s\n\n",
+  // Qt's accessibility bridge comes up once the event loop has run a little.
+  QTest::qWaitFor([] { return QAccessible::isActive(); }, qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ? 3000 : 0);
+  std::printf("  one field of %s words, %s bytes of Windows-1250 text; X primary selection: %s; a screen reader\n"
+              "  listening (Qt's accessibility active): %s\n\n",
               bench::Grouped(bench::kDictionaryPairs).c_str(), bench::Grouped(text.size()).c_str(),
-              QGuiApplication::clipboard()->supportsSelection() ? "yes" : "no (not this platform)");
+              QGuiApplication::clipboard()->supportsSelection() ? "yes" : "no (not this platform)",
+              QAccessible::isActive() ? "yes" : "no");
 
   const Result p = measure(plain, text, reps);
   plain.Fill({});  // out of the way of the other field's figures
@@ -280,13 +285,13 @@ int run(int reps) {
   row("a letter typed at the end until painted", p.typeEnd, m.typeEnd);
   row("Text() (Windows-1250, CR LF)", p.text, m.text);
   row("UnicodeText() (composed, LF)", p.unicode, m.unicode);
-  std::printf("  with accessibility on (a screen reader listening):\n");
+  std::printf("  a screen reader's queries:\n");
   row("  character count", p.count, m.count);
   row("  caret offset (at the end)", p.caret, m.caret);
   row("  the line at the caret", p.lineAtCaret, m.lineAtCaret);
   row("  the last 100 characters", p.textAtEnd, m.textAtEnd);
   row("  the last character's place", p.rect, m.rect);
-  row("  a letter typed at the end until painted", p.typeEndListened, m.typeEndListened);
+  row("  a letter typed at the end (told to a listener)", p.typeEndListened, m.typeEndListened);
   std::printf("\n  checks: undo restored the text exactly: %s / %s; caret at the end and text interface: %s / %s\n",
               p.restored ? "yes" : "NO", m.restored ? "yes" : "NO", p.accessible ? "yes" : "NO",
               m.accessible ? "yes" : "NO");
