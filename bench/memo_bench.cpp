@@ -263,7 +263,8 @@ int run(int reps) {
   std::printf("Word field benchmark (platform %s, %d repetitions; median and best)\n",
               qPrintable(QGuiApplication::platformName()), reps);
   // Qt's accessibility bridge comes up once the event loop has run a little.
-  QTest::qWaitFor([] { return QAccessible::isActive(); }, qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ? 3000 : 0);
+  (void)QTest::qWaitFor([] { return QAccessible::isActive(); },
+                        qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ? 3000 : 0);
   std::printf("  one field of %s words, %s bytes of Windows-1250 text; X primary selection: %s; a screen reader\n"
               "  listening (Qt's accessibility active): %s\n\n",
               bench::Grouped(bench::kDictionaryPairs).c_str(), bench::Grouped(text.size()).c_str(),
