@@ -24,7 +24,10 @@ cmake --build "$build" -j "$(nproc)" --target editor_probe
 # The editor program, by whichever name the build gives it.
 targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(\(vokabo-\)\{0,1\}editor\)$/\1/p' | head -n 1)
 cmake --build "$build" -j "$(nproc)" --target "$targets"
-editor=$(find "$build/editor" -maxdepth 1 -type f -executable \( -name editor -o -name vokabo-editor \) | head -n 1)
+editor=""
+for name in vokabo-editor editor; do
+  [ -x "$build/editor/$name" ] && { editor="$build/editor/$name"; break; }
+done
 [ -n "$editor" ] || { echo "editor_outside: no editor program in $build/editor" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vokabo-outside-XXXXXX")

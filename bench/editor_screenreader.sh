@@ -25,7 +25,9 @@ editors=("$@")
 if [ ${#editors[@]} -eq 0 ]; then
   target=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(\(vokabo-\)\{0,1\}editor\)$/\1/p' | head -n 1)
   cmake --build "$build" -j "$(nproc)" --target "$target" >/dev/null
-  editors=("$(find "$build/editor" -maxdepth 1 -type f -executable \( -name editor -o -name vokabo-editor \) | head -n 1)")
+  for name in vokabo-editor editor; do
+    [ -x "$build/editor/$name" ] && { editors=("$build/editor/$name"); break; }
+  done
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vokabo-screenreader-XXXXXX")
