@@ -32,7 +32,8 @@ namespace {
 
 const char* const kDictionaryName = "velky";
 const char* const kDictionaryFile = "slovnik/velky.slv";
-constexpr double kTargetSeconds = 3.0;
+constexpr double kOpenTarget = 1.0;   // seconds
+constexpr double kSaveTarget = 0.3;
 
 // The editor started as it starts itself, with the boxes recorded.
 class EditorRun {
@@ -155,12 +156,12 @@ int run(int reps) {
   std::printf("  Targets\n");
   std::snprintf(figure, sizeof figure, "%s median (%.1fx the floor)", bench::FormatSeconds(open.Median()).c_str(),
                 openRatio);
-  std::printf("  %-52s %-34s %s\n", "(a) opening 1,000,000 words under 3 s", figure,
-              bench::Verdict(open.Median() < kTargetSeconds));
+  std::printf("  %-52s %-34s %s\n", "(a) opening 1,000,000 words within 1 s", figure,
+              bench::Verdict(open.Median() <= kOpenTarget));
   std::snprintf(figure, sizeof figure, "%s median (%.1fx the floor)", bench::FormatSeconds(save.Median()).c_str(),
                 saveRatio);
-  std::printf("  %-52s %-34s %s\n", "(b) saving 1,000,000 words under 3 s", figure,
-              bench::Verdict(save.Median() < kTargetSeconds));
+  std::printf("  %-52s %-34s %s\n", "(b) saving 1,000,000 words within 0.3 s", figure,
+              bench::Verdict(save.Median() <= kSaveTarget));
   std::printf("  %-52s %-34s %s\n", "saved unchanged: the same bytes as before",
               (std::to_string(savedIdentical) + " of " + std::to_string(reps) + " runs").c_str(),
               bench::Verdict(savedIdentical == reps));

@@ -18,7 +18,9 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 shift || true
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVOKABO_BENCH=ON >/dev/null
+else
+  cmake -S "$root" -B "$build" -DVOKABO_BENCH=ON >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target editor_probe >/dev/null
 editors=("$@")
