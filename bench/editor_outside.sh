@@ -5,12 +5,15 @@
 # top, and saving unchanged; the editor's peak memory. Once without a window manager
 # and once with openbox.
 #
-#   bench/editor_outside.sh [BUILD_DIR] [RUNS]
+#   bench/editor_outside.sh [BUILD_DIR] [RUNS] [EDITOR]
 #
 # BUILD_DIR defaults to build/release (configured as a Release build if it is not yet
-# configured); RUNS defaults to 10. Needs xvfb-run, xdotool, xwininfo and openbox.
+# configured); RUNS defaults to 10; EDITOR, the program measured, to the editor built
+# there (give another build's to compare). Needs xvfb-run, xdotool, xwininfo and openbox.
 # Exits 0 whatever the figures are, and 1 only when it could not measure.
 set -euo pipefail
+editor=""
+[ -n "${3:-}" ] && editor=$(realpath "$3")  # as given, before leaving the caller's folder
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build/release}
@@ -23,14 +26,14 @@ else
   cmake -S "$root" -B "$build" -DVOKABO_BENCH=ON >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target editor_probe
-# The editor program, by whichever name the build gives it.
-targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(\(vokabo-\)\{0,1\}editor\)$/\1/p' | head -n 1)
-cmake --build "$build" -j "$(nproc)" --target "$targets"
-editor=""
-for name in vokabo-editor editor; do
-  [ -x "$build/editor/$name" ] && { editor="$build/editor/$name"; break; }
-done
-[ -n "$editor" ] || { echo "editor_outside: no editor program in $build/editor" >&2; exit 1; }
+if [ -z "$editor" ]; then
+  cmake --build "$build" -j "$(nproc)" --target editor
+  # The program by whichever name the build gives it.
+  for name in vokabo-editor editor; do
+    [ -x "$build/editor/$name" ] && { editor="$build/editor/$name"; break; }
+  done
+fi
+[ -x "$editor" ] || { echo "editor_outside: no editor program ($editor)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vokabo-outside-XXXXXX")
 trap 'rm -rf "$work"' EXIT

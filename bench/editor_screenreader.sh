@@ -11,11 +11,12 @@
 # dbus-run-session (dbus), at-spi2-core and python3-gi with gir1.2-atspi-2.0.
 # Exits 0 whatever the figures are, and 1 only when it could not measure.
 set -euo pipefail
+given=()
+for e in "${@:2}"; do given+=("$(realpath "$e")"); done  # before leaving the caller's folder
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build/release}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
-shift || true
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVOKABO_BENCH=ON >/dev/null
@@ -23,7 +24,7 @@ else
   cmake -S "$root" -B "$build" -DVOKABO_BENCH=ON >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target editor_probe >/dev/null
-editors=("$@")
+editors=("${given[@]}")
 if [ ${#editors[@]} -eq 0 ]; then
   target=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(\(vokabo-\)\{0,1\}editor\)$/\1/p' | head -n 1)
   cmake --build "$build" -j "$(nproc)" --target "$target" >/dev/null
@@ -46,7 +47,6 @@ done
 readonly CONTINUE_X=$((265 + 8 + 345 / 2)) CONTINUE_Y=$((164 + 64 + 25 / 2))
 
 for editor in "${editors[@]}"; do
-  editor=$(realpath "$editor")
   echo "Screen reader queries on $editor (dictionary of 1,000,000 words)"
   xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- sh -c '
     "$1" --launch-immediately >/dev/null 2>&1 &

@@ -292,7 +292,7 @@ int run(int reps) {
   row("  the line at the caret", p.lineAtCaret, m.lineAtCaret);
   row("  the last 100 characters", p.textAtEnd, m.textAtEnd);
   row("  the last character's place", p.rect, m.rect);
-  row("  a letter typed at the end (told to a listener)", p.typeEndListened, m.typeEndListened);
+  row("  a letter typed at the end until painted", p.typeEndListened, m.typeEndListened);
   std::printf("\n  checks: undo restored the text exactly: %s / %s; caret at the end and text interface: %s / %s\n",
               p.restored ? "yes" : "NO", m.restored ? "yes" : "NO", p.accessible ? "yes" : "NO",
               m.accessible ? "yes" : "NO");

@@ -88,29 +88,26 @@ bool Utf8ToAnsiIfEncodable(const char* utf8, std::size_t length, AnsiString& out
   char* d = out.data();
   const auto* s = reinterpret_cast<const unsigned char*>(utf8);
   const auto* end = s + length;
-  auto fail = [&out] {
-    out.clear();
-    return false;
-  };
+  const auto& byteOf = reverse().byte;
   while (s < end) {
+    // Runs of ASCII copied as they are, then one character beyond it.
+    while (s < end && *s < 0x80) *d++ = static_cast<char>(*s++);
+    if (s == end) break;
     const unsigned b = *s;
-    if (b < 0x80) {
-      *d++ = static_cast<char>(b);
-      ++s;
-      continue;
-    }
-    char16_t c;
+    unsigned c = 0;  // none: beyond 16 bits (never in the code page) or not UTF-8
     if ((b & 0xE0) == 0xC0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
-      c = static_cast<char16_t>(((b & 0x1F) << 6) | (s[1] & 0x3F));
+      c = ((b & 0x1F) << 6) | (s[1] & 0x3F);
       s += 2;
     } else if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
-      c = static_cast<char16_t>(((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+      c = ((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
       s += 3;
-    } else {
-      return fail();  // beyond 16 bits (never in the code page) or not UTF-8
     }
-    const int byte = encode(c);
-    if (byte == 0 || c < 0x80) return fail();  // c < 0x80: an overlong form
+    // Below 0x80 is an overlong form.
+    const unsigned char byte = c >= 0x80 && c < byteOf.size() ? byteOf[c] : 0;
+    if (byte == 0) {
+      out.clear();
+      return false;
+    }
     *d++ = static_cast<char>(byte);
   }
   out.resize(static_cast<size_t>(d - out.data()));

@@ -27,11 +27,17 @@ TMemo::~TMemo() {
   }
 }
 
-void TMemo::SetText(const AnsiString& text) {
+void TMemo::SetText(AnsiString text) {
   widget_->ReplaceAll(memotext::AnsiToUtf8Lines(text), widget_->Widths().WidestAnsi(text));
+  // Kept for saving it unchanged, unless a lone CR, which the field turns into a line
+  // break, would read back differently.
+  hasFilled_ = true;
+  for (size_t cr = text.find('\r'); cr != AnsiString::npos && hasFilled_; cr = text.find('\r', cr + 1))
+    hasFilled_ = cr + 1 < text.size() && text[cr + 1] == '\n';
+  filled_ = hasFilled_ ? std::move(text) : AnsiString();
 }
 
-void TMemo::Clear() { widget_->ReplaceAll({}, 0); }
+void TMemo::Clear() { SetText({}); }
 
 QString TMemo::UnicodeText() const {
   const std::string_view t = widget_->Utf8();
@@ -46,6 +52,10 @@ QString TMemo::UnicodeText() const {
 }
 
 bool TMemo::StorableText(AnsiString& text) const {
+  if (hasFilled_ && !widget_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY)) {
+    text = filled_;  // undo back to it counts as unchanged too
+    return true;
+  }
   const std::string_view t = widget_->Utf8();
   if (t.find('\r') != std::string_view::npos) return false;  // breaks to fold: the slow way
   return rtl::Utf8ToAnsiIfEncodable(t.data(), t.size(), text);

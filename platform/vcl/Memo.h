@@ -18,18 +18,19 @@ namespace vcl {
 
 class MemoWidget;
 
-class TMemo : public TControl {
+class TMemo final : public TControl {
  public:
   TMemo(TWinControl* parent, int left, int top, int width, int height);
   ~TMemo();
 
   // Replaces the whole text in one step that undo does not take back.
-  void SetText(const AnsiString& text);
+  void SetText(AnsiString text);
   AnsiString Text() const;  // a character the code page cannot hold reads as "?"
   QString UnicodeText() const;
-  // The text as Windows-1250 with LF line breaks, straight from the field, when the
-  // code page holds every character of it; false otherwise (then UnicodeText tells
-  // which character does not fit). A tenth of the time of going through UnicodeText.
+  // The text as Windows-1250, its line breaks CR LF or LF, straight from the field,
+  // when the code page holds every character of it; false otherwise (then UnicodeText
+  // tells which character does not fit). A tenth of the time of going through
+  // UnicodeText, and a copy of what SetText was given while nothing has changed since.
   bool StorableText(AnsiString& text) const;
   void Clear();  // as SetText(""), the undo history with it
   // The lines as the forms count them: "a" CR LF "b" CR LF is two lines, as is
@@ -48,6 +49,8 @@ class TMemo : public TControl {
   friend class MemoWidget;
   TMemo(MemoWidget* widget, int left, int top, int width, int height);
   MemoWidget* widget_;
+  AnsiString filled_;   // what SetText was given, when it reads back as it is
+  bool hasFilled_ = false;
 };
 
 }  // namespace vcl

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -211,6 +212,48 @@ TEST_F(MemoTest, AThousandLinesDeletedAndBroughtBackExactly) {
   EXPECT_EQ(memo_->Text(), text);
   QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(memo_->Text(), "");
+}
+
+TEST_F(MemoTest, StorableTextIsTheTextInTheCodePageWhenItFits) {
+  auto lf = [](AnsiString t) {
+    for (size_t at; (at = t.find("\r\n")) != AnsiString::npos;) t.erase(at, 1);
+    return t;
+  };
+  struct Row {
+    const char* name;
+    AnsiString filled;
+    std::function<void(QWidget*)> then;
+    bool fits;
+  } rows[] = {
+      {"as filled", "pes\r\nko\xE8ka\r\n", [](QWidget*) {}, true},
+      {"a letter typed", "pes\r\n", [](QWidget* w) { QTest::keyClick(w, Qt::Key_X); }, true},
+      {"a letter typed and undone", "pes\r\n",
+       [](QWidget* w) {
+         QTest::keyClick(w, Qt::Key_X);
+         QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+       },
+       true},
+      {"a lone CR filled in, a break in the field", "a\rb\r\nc", [](QWidget*) {}, true},
+      {"a letter the code page lacks", "pes\r\n", [](QWidget* w) { testsupport::TypeIntoWidget(w, U("Ж")); }, false},
+      {"a decomposed letter", "pes\r\n",
+       [](QWidget* w) {
+         QGuiApplication::clipboard()->setText(U("c\u030C"));
+         QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+       },
+       false},
+  };
+  for (const Row& r : rows) {
+    memo_->SetText(r.filled);
+    r.then(field());
+    AnsiString text = "left over";
+    ASSERT_EQ(memo_->StorableText(text), r.fits) << r.name;
+    if (r.fits) {
+      EXPECT_EQ(lf(text), rtl::UnicodeToAnsi(memo_->UnicodeText())) << r.name;
+    }
+  }
+  // The decomposed letter (pasted where the caret was, at the start) composes, and so
+  // fits as UnicodeText reads it.
+  EXPECT_EQ(memo_->Text(), "\xE8pes\r\n");
 }
 
 TEST_F(MemoTest, PastedLineBreaksOfAnyKindBreakLines) {
