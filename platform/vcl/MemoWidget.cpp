@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -129,8 +130,9 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1l);
   for (int margin = 0, n = static_cast<int>(SendScintilla(SCI_GETMARGINS)); margin < n; ++margin)
     SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0l);
-  SendScintilla(SCI_SETMARGINLEFT, 0ul, 3l);
-  SendScintilla(SCI_SETMARGINRIGHT, 0ul, 3l);
+  // As far from the frame as the text of Qt's own fields.
+  SendScintilla(SCI_SETMARGINLEFT, 0ul, 4l);
+  SendScintilla(SCI_SETMARGINRIGHT, 0ul, 4l);
   // Never scrolled sideways: lines are wrapped wherever one might not fit.
   SendScintilla(SCI_SETHSCROLLBAR, 0l);
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 0l);
@@ -221,6 +223,11 @@ void MemoWidget::applyFont() {
   SendScintilla(SCI_STYLESETWEIGHT, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.weight()));
   SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.italic()));
   applyColours();  // copies the default style, font and colours, to every style
+  // Lines about as far apart as in Qt's own fields (the font's line spacing, rounded
+  // up, where the widget would set them by whole ascent and descent alone).
+  SendScintilla(SCI_SETEXTRADESCENT, 0l);
+  const long extra = static_cast<long>(std::ceil(QFontMetricsF(f).lineSpacing())) - SendScintilla(SCI_TEXTHEIGHT, 0ul);
+  SendScintilla(SCI_SETEXTRADESCENT, std::max(0l, extra));
   widths_ = std::make_unique<LineWidths>(f);
   if (!wrapping_) {
     wrapIfWider(widths_->Widest(Utf8()));
