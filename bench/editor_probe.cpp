@@ -97,7 +97,9 @@ QImage grab(const QRect& r) {
 
 struct Pixels {
   int dark = 0;       // text
+  int light = 0;      // the field's white ground
   int highlight = 0;  // selection: bluish
+  int all = 0;
 };
 
 Pixels count(const QImage& image) {
@@ -106,7 +108,9 @@ Pixels count(const QImage& image) {
     for (int x = 0; x < image.width(); ++x) {
       const QColor c = image.pixelColor(x, y);
       if (c.red() + c.green() + c.blue() < 300) ++p.dark;
+      if (c.red() + c.green() + c.blue() > 600) ++p.light;
       if (c.blue() > 150 && c.red() < 120) ++p.highlight;
+      ++p.all;
     }
   return p;
 }
@@ -163,12 +167,16 @@ Run measureOnce(const QString& editor, const QString& folder, const std::string&
   run({"mousemove", QString::number(button.x()), QString::number(button.y())});
   QThread::msleep(200);
 
-  // "Pokračovat" until the editing window shows text in both word fields.
+  // "Pokračovat" until the editing window shows text in both word fields: words on a
+  // white ground (a window mapped but not yet drawn shows the black screen behind it).
   std::optional<Window> edit;
+  auto drawn = [](const QRect& r) {
+    const Pixels p = count(grab(r));
+    return p.dark > 100 && p.light > p.all / 2;
+  };
   r.open = timeUntil({"click", "1"}, [&] {
     if (!edit) edit = findWindow(kEditTitle);
-    return edit && count(grab(kMemo1.translated(edit->origin))).dark > 100 &&
-           count(grab(kMemo2.translated(edit->origin))).dark > 100;
+    return edit && drawn(kMemo1.translated(edit->origin)) && drawn(kMemo2.translated(edit->origin));
   });
   if (!edit) return r;
   r.peakKb = peakKb(program.processId());
@@ -186,7 +194,7 @@ Run measureOnce(const QString& editor, const QString& folder, const std::string&
   QThread::msleep(300);
   r.selectAllDelete = timeUntil({"key", "--delay", "0", "ctrl+a", "Delete"}, [&] {
     const Pixels p = count(grab(memo));
-    return p.dark < 30 && p.highlight < 30;
+    return p.dark < 30 && p.highlight < 30 && p.light > p.all / 2;
   });
   QThread::msleep(300);
   r.undo = timeUntil({"key", "--delay", "0", "ctrl+z"}, [&] {
