@@ -5,38 +5,12 @@
 
 #include "platform/vcl/MemoText.h"
 #include "platform/vcl/MemoWidget.h"
+#include "platform/vcl/PlainAccessibleText.h"
 
 namespace vcl {
 namespace {
 
 using S = QsciScintillaBase;
-
-// A piece of text on its own, for running Qt's own word, sentence and line boundary
-// rules on the lines around an offset instead of on the whole text.
-class TextPiece : public QAccessibleTextInterface {
- public:
-  explicit TextPiece(const QString& text) : text_(text) {}
-  QString text(int start, int end) const override { return text_.mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(text_.size()); }
-  // Not asked by the boundary rules.
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* start, int* end) const override {
-    *start = *end = 0;
-    return {};
-  }
-
- private:
-  const QString& text_;
-};
 
 enum class Side { Before, At, After };
 
@@ -183,7 +157,7 @@ class MemoAccessible : public QAccessibleWidget,
                                        : static_cast<long>(m->Utf8().size());
       const QString piece = m->Range(from, to);
       const int base = this->offset(from);
-      TextPiece text(piece);
+      PlainAccessibleText text(piece);
       int s = -1, e = -1;
       QString found;
       switch (side) {

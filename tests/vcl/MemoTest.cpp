@@ -26,6 +26,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/MemoWidget.h"
+#include "platform/vcl/PlainAccessibleText.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
 
@@ -433,35 +434,6 @@ TEST_F(MemoTest, EveryCharacterIsDrawnInsideTheField) {
 
 // ---- screen readers ----
 
-namespace {
-
-// Qt's own rules for text before, at and after an offset, over a whole text.
-class WholeText : public QAccessibleTextInterface {
- public:
-  explicit WholeText(QString text) : text_(std::move(text)) {}
-  QString text(int start, int end) const override { return text_.mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(text_.size()); }
-  void selection(int, int* s, int* e) const override { *s = *e = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* s, int* e) const override {
-    *s = *e = 0;
-    return {};
-  }
-
- private:
-  QString text_;
-};
-
-}  // namespace
-
 TEST_F(MemoTest, AScreenReaderSeesAnEditableMultiLineText) {
   vcl::SetAccessibleName(memo_, "Slova prvního jazyka"_a);
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field());
@@ -486,7 +458,8 @@ TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
   ASSERT_EQ(text->characterCount(), content.size());
   EXPECT_EQ(text->text(0, -1), content);
   EXPECT_EQ(text->text(17, 19), U("😀"));
-  WholeText reference(content);
+  // Qt's own rules for text before, at and after an offset, over the whole text.
+  vcl::PlainAccessibleText reference(content);
   using Kind = QAccessible::TextBoundaryType;
   for (Kind kind : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                     QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
