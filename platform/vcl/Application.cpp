@@ -37,19 +37,29 @@ QApplication* EnsureQtApplication() {
   auto* app = new QApplication(argc, argv);  // lives as long as the process
   app->setQuitOnLastWindowClosed(false);
   if (QStyle* fusion = QStyleFactory::create("Fusion")) app->setStyle(fusion);
-  // "MS Sans Serif" where it is installed; otherwise a face of Arial's metrics, which
-  // keeps the captions within the widths the forms give them; otherwise any sans-serif.
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  for (const char* family : {"MS Sans Serif", "Liberation Sans", "Arial"}) {
-    if (QFontDatabase::hasFamily(family)) {
-      font = QFont(family);
-      break;
-    }
-  }
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  app->setFont(font);
+  app->setFont(ProgramFont());
   return app;
+}
+
+QFont ProgramFont() {
+  EnsureQtApplication();
+  static const QFont font = [] {
+    // "MS Sans Serif" where it is installed; otherwise a face of Arial's metrics, which
+    // keeps the captions within the widths the forms give them; otherwise any sans-serif.
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const char* family : {"MS Sans Serif", "Liberation Sans", "Arial"}) {
+      if (QFontDatabase::hasFamily(family)) {
+        f = QFont(family);
+        break;
+      }
+    }
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(11);
+    // Every property its own, so that nothing of a desktop's font set later mixes in.
+    f.setResolveMask(QFont::AllPropertiesResolved);
+    return f;
+  }();
+  return font;
 }
 
 QString WithFullStop(const QString& message) {

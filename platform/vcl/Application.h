@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QString>
 #include <functional>
@@ -97,7 +98,13 @@ class TApplication {
 extern TApplication* Application;
 
 // Makes sure a QApplication exists (tests and programs alike) and sets the looks: the
-// style and the "MS Sans Serif" 11-pixel font, or the system's sans-serif face.
+// style and the program's font.
 QApplication* EnsureQtApplication();
+
+// The "MS Sans Serif" 11-pixel font, or a face of Arial's metrics, or the system's
+// sans-serif face. Every form is set to it, so a desktop's platform theme that sets the
+// application's font after the start (a larger face, as some do) can't push the
+// captions past the widths the forms give them.
+QFont ProgramFont();
 
 }  // namespace vcl

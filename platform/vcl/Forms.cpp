@@ -11,7 +11,7 @@
 
 namespace vcl {
 
-TForm::TForm() : QWidget(nullptr, Qt::Window), TWinControl(static_cast<QWidget&>(*this)) { EnsureQtApplication(); }
+TForm::TForm() : QWidget(nullptr, Qt::Window), TWinControl(static_cast<QWidget&>(*this)) { setFont(ProgramFont()); }
 
 void TForm::SetCaption(const AnsiString& caption) { setWindowTitle(rtl::AnsiToUnicode(caption)); }
 

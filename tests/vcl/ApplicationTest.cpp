@@ -291,6 +291,31 @@ TEST(ApplicationObject, TheFontIsElevenPixelsHigh) {
   EXPECT_EQ(QtWidget(&label)->font().pixelSize(), 11);
 }
 
+// A desktop's platform theme may set the application's font once the program runs; the
+// forms keep theirs, or the captions would grow past the widths the forms give them.
+TEST(ApplicationObject, FormsKeepTheirFontWhenTheDesktopSetsAnother) {
+  vcl::TApplication app;
+  vcl::TForm form;
+  vcl::TLabel label(&form, 0, 0, "Počet slov:"_a);
+  vcl::TLabel bold(&form, 0, 20, "0"_a);
+  bold.SetBold(true);
+  const QFont before = QApplication::font();
+  QFont desktop("DejaVu Serif");
+  desktop.setPointSize(14);
+  desktop.setItalic(true);
+  QApplication::setFont(desktop);
+  QCoreApplication::processEvents();  // the change reaches the widgets as posted events
+  const QFont seen = QtWidget(&label)->font();
+  const QFont seenBold = QtWidget(&bold)->font();
+  QApplication::setFont(before);
+  EXPECT_EQ(seen, vcl::ProgramFont());
+  EXPECT_EQ(seen.pixelSize(), 11);
+  EXPECT_FALSE(seen.italic());
+  EXPECT_EQ(seenBold.pixelSize(), 11);
+  EXPECT_TRUE(seenBold.bold());
+  EXPECT_EQ(seenBold.family(), seen.family());
+}
+
 TEST_F(VclTest, ALocaleChangeRereadsTheDecimalSeparator) {
   const char fromLocale = [] {
     rtl::ReadDecimalSeparatorFromLocale();
