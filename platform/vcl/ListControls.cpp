@@ -248,9 +248,16 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
   // over a part of it.
   if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && selectOnRelease_) {
     selectOnRelease_ = false;
-    if (!lineEdit()->hasSelectedText()) lineEdit()->selectAll();
+    if (!lineEdit()->hasSelectedText()) SelectWholeText();
   }
   return QComboBox::eventFilter(watched, event);
+}
+
+void TComboBox::SelectWholeText() {
+  // From the end back to the start, so that the cursor is at the start and a name
+  // longer than the box shows its beginning.
+  const int length = static_cast<int>(lineEdit()->text().size());
+  lineEdit()->setSelection(length, -length);
 }
 
 void TComboBox::focusInEvent(QFocusEvent* event) {
@@ -259,7 +266,7 @@ void TComboBox::focusInEvent(QFocusEvent* event) {
   // control had the keyboard, or back from another window; coming back from its own
   // opened list or a context menu is no new arrival.
   if (event->reason() == Qt::PopupFocusReason) return;
-  lineEdit()->selectAll();
+  SelectWholeText();
   selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
 }
 

@@ -103,6 +103,7 @@ class TComboBox : private QComboBox, public TControl {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void SelectWholeText();
 
   void TextTyped(const QString& text);
   AnsiListModel model_;

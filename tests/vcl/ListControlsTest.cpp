@@ -17,6 +17,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListControls.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
 
 using namespace vcltest;
@@ -317,4 +318,24 @@ TEST_F(ComboTest, SetItemIndexAndAssign) {
   EXPECT_EQ(combo_->Count(), 2);
   EXPECT_EQ(combo_->Item(1), "ruština"_a);
   EXPECT_EQ(ShownRow(Box()->view(), 1), U("ruština"));
+}
+
+// A name longer than the box, selected whole as the keyboard arrives: the user sees its
+// beginning, and what is typed replaces all of it.
+TEST_F(ComboTest, ALongNameSelectedOnArrivalShowsItsBeginning) {
+  const AnsiString longName = "Angličtina - základní slova pro začátečníky"_a;
+  combo_->Assign({longName, "biologie"_a});
+  combo_->SetItemIndex(0);
+  Edit()->setCursorPosition(static_cast<int>(Edit()->text().size()));
+  vcl::TButton other(form_.get(), 8, 40, 75, 25, "OK"_a);
+  QtWidget(&other)->show();
+  other.SetFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), QtWidget(&other));
+  QTest::keyClick(QtWidget(&other), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(Edit()->hasFocus());
+  EXPECT_EQ(Edit()->selectedText(), Edit()->text()) << "selected whole";
+  EXPECT_EQ(Edit()->cursorPosition(), 0) << "the cursor at the start, so the beginning is in view";
+  Type("bi");
+  EXPECT_EQ(combo_->SelectedText(), "biologie"_a);
 }
