@@ -60,8 +60,10 @@ enum class Creation { Created, NameListed, NameReserved };
 // lock from the check of the name until the name is listed, so that nothing is ever
 // written under a name another editor is creating. Nothing is written for a reserved
 // name, a listed name, or a name whose file exists already as the catalogue (reserved)
-// or as a listed dictionary's file (listed). A failure while updating the catalogue
-// leaves the written dictionary in place, unlisted.
+// or as a listed dictionary's file (listed). A catalogue that can't be opened or locked
+// (missing, unreadable, held by another writer past the wait) fails the create before
+// anything is written; a failure while writing the catalogue back leaves the written
+// dictionary in place, unlisted.
 Creation CreateDictionary(const AnsiString& name, const Dictionary& dictionary);
 
 }  // namespace store

@@ -567,6 +567,17 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
     Texts expected{r.box.toStdString()};
     if (r.before) expected.insert(expected.begin(), r.before);
     EXPECT_EQ(testsupport::Texts(boxes_), expected) << r.name;
+    const bool refusedName = r.box == reserved || r.box == listed;
+    if (!boxes_.empty()) {
+      EXPECT_EQ(boxes_.back().kind, refusedName ? vcl::BoxKind::Information : vcl::BoxKind::Error) << r.name;
+    }
+    // The window the user typed into stays open with what was typed.
+    if (f2->Visible()) {
+      EXPECT_FALSE(LineEdit(f2->Edit1)->text().isEmpty()) << r.name;
+      EXPECT_EQ(LineEdit(f2->Edit2)->text(), "A") << r.name;
+    } else {
+      EXPECT_TRUE(f3->Visible()) << r.name;
+    }
     std::map<std::string, std::string> files = folderContent();
     files.erase("ZVIRATA.slv");
     files.erase("katalog.slv");

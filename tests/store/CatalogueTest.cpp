@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Run.h"
 #include "platform/rtl/SortedList.h"
 #include "store/Store.h"
 #include "tests/support/IOCode.h"
@@ -17,6 +18,7 @@ namespace {
 class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override { rtl::SetCollationLocale(QLocale(QLocale::Czech, QLocale::Czechia)); }
+  rtl::Run run_;  // the collation set here ends with the test
   TempFolder dir_;
 };
 

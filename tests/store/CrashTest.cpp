@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/rtl/LineWriter.h"
+#include "platform/rtl/Run.h"
 #include "platform/rtl/SortedList.h"
 #include "store/Store.h"
 #include "tests/support/BigDictionary.h"
@@ -84,6 +85,7 @@ TEST(Crash, KilledDictionaryWritesLeaveTheOldOrTheNewContent) {
 
 TEST(Crash, KilledCatalogueUpdatesLeaveTheOldOrTheNewCatalogue) {
   TempFolder dir;
+  rtl::Run run;  // the collation set here ends with the test
   rtl::SetCollationLocale(QLocale::c());
   std::string without;
   for (int i = 0; i < 2000; ++i) without += "name" + std::to_string(100000 + i) + "\r\n";

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Run.h"
 #include "platform/rtl/SortedList.h"
 #include "store/Store.h"
 #include "tests/support/BigDictionary.h"
@@ -42,6 +43,7 @@ TEST(Faults, FullDiskLeavesTheOldDictionaryWhole) {
 
 TEST(Faults, TwoEditorsAddingAtOnceLoseNoName) {
   TempFolder dir;
+  rtl::Run run;  // the collation set here ends with the test
   rtl::SetCollationLocale(QLocale::c());
   WriteBytes(kCatalogueFile, "");
   const int kEach = 40;
