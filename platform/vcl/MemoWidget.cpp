@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleHints>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/vcl/Memo.h"
@@ -133,7 +134,8 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   // As far from the frame as the text of Qt's own fields.
   SendScintilla(SCI_SETMARGINLEFT, 0ul, 4l);
   SendScintilla(SCI_SETMARGINRIGHT, 0ul, 4l);
-  // Never scrolled sideways: lines are wrapped wherever one might not fit.
+  // Not scrolled sideways while every line fits or long lines are wrapped (see
+  // fitLines).
   SendScintilla(SCI_SETHSCROLLBAR, 0l);
   SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 0l);
   SendScintilla(SCI_SETSCROLLWIDTH, 1l);
@@ -178,7 +180,8 @@ void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   pending_ = {};
   // Wrapping is decided before the text goes in, so that it is not wrapped in vain.
   widest_ = widest;
-  setWrapping(widest_ > 0 && widest_ > textWidth());
+  setWrapping(false);
+  fitLines(static_cast<long>(std::count(utf8.begin(), utf8.end(), '\n')) + 1);
   SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
   if (!ScreenReaderListening()) pending_ = {};  // measured already
   SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -278,11 +281,25 @@ void MemoWidget::setWrapping(bool on) {
   SendScintilla(SCI_SETWRAPMODE, static_cast<long>(on ? SC_WRAP_WORD : SC_WRAP_NONE));
 }
 
+void MemoWidget::fitLines(long lines) {
+  // Once on, wrapping stays on while the text is short enough, until the next SetText:
+  // the widest line may since have gone, but finding that out would take measuring
+  // every line again.
+  const bool tooWide = widest_ > 0 && widest_ > textWidth();
+  setWrapping(lines <= kMostLinesWrapped && (wrapping_ || tooWide));
+  // A long text with a line too wide scrolls sideways instead, its scroll bar as wide as
+  // the widest line drawn so far.
+  const bool sideways = tooWide && !wrapping_;
+  if (sideways == sideways_) return;
+  sideways_ = sideways;
+  SendScintilla(SCI_SETSCROLLWIDTH, 1l);
+  SendScintilla(SCI_SETSCROLLWIDTHTRACKING, static_cast<long>(sideways));
+  SendScintilla(SCI_SETHSCROLLBAR, static_cast<long>(sideways));
+}
+
 void MemoWidget::wrapIfWider(double width) {
-  // Once on, wrapping stays on until the next SetText: the widest line may since have
-  // gone, but finding that out would take measuring every line again.
   widest_ = std::max(widest_, width);
-  if (widest_ > 0 && widest_ > textWidth()) setWrapping(true);
+  fitLines(SendScintilla(SCI_GETLINECOUNT));
 }
 
 void MemoWidget::SettleChange() {
@@ -298,6 +315,8 @@ void MemoWidget::SettleChange() {
     const auto* p = reinterpret_cast<const char*>(
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
     if (p) wrapIfWider(widths_->Widest(std::string_view(p, static_cast<size_t>(to - from))));
+  } else {
+    fitLines(SendScintilla(SCI_GETLINECOUNT));  // the change may have made the text too long to wrap
   }
   if (c.inserted && ScreenReaderListening()) {
     QAccessibleTextInsertEvent ev(this, static_cast<int>(OffsetOf(c.at)), Range(c.at, c.at + c.length));

@@ -5,7 +5,8 @@
 //
 // Set up as a plain field: no margins, line numbers or folding; long lines wrapped on
 // screen (visible lines first, the rest while the program is idle), wrapping switched
-// on only once some line may be too wide for the field; the window's font
+// on only once some line may be too wide for the field, and only in a text of at most
+// kMostLinesWrapped lines (a longer one scrolls sideways instead); the window's font
 // and palette; Tab and Shift+Tab move the keyboard focus; only the keys of the
 // platform's own text fields (Qt's standard key bindings), none of the editor commands
 // Scintilla adds; our context menu in the language Qt was given; mouse selections
@@ -32,6 +33,12 @@ class TMemo;
 
 class MemoWidget : public QsciScintillaBase {
  public:
+  // Wrapping lays out every line of the text (about 20 microseconds each on a current
+  // machine), and a key that moves the caret past the lines laid out so far waits until
+  // all of them are: at half a million lines, seconds. Up to this many lines it is done
+  // within half a second of filling, before a user can press a key.
+  static constexpr long kMostLinesWrapped = 20000;
+
   explicit MemoWidget(QWidget* parent);
   ~MemoWidget() override;  // deletes its TMemo
   TMemo* Facade() const { return facade_; }
@@ -60,6 +67,7 @@ class MemoWidget : public QsciScintillaBase {
   // too wide, and tells a listening screen reader of an insertion.
   void SettleChange();
   bool Wrapping() const { return wrapping_; }
+  bool ScrollsSideways() const { return sideways_; }
 
   // Whether a screen reader listens, and so is told of changes and caret moves, and
   // how it is told: Qt's, which tests replace to hear what a screen reader would.
@@ -89,6 +97,7 @@ class MemoWidget : public QsciScintillaBase {
   double textWidth() const;
   void setWrapping(bool on);
   void wrapIfWider(double width);
+  void fitLines(long lines);  // wrapping or sideways scrolling, for a text of that many lines
   bool runStandardKey(QKeyEvent* event);
   void onModified(int position, int type, int length);
   void onUpdateUi(int updated);
@@ -97,6 +106,7 @@ class MemoWidget : public QsciScintillaBase {
   std::unique_ptr<LineWidths> widths_;
   double widest_ = 0;  // no line is wider than this (lines deleted may have been)
   bool wrapping_ = false;  // as the widget starts
+  bool sideways_ = false;
   struct Change {
     long at = -1;  // none
     long length = 0;

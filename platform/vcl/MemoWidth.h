@@ -2,7 +2,7 @@
 // advances in the field's font (cached per character), with a margin for kerning, so
 // never less than the width the line takes on screen. Quick enough for half a million
 // lines (about 10 ms): the word fields wrap long lines only while some line may need
-// it, as wrapping lays out every line of the text in the background, for seconds.
+// it, as wrapping lays out every line of the text in the background.
 #pragma once
 
 #include <QFont>

@@ -432,6 +432,49 @@ TEST_F(MemoTest, EveryCharacterIsDrawnInsideTheField) {
   }
 }
 
+// Wrapping lays out every line, and a key that moves the caret past the lines laid out
+// so far waits for all of them; so a long text with a line too wide scrolls sideways.
+TEST_F(MemoTest, LongLinesWrapInAShortEnoughTextAndScrollSidewaysInALongerOne) {
+  auto* widget = static_cast<vcl::MemoWidget*>(field());
+  const long most = vcl::MemoWidget::kMostLinesWrapped;
+  const std::string wide = std::string(60, 'W');
+  QAccessibleTextInterface* text = textOf(field());
+  ASSERT_NE(text, nullptr);
+  QWidget* viewport = widget->viewport();
+  const int right = viewport->mapToGlobal(QPoint(viewport->width(), 0)).x();
+  for (long lines : {most, most + 1}) {
+    std::string content;
+    for (long i = 1; i < lines; ++i) content += "slovo\r\n";
+    content += wide;  // the last line
+    memo_->SetText(AnsiString(content));
+    ASSERT_EQ(memo_->LineCount(), lines);
+    const bool wraps = lines <= most;
+    EXPECT_EQ(widget->Wrapping(), wraps) << lines;
+    EXPECT_EQ(widget->ScrollsSideways(), !wraps) << lines;
+    // At the end of the long line, the caret's character is in view either way.
+    field()->setFocus();
+    QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+    field()->repaint();
+    const QRect last = text->characterRect(static_cast<int>(text->characterCount()) - 1);
+    EXPECT_LE(last.right(), right) << lines;
+    EXPECT_GT(last.width(), 0) << lines;
+  }
+  // One line deleted from the longer text: short enough again, so it wraps.
+  QTest::keyClick(field(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(field(), Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(field(), Qt::Key_Delete);
+  field()->repaint();
+  EXPECT_EQ(memo_->LineCount(), most);
+  EXPECT_TRUE(widget->Wrapping());
+  EXPECT_FALSE(widget->ScrollsSideways());
+  // And pasted lines that make it longer again stop the wrapping.
+  QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\n"));
+  QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+  field()->repaint();
+  EXPECT_FALSE(widget->Wrapping());
+  EXPECT_TRUE(widget->ScrollsSideways());
+}
+
 // ---- screen readers ----
 
 TEST_F(MemoTest, AScreenReaderSeesAnEditableMultiLineText) {
