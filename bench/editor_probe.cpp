@@ -3,16 +3,23 @@
 // names one dictionary of 1,000,000 words; a click on "Pokračovat" (xdotool), and the
 // time until the editing window is on screen with text drawn in both word fields,
 // seen by reading the screen's pixels every few milliseconds. Then, in the first word
-// field: Ctrl+A until the selection is drawn, Ctrl+A then Delete until the field is
+// field: Ctrl+End at once until the field's last lines are drawn (and Ctrl+Home back),
+// Ctrl+A until the selection is drawn, Ctrl+A then Delete until the field is
 // drawn empty, Ctrl+Z until the words are back, and a letter typed at the top until
 // the first line changes; Ctrl+Z again takes the letter back, and "Uložit úpravy"
-// until the information box is mapped, after which the saved file is compared with
-// the original, byte for byte. The editor's peak memory (VmHWM) is read from /proc
-// before it ends. Each time includes starting xdotool for the click or the keys;
-// that alone is measured too and printed. Windows are found with xdotool and placed
-// with xwininfo.
+// until the information box is drawn in the middle of the screen, after which the
+// saved file is compared with the original, byte for byte. The editor's peak memory
+// (VmHWM) is read from /proc before it ends. Each time runs from starting xdotool for the click or the keys, and
+// the screen is read from then on (not only once xdotool has ended, which for a click
+// takes it about 100 ms more); a whole xdotool run for one key is timed too and
+// printed, as a bound of what starting it adds. Windows are found with xdotool and
+// placed with xwininfo.
 //
-//   editor_probe --dictionary FOLDER         writes FOLDER/slovnik with the dictionary
+//   editor_probe --dictionary FOLDER [--long-lines]
+//                                            writes FOLDER/slovnik with the dictionary;
+//                                            with --long-lines every 1,000th word of the
+//                                            first language is a phrase wider than the
+//                                            field (500 lines of 500,000)
 //   editor_probe EDITOR FOLDER [--reps N]    measures N runs, 10 by default (DISPLAY set)
 //
 // bench/editor_outside.sh runs it under Xvfb, with and without a window manager.
@@ -50,6 +57,8 @@ const QRect kContinue(8, 64, 345, 25);
 const QRect kMemo1(16, 128, 161, 297);
 const QRect kMemo2(184, 128, 161, 297);
 const QRect kSave(240, 32, 113, 25);
+// The screen xvfb-run is given by editor_outside.sh.
+const int kScreenWidth = 1024, kScreenHeight = 768;
 
 QString run(const QStringList& args) {
   QProcess p;
@@ -122,15 +131,20 @@ int differing(const QImage& a, const QImage& b) {
   return n;
 }
 
-// Milliseconds from just before starting the xdotool command until the predicate holds.
+// Milliseconds from just before starting the xdotool command until the predicate holds,
+// looked at from the start on: xdotool may take a while after it has clicked or typed
+// (about 100 ms for a click here), and that is no part of the program's time.
 double timeUntil(const QStringList& xdotool, const std::function<bool()>& done, int timeoutMs = 20000) {
   QElapsedTimer t;
   t.start();
-  run(xdotool);
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return -1;
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), xdotool);
+  double ms = -1;
+  while (ms < 0 && t.elapsed() <= timeoutMs) {
+    if (done()) ms = t.nsecsElapsed() / 1e6;
   }
-  return t.nsecsElapsed() / 1e6;
+  p.waitForFinished(10000);
+  return ms;
 }
 
 long peakKb(qint64 pid) {
@@ -148,7 +162,7 @@ QStringList clickAt(QPoint p) {
 }
 
 struct Run {
-  double open = -1, selectAll = -1, selectAllDelete = -1, undo = -1, typeTop = -1, save = -1, xdotool = -1;
+  double open = -1, toEnd = -1, selectAll = -1, selectAllDelete = -1, undo = -1, typeTop = -1, save = -1, xdotool = -1;
   long peakKb = -1;
   bool identical = false;
 };
@@ -188,6 +202,11 @@ Run measureOnce(const QString& editor, const QString& folder, const std::string&
   x.start();
   run({"key", "--delay", "0", "ctrl+Home"});
   r.xdotool = x.nsecsElapsed() / 1e6;
+  QThread::msleep(50);  // soon after opening: a wrapping field is still laying out its lines
+
+  const QImage top = grab(memo);
+  r.toEnd = timeUntil({"key", "--delay", "0", "ctrl+End"}, [&] { return differing(top, grab(memo)) > 200; });
+  run({"key", "--delay", "0", "ctrl+Home"});
   QThread::msleep(300);
 
   r.selectAll = timeUntil({"key", "--delay", "0", "ctrl+a"}, [&] { return count(grab(memo)).highlight > 500; });
@@ -211,8 +230,13 @@ Run measureOnce(const QString& editor, const QString& folder, const std::string&
   run({"key", "--delay", "0", "ctrl+z"});
   QThread::msleep(300);
 
-  // "Uložit úpravy" until the information box is mapped.
-  r.save = timeUntil(clickAt(centre(*edit, kSave)), [&] { return findWindow(kBoxTitle).has_value(); });
+  // "Uložit úpravy" until the information box is drawn: the box opens centred on the
+  // screen, so the middle of the screen changes. (Asking xdotool for the box's window
+  // at every look took longer than the box itself.) Then the box must be there.
+  const QRect middle(kScreenWidth / 2 - 60, kScreenHeight / 2 - 15, 120, 30);
+  const QImage behind = grab(middle);
+  r.save = timeUntil(clickAt(centre(*edit, kSave)), [&] { return differing(behind, grab(middle)) > 300; });
+  if (!waitForWindow(kBoxTitle, 5000)) r.save = -1;
   r.peakKb = std::max(r.peakKb, peakKb(program.processId()));
   r.identical = bench::FileBytes((folder.toStdString() + "/" + kDictionaryFile).c_str()) == original;
   run({"key", "--delay", "0", "Return"});  // closes the box; the editor ends
@@ -231,19 +255,20 @@ void row(const char* what, const bench::Timing& t, const char* goal) {
 
 int measure(const QString& editor, const QString& folder, int runs) {
   const std::string original = bench::FileBytes((folder.toStdString() + "/" + kDictionaryFile).c_str());
-  bench::Timing open, selectAll, selectAllDelete, undo, typeTop, save, xdotool;
+  bench::Timing open, toEnd, selectAll, selectAllDelete, undo, typeTop, save, xdotool;
   long peak = 0;
   int identical = 0, complete = 0;
   for (int i = 0; i < runs; ++i) {
     const Run r = measureOnce(editor, folder, original);
-    std::printf("  run %2d: open %.0f ms, Ctrl+A %.0f, Ctrl+A Delete %.0f, Ctrl+Z %.0f, letter %.0f, save %.0f ms;"
+    std::printf("  run %2d: open %.0f ms, Ctrl+End %.0f, Ctrl+A %.0f, Ctrl+A Delete %.0f, Ctrl+Z %.0f, letter %.0f, save %.0f ms;"
                 " peak %.1f MB; saved file %s\n",
-                i + 1, r.open, r.selectAll, r.selectAllDelete, r.undo, r.typeTop, r.save, r.peakKb / 1024.0,
+                i + 1, r.open, r.toEnd, r.selectAll, r.selectAllDelete, r.undo, r.typeTop, r.save, r.peakKb / 1024.0,
                 r.identical ? "identical" : "DIFFERENT");
     std::fflush(stdout);
-    if (r.open < 0 || r.selectAll < 0 || r.selectAllDelete < 0 || r.undo < 0 || r.typeTop < 0 || r.save < 0) continue;
+    if (r.open < 0 || r.toEnd < 0 || r.selectAll < 0 || r.selectAllDelete < 0 || r.undo < 0 || r.typeTop < 0 || r.save < 0) continue;
     ++complete;
     open.seconds.push_back(r.open / 1e3);
+    toEnd.seconds.push_back(r.toEnd / 1e3);
     selectAll.seconds.push_back(r.selectAll / 1e3);
     selectAllDelete.seconds.push_back(r.selectAllDelete / 1e3);
     undo.seconds.push_back(r.undo / 1e3);
@@ -259,22 +284,31 @@ int measure(const QString& editor, const QString& folder, int runs) {
   }
   std::printf("\n  %d of %d runs complete          %36s %13s %13s\n", complete, runs, "median", "best", "worst");
   row("\"Pokračovat\" until both word fields are drawn", open, "goal 1000 ms");
+  row("Ctrl+End at once until the last lines are drawn", toEnd, "goal 100 ms");
   row("Ctrl+A until the selection is drawn", selectAll, "goal 100 ms");
   row("Ctrl+A, Delete until the field is drawn empty", selectAllDelete, "goal 100 ms");
   row("Ctrl+Z until the words are drawn again", undo, "goal 100 ms");
   row("a letter at the top until the first line changes", typeTop, "goal 100 ms");
-  row("\"Uložit úpravy\" (unchanged) until the box is mapped", save, "goal 300 ms");
+  row("\"Uložit úpravy\" (unchanged) until the box is drawn", save, "goal 300 ms");
   row("of each: xdotool alone (a key)", xdotool, "");
   std::printf("  editor's peak memory (VmHWM), largest of the runs: %.1f MB (goal 150 MB)\n", peak / 1024.0);
   std::printf("  saved file byte-identical to the original: %d of %d runs\n", identical, complete);
   return 0;
 }
 
-int makeDictionary(const QString& folder) {
+int makeDictionary(const QString& folder, bool longLines) {
   const std::string path = folder.toStdString();
   std::filesystem::create_directories(path + "/slovnik");
   std::filesystem::current_path(path);
-  store::WriteDictionary("velky", bench::MakeDictionary());
+  store::Dictionary d = bench::MakeDictionary();
+  if (longLines) {
+    for (size_t i = 500; i < d.Words1.size(); i += 1000) {
+      AnsiString phrase = d.Words1[i];
+      for (size_t k = 1; k <= 5; ++k) phrase += " " + d.Words1[i - k];
+      d.Words1[i] = phrase;  // six words, about 50 letters: wider than the field
+    }
+  }
+  store::WriteDictionary("velky", d);
   bench::WriteBytes(store::kCatalogueFile, "velky\r\n");
   return 0;
 }
@@ -283,7 +317,8 @@ int makeDictionary(const QString& folder) {
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 3 && std::string(argv[1]) == "--dictionary") return makeDictionary(QString::fromLocal8Bit(argv[2]));
+    if ((argc == 3 || (argc == 4 && std::string(argv[3]) == "--long-lines")) && std::string(argv[1]) == "--dictionary")
+      return makeDictionary(QString::fromLocal8Bit(argv[2]), argc == 4);
     if (argc >= 3) {
       QGuiApplication app(argc, argv);
       return measure(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
@@ -293,6 +328,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "editor_probe: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: editor_probe --dictionary FOLDER | editor_probe EDITOR FOLDER [--reps N]\n");
+  std::fprintf(stderr, "usage: editor_probe --dictionary FOLDER [--long-lines] | editor_probe EDITOR FOLDER [--reps N]\n");
   return 2;
 }
