@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/detail/FileOps.h"
@@ -28,6 +31,39 @@ bool isTemporaryName(std::string_view name) {
          name.substr(name.size() - kTempSuffix.size()) == kTempSuffix;
 }
 
+// The temporary files this process's own writers hold open, by descriptor. A cleanup
+// never takes one of them, whatever the file system makes of the lock: where flock is
+// emulated by byte-range locks, which belong to a process (NFS), this process would
+// get the lock on its own file (the catalogue's, while a new dictionary is written).
+class OwnTemporaries {
+ public:
+  void Add(int fd) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    fds_.push_back(fd);
+  }
+  void Remove(int fd) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    fds_.erase(std::remove(fds_.begin(), fds_.end(), fd), fds_.end());
+  }
+  bool Holds(const struct stat& file) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (int fd : fds_) {
+      struct stat own {};
+      if (::fstat(fd, &own) == 0 && own.st_dev == file.st_dev && own.st_ino == file.st_ino) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<int> fds_;
+};
+
+OwnTemporaries& ownTemporaries() {
+  static OwnTemporaries own;
+  return own;
+}
+
 // Removes the temporary files of writers that are gone: those whose lock can be taken.
 // Best effort: what can't be removed now is tried again by the next writer.
 void removeAbandonedTemporaries(const AnsiString& folder) {
@@ -39,7 +75,8 @@ void removeAbandonedTemporaries(const AnsiString& folder) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat held {}, current {};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && !ownTemporaries().Holds(held) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::lstat(path.c_str(), &current) == 0 && current.st_dev == held.st_dev && current.st_ino == held.st_ino)
       ::unlink(path.c_str());  // while locked: its writer, if any came back, sees it unlinked
     ::close(fd);
@@ -68,7 +105,10 @@ int createTemporary(const AnsiString& folder, AnsiString& tempPath, const AnsiSt
       tempPath.clear();
       throw;
     }
-    if (st.st_nlink > 0) return fd;
+    if (st.st_nlink > 0) {
+      ownTemporaries().Add(fd);
+      return fd;
+    }
     ::close(fd);
   }
   tempPath.clear();
@@ -126,7 +166,10 @@ LineWriter::~LineWriter() { Discard(); }
 void LineWriter::Discard() noexcept {
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());  // before its lock goes with the close
   tempPath_.clear();
-  if (tempFd_ >= 0) ::close(tempFd_);
+  if (tempFd_ >= 0) {
+    ownTemporaries().Remove(tempFd_);
+    ::close(tempFd_);
+  }
   tempFd_ = -1;
   if (targetFd_ >= 0) ::close(targetFd_);
   targetFd_ = -1;
