@@ -72,7 +72,10 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button2Click() {
-  if (RadioButton1->Checked()) Form2->Show();
+  if (RadioButton1->Checked()) {
+    Form2->Show();
+    Form2->FocusNextStep();
+  }
   Form2->RadioButton1->SetCaption(GroupBox3->Caption() + " -->> " + GroupBox4->Caption());
   Form2->RadioButton2->SetCaption(GroupBox4->Caption() + " -->> " + GroupBox3->Caption());
 }

@@ -64,7 +64,18 @@ class TForm2 : public vcl::TForm, public DrillView {
     Edit1->SetFocus();
     drill_->Skip();
   }
-  void Button4Click() { drill_->Reset(); }
+  void Button4Click() {
+    drill_->Reset();
+    Button1->SetFocus();  // "Reset" has just disabled itself; "START" is the next step
+  }
+  // The keyboard on the next step as the window is shown: "START" before a drill runs,
+  // the answer field while one does.
+  void FocusNextStep() {
+    if (drill_->Running())
+      Edit1->SetFocus();
+    else
+      Button1->SetFocus();
+  }
   void Timer1Timer() { drill_->Refresh(); }
   void Timer2Timer() { drill_->TickSecond(); }
 

@@ -252,6 +252,44 @@ TEST_F(TrainerWindow, TheFirstTypedLettersChooseTheDictionary) {
   EXPECT_EQ(edit->text().toStdString(), "brambory");
 }
 
+// The whole road by keyboard: the keyboard is always on the next step, so that Space
+// takes it (a Space in the answer field before "START" would be typed there).
+TEST_F(TrainerWindow, TheKeyboardIsOnTheDrillsNextStep) {
+  StartTrainer({{"alfa", Pairs(3)}});
+  ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(f1)));
+  const auto hasKeyboard = [](vcl::TControl* control) { return QApplication::focusWidget() == QtWidget(control); };
+  const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+  press(Qt::Key_Tab);
+  press(Qt::Key_Space);  // "Nahrát slovník"
+  ASSERT_TRUE(hasKeyboard(f1->Button2));
+  press(Qt::Key_Space);  // "Spustit"
+  QWidget* learning = QtWidget(f2);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(learning));
+  EXPECT_TRUE(hasKeyboard(f2->Button1)) << "before a drill the keyboard is on \"START\"";
+  press(Qt::Key_Space);
+  ASSERT_TRUE(f2->Drill().Running());
+  EXPECT_TRUE(hasKeyboard(f2->Edit1)) << "the answer field has it once the drill runs";
+  QTest::keyClicks(QtWidget(f2->Edit1), "x");
+  press(Qt::Key_Tab);
+  press(Qt::Key_Tab);
+  ASSERT_TRUE(hasKeyboard(f2->Button3));
+  press(Qt::Key_Space);  // "Zkontrolovat"
+  EXPECT_EQ(f2->Label7->Caption(), "1") << "the answer was rated";
+  EXPECT_TRUE(hasKeyboard(f2->Edit1));
+
+  // Closed during the drill and shown again: back in the answer field.
+  f2->Close();
+  QtWidget(f1)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(f1)));
+  Click(f1->Button2);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(learning));
+  EXPECT_TRUE(hasKeyboard(f2->Edit1));
+
+  Click(f2->Button4);  // "Reset" disables itself
+  EXPECT_FALSE(f2->Drill().Running());
+  EXPECT_TRUE(hasKeyboard(f2->Button1)) << "after a reset the keyboard is on \"START\"";
+}
+
 // Qt's own texts follow the user's locale, loaded when the program starts; the
 // programs' texts stay as they are.
 TEST_F(TrainerWindow, TheAnswerFieldsContextMenuIsCzechInACzechLocale) {
