@@ -100,9 +100,10 @@ bool Utf8ToAnsiIfEncodable(const char* utf8, std::size_t length, AnsiString& out
       s += 2;
     } else if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
       c = ((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+      if (c < 0x800) c = 0;  // an overlong form
       s += 3;
     }
-    // Below 0x80 is an overlong form.
+    // Below 0x80 is an overlong form too.
     const unsigned char byte = c >= 0x80 && c < byteOf.size() ? byteOf[c] : 0;
     if (byte == 0) {
       out.clear();

@@ -68,6 +68,7 @@ TEST(CodePage, Utf8StraightToWindows1250WhenEveryCharacterFits) {
       {"a cut-off sequence", "ab\xC5", false, ""},
       {"a stray continuation byte", "a\xBF" "b", false, ""},
       {"an overlong form of a slash", "a\xC0\xAF", false, ""},
+      {"an overlong three-byte form of a letter of the code page", "a\xE0\x83\xA1", false, ""},
   };
   for (const Row& r : rows) {
     AnsiString out = "left over";
