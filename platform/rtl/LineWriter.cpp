@@ -31,32 +31,36 @@ bool isTemporaryName(std::string_view name) {
          name.substr(name.size() - kTempSuffix.size()) == kTempSuffix;
 }
 
-// The temporary files this process's own writers hold open, by descriptor. A cleanup
-// never takes one of them, whatever the file system makes of the lock: where flock is
-// emulated by byte-range locks, which belong to a process (NFS), this process would
-// get the lock on its own file (the catalogue's, while a new dictionary is written).
+// The temporary files this process's own writers hold open. A cleanup never opens one
+// of them, whatever the file system makes of the lock: where flock is emulated by
+// byte-range locks, which belong to a process (NFS), this process would get the lock on
+// its own file (the catalogue's, while a new dictionary is written), and closing the
+// descriptor it opened for that would release the writer's lock as well.
 class OwnTemporaries {
  public:
-  void Add(int fd) {
+  void Add(int fd, const struct stat& file) {
     std::lock_guard<std::mutex> hold(mutex_);
-    fds_.push_back(fd);
+    files_.push_back({fd, file.st_dev, file.st_ino});
   }
   void Remove(int fd) {
     std::lock_guard<std::mutex> hold(mutex_);
-    fds_.erase(std::remove(fds_.begin(), fds_.end(), fd), fds_.end());
+    files_.erase(std::remove_if(files_.begin(), files_.end(), [fd](const Own& f) { return f.fd == fd; }),
+                 files_.end());
   }
   bool Holds(const struct stat& file) {
     std::lock_guard<std::mutex> hold(mutex_);
-    for (int fd : fds_) {
-      struct stat own {};
-      if (::fstat(fd, &own) == 0 && own.st_dev == file.st_dev && own.st_ino == file.st_ino) return true;
-    }
-    return false;
+    return std::any_of(files_.begin(), files_.end(),
+                       [&](const Own& f) { return f.dev == file.st_dev && f.ino == file.st_ino; });
   }
 
  private:
+  struct Own {
+    int fd;
+    dev_t dev;
+    ino_t ino;
+  };
   std::mutex mutex_;
-  std::vector<int> fds_;
+  std::vector<Own> files_;
 };
 
 OwnTemporaries& ownTemporaries() {
@@ -71,12 +75,15 @@ void removeAbandonedTemporaries(const AnsiString& folder) {
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
     if (!isTemporaryName(entry->d_name)) continue;
+    struct stat named {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        ownTemporaries().Holds(named))
+      continue;
     const AnsiString path = folder + "/" + entry->d_name;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat held {}, current {};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && !ownTemporaries().Holds(held) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::lstat(path.c_str(), &current) == 0 && current.st_dev == held.st_dev && current.st_ino == held.st_ino)
       ::unlink(path.c_str());  // while locked: its writer, if any came back, sees it unlinked
     ::close(fd);
@@ -95,19 +102,19 @@ int createTemporary(const AnsiString& folder, AnsiString& tempPath, const AnsiSt
       tempPath.clear();
       Fail(err, target);
     }
-    struct stat st {};
     try {
+      struct stat st {};
       detail::LockWaiting(fd, target);
       if (::fstat(fd, &st) != 0) Fail(errno, target);
+      if (st.st_nlink > 0) {
+        ownTemporaries().Add(fd, st);
+        return fd;
+      }
     } catch (...) {
       ::close(fd);
       ::unlink(tempPath.c_str());
       tempPath.clear();
       throw;
-    }
-    if (st.st_nlink > 0) {
-      ownTemporaries().Add(fd);
-      return fd;
     }
     ::close(fd);
   }
