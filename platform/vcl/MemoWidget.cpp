@@ -1,7 +1,6 @@
 #include "platform/vcl/MemoWidget.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -13,6 +12,7 @@
 #include <QStyleHints>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/MemoAccessible.h"
@@ -183,7 +183,11 @@ void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   setWrapping(false);
   fitLines(static_cast<long>(std::count(utf8.begin(), utf8.end(), '\n')) + 1);
   SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-  if (!ScreenReaderListening()) pending_ = {};  // measured already
+  // Measured already; kept only to tell a listening screen reader of the insertion.
+  if (ScreenReaderListening())
+    pending_.fitted = true;
+  else
+    pending_ = {};
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1l);
   SendScintilla(SCI_SETSAVEPOINT);
@@ -233,9 +237,10 @@ void MemoWidget::applyFont() {
   SendScintilla(SCI_SETEXTRADESCENT, std::max(0l, extra));
   widths_ = std::make_unique<LineWidths>(f);
   if (!wrapping_) {
+    // Lines that undo or redo could bring back were measured in the old font: taken as
+    // too wide, which wraps a short enough text and scrolls a longer one sideways.
+    if (SendScintilla(SCI_CANUNDO) || SendScintilla(SCI_CANREDO)) widest_ = std::numeric_limits<double>::infinity();
     wrapIfWider(widths_->Widest(Utf8()));
-    // Lines that undo or redo could bring back were measured in the old font.
-    if (SendScintilla(SCI_CANUNDO) || SendScintilla(SCI_CANREDO)) setWrapping(true);
   }
 }
 
@@ -521,8 +526,8 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 void MemoWidget::onModified(int position, int type, int length) {
   SettleChange();  // the change reported before is complete by now
-  // Undo and redo bring back lines that were there before, all of which fitted while
-  // wrapping is off (it is switched on for good once one does not).
+  // Undo and redo bring back lines that were there before, all of them measured when
+  // they first came in (the widest width seen is never lowered).
   const bool fitted = (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0;
   if (type & SC_MOD_BEFOREDELETE) {
     if (ScreenReaderListening()) {
@@ -535,18 +540,21 @@ void MemoWidget::onModified(int position, int type, int length) {
   }
 }
 
-void MemoWidget::onUpdateUi(int) {
-  if (!ScreenReaderListening()) return;
+void MemoWidget::onUpdateUi(int updated) {
+  // Scrolling alone moves neither the text nor the caret.
+  if (!ScreenReaderListening() || !(updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION))) return;
   SettleChange();
+  const qsizetype caret = OffsetOf(CaretPosition());
   const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
   if (selection || hadSelection_) {
     const long s = SendScintilla(SCI_GETSELECTIONSTART), e = SendScintilla(SCI_GETSELECTIONEND);
-    QAccessibleTextSelectionEvent ev(this, static_cast<int>(OffsetOf(s)), static_cast<int>(OffsetOf(e)));
-    ev.setCursorPosition(static_cast<int>(OffsetOf(CaretPosition())));
+    const std::string_view t = Utf8();
+    const qsizetype start = OffsetOf(s), end = start + memotext::Utf16Length(t.data() + s, static_cast<size_t>(e - s));
+    QAccessibleTextSelectionEvent ev(this, static_cast<int>(start), static_cast<int>(end));
+    ev.setCursorPosition(static_cast<int>(caret));
     TellScreenReader(&ev);
   }
   hadSelection_ = selection;
-  const qsizetype caret = OffsetOf(CaretPosition());
   if (caret != caretOffset_) {
     caretOffset_ = caret;
     QAccessibleTextCursorEvent ev(this, static_cast<int>(caret));

@@ -475,6 +475,27 @@ TEST_F(MemoTest, LongLinesWrapInAShortEnoughTextAndScrollSidewaysInALongerOne) {
   EXPECT_TRUE(widget->ScrollsSideways());
 }
 
+// After a font change, lines that undo could bring back are taken as too wide, having
+// been measured in the old font: a short text wraps, a long one scrolls sideways.
+TEST_F(MemoTest, AFontChangeWithUndoToComeWrapsOnlyAShortEnoughText) {
+  auto* widget = static_cast<vcl::MemoWidget*>(field());
+  for (long lines : {100l, vcl::MemoWidget::kMostLinesWrapped + 1}) {
+    std::string content;
+    for (long i = 0; i < lines; ++i) content += "slovo\r\n";
+    memo_->SetText(AnsiString(content));
+    memo_->SetFontHeight(11);
+    field()->setFocus();
+    QTest::keyClick(field(), Qt::Key_X);  // something to undo
+    field()->repaint();
+    ASSERT_FALSE(widget->Wrapping()) << lines;
+    memo_->SetFontHeight(14);
+    field()->repaint();
+    const bool wraps = lines <= vcl::MemoWidget::kMostLinesWrapped;
+    EXPECT_EQ(widget->Wrapping(), wraps) << lines;
+    EXPECT_EQ(widget->ScrollsSideways(), !wraps) << lines;
+  }
+}
+
 // ---- screen readers ----
 
 TEST_F(MemoTest, AScreenReaderSeesAnEditableMultiLineText) {
