@@ -42,12 +42,12 @@ void TMemo::Clear() { SetText({}); }
 QString TMemo::UnicodeText() const {
   const std::string_view t = widget_->Utf8();
   QString u = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-  if (memotext::BelowCombiningMarks(t.data(), t.size())) return u;  // composed already
   // Every way in keeps the breaks LF; a CR could only come from outside, and breaks too.
-  if (u.contains(u'\r')) {
+  if (t.find('\r') != std::string_view::npos) {
     u.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     u.replace(u'\r', u'\n');
   }
+  if (memotext::BelowCombiningMarks(t.data(), t.size())) return u;  // composed already
   return u.normalized(QString::NormalizationForm_C);
 }
 

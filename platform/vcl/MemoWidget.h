@@ -19,7 +19,6 @@
 
 #include <QString>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "platform/vcl/MemoWidth.h"

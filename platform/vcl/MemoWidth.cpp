@@ -15,11 +15,11 @@ constexpr double kSlack = 2.0;
 }  // namespace
 
 LineWidths::LineWidths(const QFont& font)
-    : metrics_(std::make_unique<QFontMetricsF>(font)), cache_(kCached, -1.0f) {
+    : metrics_(font), cache_(kCached, -1.0f) {
   // Control characters draw as a boxed mnemonic ("NUL", "ESC"); anything unusual is
   // taken as wide as three of the widest characters.
-  wide_ = 3 * std::max(metrics_->maxWidth(), metrics_->horizontalAdvance(QStringLiteral("W")));
-  for (char32_t c = 0; c < 128; ++c) ascii_[c] = static_cast<float>(advance(c));
+  wide_ = 3 * std::max(metrics_.maxWidth(), metrics_.horizontalAdvance(QStringLiteral("W")));
+  // Every byte's character measured at once, ASCII among them: most text is ASCII.
   for (int b = 0; b < 256; ++b) {
     const char16_t c = rtl::AnsiToUnicode(AnsiString(1, static_cast<char>(b))).at(0).unicode();
     ansi_[b] = static_cast<std::int64_t>(std::ceil(advance(c) * 64));
@@ -31,11 +31,11 @@ double LineWidths::advance(char32_t c) {
   float& a = cache_[c];
   if (a < 0) {
     if (c == u'\t')
-      a = static_cast<float>(8 * metrics_->horizontalAdvance(u' '));
+      a = static_cast<float>(8 * metrics_.horizontalAdvance(u' '));
     else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
       a = static_cast<float>(wide_);
     else
-      a = static_cast<float>(metrics_->horizontalAdvance(QChar(static_cast<char16_t>(c))));
+      a = static_cast<float>(metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c))));
   }
   return a;
 }
@@ -61,7 +61,7 @@ double LineWidths::Widest(std::string_view utf8) {
     if (b < 0x80) {
       ++s;
       if (b != '\n') {
-        line += ascii_[b];
+        line += cache_[b];  // measured by the constructor
         continue;
       }
       widest = std::max(widest, line);

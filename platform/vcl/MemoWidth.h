@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +27,7 @@ class LineWidths {
  private:
   double advance(char32_t c);
 
-  std::unique_ptr<QFontMetricsF> metrics_;
-  float ascii_[128];          // measured at once: most text is ASCII
+  QFontMetricsF metrics_;
   std::int64_t ansi_[256];    // each Windows-1250 byte's character, in 1/64 pixel
   std::vector<float> cache_;  // by character, below kCached; negative until measured
   double wide_;               // for a character beyond the cache or drawn as a mnemonic
