@@ -1,7 +1,5 @@
 #include "editor/DictionaryFields.h"
 
-#include <algorithm>
-
 #include "editor/Storable.h"
 #include "editor/WordFields.h"
 #include "platform/rtl/CodePage.h"
@@ -11,13 +9,13 @@ namespace editor {
 namespace {
 
 // A word field's words. The field's own quick reading serves when the code page holds
-// all of its text and it has neither a Ctrl+Z nor a word "---"; otherwise its composed
-// text goes through RequireStorable, which throws for the first offence.
+// all of its text and its words are storable; otherwise its composed text goes through
+// RequireStorable, which throws for the first offence.
 std::vector<AnsiString> wordsOf(const vcl::TMemo& field) {
   AnsiString text;
-  if (field.StorableText(text) && text.find('\x1A') == AnsiString::npos) {
+  if (field.StorableText(text)) {
     std::vector<AnsiString> words = ReadWordField(text);
-    if (std::find(words.begin(), words.end(), "---") == words.end()) return words;
+    if (WordsAreStorable(text, words)) return words;
   }
   const QString unicode = field.UnicodeText();
   RequireStorable(unicode, Field::Words);

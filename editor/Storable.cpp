@@ -1,5 +1,7 @@
 #include "editor/Storable.h"
 
+#include <algorithm>
+
 #include "platform/rtl/CodePage.h"
 
 namespace editor {
@@ -47,6 +49,10 @@ void RequireStorable(const QString& text, Field field) {
   if (first == ctrlZ) throw rtl::Exception("Znak Ctrl+Z (0x1A) nelze uložit: v souboru znamená jeho konec"_a);
   if (first == separator) throw rtl::Exception("Slovo „---“ nelze uložit: v souboru odděluje jazyky"_a);
   throw EUnstorableCharacter(rtl::FirstUnencodableChar(text.mid(first)));
+}
+
+bool WordsAreStorable(const AnsiString& text, const std::vector<AnsiString>& words) {
+  return text.find('\x1A') == AnsiString::npos && std::find(words.begin(), words.end(), "---") == words.end();
 }
 
 }  // namespace editor

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
+#include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace editor {
@@ -26,5 +28,9 @@ enum class Field { Line, Words };
 // nelze uložit: v souboru znamená jeho konec"); in a word field, a word "---", which
 // ends its list ("Slovo „---“ nelze uložit: v souboru odděluje jazyky").
 void RequireStorable(const QString& text, Field field);
+
+// The same rules for a word field's text that the code page holds whole, read into its
+// words: whether neither a Ctrl+Z nor a word "---" is among them.
+bool WordsAreStorable(const AnsiString& text, const std::vector<AnsiString>& words);
 
 }  // namespace editor
