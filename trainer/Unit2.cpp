@@ -11,12 +11,12 @@ namespace {
 // Right in green, wrong in red, skipped in grey; black before any answer.
 vcl::TColor verdictColor(Verdict verdict) {
   switch (verdict) {
-    case Verdict::Right: return vcl::RGB(0, 128, 0);
-    case Verdict::Wrong: return vcl::RGB(255, 0, 0);
-    case Verdict::Skipped: return vcl::RGB(128, 128, 128);
+    case Verdict::Right: return vcl::clGreen;
+    case Verdict::Wrong: return vcl::clRed;
+    case Verdict::Skipped: return vcl::clGray;
     case Verdict::None: break;
   }
-  return vcl::RGB(0, 0, 0);
+  return vcl::clBlack;
 }
 
 }  // namespace

@@ -80,8 +80,12 @@ TApplication::TApplication() : presenter_(std::make_unique<MessageBoxPresenter>(
 }
 
 TApplication::~TApplication() {
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
-  for (const auto& forget : forgetForms_) forget();
+  // The last created first, each pointer nulled as its form goes, so that no form
+  // sees another's pointer dangle.
+  for (size_t i = forms_.size(); i-- > 0;) {
+    delete forms_[i];
+    forgetForms_[i]();
+  }
   if (Application == this) Application = nullptr;
 }
 
