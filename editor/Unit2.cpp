@@ -34,7 +34,6 @@ TForm2::TForm2() {
   Label2->SetFocusControl(Edit3);
   SetAccessibleName(Memo1, "Slova prvního jazyka"_a);
   SetAccessibleName(Memo2, "Slova druhého jazyka"_a);
-  ListBox1->SetTabStop(false);  // below the client area: never a tab stop
   Timer1Timer();
 
   Timer1->OnTimer = [this] { Timer1Timer(); };

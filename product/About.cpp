@@ -45,10 +45,6 @@ QPixmap DrawLogo(int size) {
   return pixmap;
 }
 
-}  // namespace product
-
-namespace product {
-
 QIcon LogoIcon() {
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(DrawLogo(size));

@@ -15,12 +15,6 @@ bool TControl::Visible() const { return widget_.isVisible(); }
 void TControl::SetVisible(bool visible) { widget_.setVisible(visible); }
 void TControl::SetFocus() { widget_.setFocus(); }
 
-void TControl::SetTabStop(bool tabStop) {
-  // Off: neither Tab nor a click puts the keyboard there, as a field outside the
-  // window's client area must never hold it.
-  widget_.setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
-}
-
 void TControl::SetBold(bool bold) {
   QFont f = widget_.font();
   f.setBold(bold);

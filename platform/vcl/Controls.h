@@ -28,7 +28,6 @@ class TControl {
   bool Visible() const;           // shown, and so is the window it is in
   void SetVisible(bool visible);
   void SetFocus();
-  void SetTabStop(bool tabStop);  // whether Tab stops at it (every field does at first)
 
   void SetBold(bool bold);
   void SetFontHeight(int pixels);

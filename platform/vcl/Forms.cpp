@@ -77,8 +77,7 @@ void TForm::SetPosition(int left, int top) {
 
 void TForm::KeepOnScreen() {
   if (!positioned_) return;
-  QScreen* screen = QGuiApplication::screenAt(position_);
-  if (!screen) screen = QGuiApplication::primaryScreen();
+  QScreen* screen = ScreenAt(position_);
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   // The position is that of the frame's top-left corner, which the window manager puts

@@ -1,7 +1,6 @@
 #include "platform/vcl/MessageBoxes.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLabel>

@@ -8,10 +8,12 @@
 
 namespace vcl {
 
-QScreen* PointerScreen() {
-  if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) return screen;
+QScreen* ScreenAt(QPoint point) {
+  if (QScreen* screen = QGuiApplication::screenAt(point)) return screen;
   return QGuiApplication::primaryScreen();
 }
+
+QScreen* PointerScreen() { return ScreenAt(QCursor::pos()); }
 
 QMargins WindowFrameMargins() {
   for (QWidget* w : QApplication::topLevelWidgets()) {

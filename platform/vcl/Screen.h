@@ -12,6 +12,8 @@ class QWidget;
 
 namespace vcl {
 
+// The screen that holds a point, else the primary screen (none without a screen).
+QScreen* ScreenAt(QPoint point);
 // The screen that holds the mouse pointer, else the primary screen.
 QScreen* PointerScreen();
 
