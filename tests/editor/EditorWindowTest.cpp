@@ -190,6 +190,25 @@ TEST_F(Editor, TheFirstTypedLettersChooseTheDictionary) {
   EXPECT_EQ(f3->Edit2->Text(), "Nemecky");
 }
 
+// Tab goes round the new-dictionary window's fields and buttons, never to the scratch
+// list below its client area.
+TEST_F(Editor, TabGoesRoundTheNewDictionaryWindowWithoutTheScratchList) {
+  StartEditor();
+  CreateMode();
+  QWidget* window = QtWidget(f2);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  f2->Edit1->SetFocus();
+  std::vector<QWidget*> visited;
+  for (int i = 0; i < 12; ++i) {
+    visited.push_back(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  const std::vector<QWidget*> round = {QtWidget(f2->Edit1), QtWidget(f2->Edit2), QtWidget(f2->Edit3),
+                                       QtWidget(f2->Memo1), QtWidget(f2->Memo2), QtWidget(f2->Button1),
+                                       QtWidget(f2->Button2)};
+  for (size_t i = 0; i < visited.size(); ++i) EXPECT_EQ(visited[i], round[i % round.size()]) << i;
+}
+
 TEST_F(Editor, AMissingDictionaryLeavesNothingOfTheLastOneToSave) {
   StartEditor("zvirata\r\nchybi\r\n");
   Edit("zv");
