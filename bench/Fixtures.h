@@ -17,7 +17,7 @@
 #include <string>
 
 #include "bench/Words.h"
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "store/Store.h"
 
 namespace bench {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace bench {
 
@@ -14,11 +14,11 @@ class WordMaker {
   explicit WordMaker(std::uint64_t seed) : state_(seed) {}
 
   // A lower-case word of minLength to maxLength letters.
-  AnsiString Word(int minLength, int maxLength) {
-    static const AnsiString letters =
+  String Word(int minLength, int maxLength) {
+    static const String letters =
         "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz" + "áčďéěíňóřšťúůýž"_a;
     const int length = minLength + static_cast<int>(Below(static_cast<std::uint64_t>(maxLength - minLength + 1)));
-    AnsiString w;
+    String w;
     w.reserve(static_cast<size_t>(length));
     for (int i = 0; i < length; ++i) w += letters[Below(letters.size())];
     return w;
@@ -26,7 +26,7 @@ class WordMaker {
 
   // The word with its first letter in upper case, by the code page's pairs: a-z, the
   // pairs 0x8A-0x8F / 0x9A-0x9F (š, ť, ž, ...) and 0xC0-0xDE / 0xE0-0xFE (á, č, ř, ...).
-  static AnsiString Capitalized(AnsiString w) {
+  static String Capitalized(String w) {
     if (w.empty()) return w;
     const unsigned char b = static_cast<unsigned char>(w[0]);
     if (b >= 'a' && b <= 'z')

@@ -59,7 +59,7 @@ void settleFields() {
   QCoreApplication::processEvents();
 }
 
-std::string utf8(const AnsiString& text) { return rtl::AnsiToUnicode(text).toStdString(); }
+std::string utf8(const String& text) { return rtl::AnsiToUnicode(text).toStdString(); }
 
 void timeFloor(bench::Timing& floor, size_t lineFeeds) {
   bench::Stopwatch clock;
@@ -90,7 +90,7 @@ int run(int reps) {
   bench::Timing floor, open, save;
   std::vector<testsupport::Box> boxes;
   int fieldsFilled = 0, savedIdentical = 0, startWindowHidden = 0;
-  AnsiString selected, languages;
+  String selected, languages;
   for (int i = 0; i < reps; ++i) {
     auto editorRun = std::make_unique<EditorRun>(boxes);
     selected = editor::Form1->ComboBox1->SelectedText();

@@ -303,7 +303,7 @@ int makeDictionary(const QString& folder, bool longLines) {
   store::Dictionary d = bench::MakeDictionary();
   if (longLines) {
     for (size_t i = 500; i < d.Words1.size(); i += 1000) {
-      AnsiString phrase = d.Words1[i];
+      String phrase = d.Words1[i];
       for (size_t k = 1; k <= 5; ++k) phrase += " " + d.Words1[i - k];
       d.Words1[i] = phrase;  // six words, about 50 letters: wider than the field
     }

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   settle(widget);
 
   bench::WordMaker maker(4242);
-  std::vector<AnsiString> words;
+  std::vector<String> words;
   QStringList qwords;
   words.reserve(kFillEntries);
   qwords.reserve(kFillEntries);
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
               qPrintable(QGuiApplication::platformName()), reps);
 
   // (a) One call with a million entries.
-  std::vector<AnsiString> pending;
+  std::vector<String> pending;
   const bench::Timing fillListBox = bench::Measure(
       reps,
       [&] {

@@ -54,8 +54,8 @@ class Field {
   virtual const char* Name() const = 0;
   virtual QWidget* Keys() = 0;     // what gets the key presses
   virtual QWidget* Painted() = 0;  // what paints the text
-  virtual void Fill(const AnsiString& text) = 0;
-  virtual AnsiString Text() = 0;
+  virtual void Fill(const String& text) = 0;
+  virtual String Text() = 0;
   virtual QString UnicodeText() = 0;
 };
 
@@ -70,7 +70,7 @@ class PlainField : public Field {
   const char* Name() const override { return "Qt plain-text field (before)"; }
   QWidget* Keys() override { return edit_; }
   QWidget* Painted() override { return edit_->viewport(); }
-  void Fill(const AnsiString& text) override {
+  void Fill(const String& text) override {
     auto* doc = new QTextDocument(edit_);
     doc->setDefaultFont(edit_->font());
     doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
@@ -88,7 +88,7 @@ class PlainField : public Field {
       if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
     return t.normalized(QString::NormalizationForm_C);
   }
-  AnsiString Text() override {
+  String Text() override {
     QString t = UnicodeText();
     t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return rtl::UnicodeToAnsi(t);
@@ -104,8 +104,8 @@ class MemoField : public Field {
   const char* Name() const override { return "TMemo (Scintilla view)"; }
   QWidget* Keys() override { return vcl::QtWidget(memo_); }
   QWidget* Painted() override { return vcl::QtWidget(memo_); }
-  void Fill(const AnsiString& text) override { memo_->SetText(text); }
-  AnsiString Text() override { return memo_->Text(); }
+  void Fill(const String& text) override { memo_->SetText(text); }
+  String Text() override { return memo_->Text(); }
   QString UnicodeText() override { return memo_->UnicodeText(); }
 
  private:
@@ -125,7 +125,7 @@ void settle(Field& f) {
 
 void key(Field& f, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(f.Keys(), k, m); }
 
-AnsiString fieldText() {
+String fieldText() {
   const store::Dictionary d = bench::MakeDictionary();
   return editor::WordFieldText(d.Words1);
 }
@@ -148,7 +148,7 @@ int measureMemory(const std::string& kind) {
   vcl::TForm form;
   form.SetClientSize(177, 313);
   std::unique_ptr<Field> field = makeField(kind, &form);
-  const AnsiString text = fieldText();
+  const String text = fieldText();
   form.Show();
   QCoreApplication::processEvents();
   const long before = statusKb("VmRSS:");
@@ -170,7 +170,7 @@ void timeOne(bench::Timing& t, const std::function<void()>& op) {
   t.seconds.push_back(clock.Seconds());
 }
 
-Result measure(Field& f, const AnsiString& text, int reps) {
+Result measure(Field& f, const String& text, int reps) {
   Result r;
   for (int i = 0; i < reps; ++i) {
     timeOne(r.fill, [&] {
@@ -253,7 +253,7 @@ int run(int reps) {
   vcl::TApplication app;
   vcl::TForm form;
   form.SetClientSize(354, 313);
-  const AnsiString text = fieldText();
+  const String text = fieldText();
   PlainField plain(&form);
   MemoField memo(&form);
   memo.Keys()->move(184, 8);

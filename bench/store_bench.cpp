@@ -39,14 +39,14 @@ const char* const kDictionaryFile = "slovnik/velky.slv";
 // The sorted names, as catalogue bytes: "Xxxx - yyyy N" CR LF, N making each unique.
 std::string makeCatalogueBytes() {
   bench::WordMaker maker(77);
-  std::vector<AnsiString> names;
+  std::vector<String> names;
   names.reserve(kCatalogueNames);
   for (int i = 0; i < kCatalogueNames; ++i)
     names.push_back(bench::WordMaker::Capitalized(maker.Word(3, 10)) + " - " + maker.Word(3, 12) + " " +
                     std::to_string(i));
   rtl::SortLikeSortedList(names);
   std::string bytes;
-  for (const AnsiString& n : names) bytes += n + "\r\n";
+  for (const String& n : names) bytes += n + "\r\n";
   return bytes;
 }
 
@@ -237,11 +237,11 @@ int run(int reps) {
       reps, [&] { store::Catalogue().swap(catalogue); }, [&] { catalogue = store::ReadCatalogue(); });
   const size_t catalogueCount = catalogue.size();
 
-  std::vector<AnsiString> names = store::ReadCatalogue(), toSort;
+  std::vector<String> names = store::ReadCatalogue(), toSort;
   const bench::Timing sortNames = bench::Measure(
       reps, [&] { toSort = names; }, [&] { rtl::SortLikeSortedList(toSort); });
 
-  const AnsiString newName = "Nový slovník - zvířata"_a;
+  const String newName = "Nový slovník - zvířata"_a;
   const bench::Timing addToCatalogue = bench::Measure(
       reps, [&] { bench::WriteBytes(store::kCatalogueFile, catalogueBytes); }, [&] { store::AddToCatalogue(newName); });
   const store::Catalogue after = store::ReadCatalogue();

@@ -100,7 +100,7 @@ int run(int reps, int checks) {
   const bool listsExact = f1->ListBox1->Count() == bench::kDictionaryPairs &&
                           f1->ListBox2->Count() == bench::kDictionaryPairs &&
                           f1->ListBox1->Items() == dictionary.Words1 && f1->ListBox2->Items() == dictionary.Words2;
-  const AnsiString wordCount = f1->Label2->Caption();
+  const String wordCount = f1->Label2->Caption();
   const size_t boxesAfterLoad = boxes.size();
 
   // (b) "Spustit", "START", then the checks, each followed by the events a real event
@@ -110,7 +110,7 @@ int run(int reps, int checks) {
   f2->Button1->Click();
   QCoreApplication::processEvents();
   const bool running = f2->Drill().Running() && f2->Visible();
-  const AnsiString wrong = "-nespravne-"_a;
+  const String wrong = "-nespravne-"_a;
   std::vector<double> blocks;
   bench::Stopwatch all;
   for (int b = 0; b < kBlocks; ++b) {
@@ -127,7 +127,7 @@ int run(int reps, int checks) {
   repaint(f2->ListBox1);
   QCoreApplication::processEvents();
   const qsizetype history = f2->ListBox1->Count();
-  const AnsiString rightCount = f2->Label6->Caption(), wrongCount = f2->Label7->Caption();
+  const String rightCount = f2->Label6->Caption(), wrongCount = f2->Label7->Caption();
   const int expectedRight = checks / kRightEvery;
   const int expectedWrong = checks - expectedRight;
 

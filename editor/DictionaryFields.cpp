@@ -11,10 +11,10 @@ namespace {
 // A word field's words. The field's own quick reading serves when the code page holds
 // all of its text and its words are storable; otherwise its composed text goes through
 // RequireStorable, which throws for the first offence.
-std::vector<AnsiString> wordsOf(const vcl::TMemo& field) {
-  AnsiString text;
+std::vector<String> wordsOf(const vcl::TMemo& field) {
+  String text;
   if (field.StorableText(text)) {
-    std::vector<AnsiString> words = ReadWordField(text);
+    std::vector<String> words = ReadWordField(text);
     if (WordsAreStorable(text, words)) return words;
   }
   const QString unicode = field.UnicodeText();
@@ -31,9 +31,9 @@ store::Dictionary DictionaryOfFields(const QString& name, const vcl::TEdit& lang
   const QString l1 = language1.UnicodeText(), l2 = language2.UnicodeText();
   RequireStorable(name, Field::Line);
   RequireStorable(l1, Field::Line);
-  std::vector<AnsiString> w1 = wordsOf(words1);
+  std::vector<String> w1 = wordsOf(words1);
   RequireStorable(l2, Field::Line);
-  std::vector<AnsiString> w2 = wordsOf(words2);
+  std::vector<String> w2 = wordsOf(words2);
   return {rtl::UnicodeToAnsi(l1), std::move(w1), rtl::UnicodeToAnsi(l2), std::move(w2)};
 }
 

@@ -51,8 +51,8 @@ void RequireStorable(const QString& text, Field field) {
   throw EUnstorableCharacter(rtl::FirstUnencodableChar(text.mid(first)));
 }
 
-bool WordsAreStorable(const AnsiString& text, const std::vector<AnsiString>& words) {
-  return text.find('\x1A') == AnsiString::npos && std::find(words.begin(), words.end(), "---") == words.end();
+bool WordsAreStorable(const String& text, const std::vector<String>& words) {
+  return text.find('\x1A') == String::npos && std::find(words.begin(), words.end(), "---") == words.end();
 }
 
 }  // namespace editor

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace editor {
@@ -31,6 +31,6 @@ void RequireStorable(const QString& text, Field field);
 
 // The same rules for a word field's text that the code page holds whole, read into its
 // words: whether neither a Ctrl+Z nor a word "---" is among them.
-bool WordsAreStorable(const AnsiString& text, const std::vector<AnsiString>& words);
+bool WordsAreStorable(const String& text, const std::vector<String>& words);
 
 }  // namespace editor

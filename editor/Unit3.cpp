@@ -40,7 +40,7 @@ TForm3::TForm3() {
   Button1->OnClick = [this] { Button1Click(); };
 }
 
-void TForm3::Open(const AnsiString& name) {
+void TForm3::Open(const String& name) {
   Label3->SetCaption(name);
   // The keyboard starts in the first field, not on "Odstranit slovník", which deletes
   // at a press of the space bar and asks nothing.

@@ -28,7 +28,7 @@ class TForm3 : public vcl::TForm {
   vcl::TListBox* ListBox1;
 
   // Fills the window with the named dictionary, replacing whatever it showed.
-  void Open(const AnsiString& name);
+  void Open(const String& name);
   void Button2Click();
   void Button1Click();
 

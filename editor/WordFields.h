@@ -11,13 +11,13 @@
 
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace editor {
 
-std::vector<AnsiString> ReadWordField(const AnsiString& text);
-void AppendWord(AnsiString& text, const AnsiString& word);
+std::vector<String> ReadWordField(const String& text);
+void AppendWord(String& text, const String& word);
 // The field text of a word list: each word appended to an empty field.
-AnsiString WordFieldText(const std::vector<AnsiString>& words);
+String WordFieldText(const std::vector<String>& words);
 
 }  // namespace editor

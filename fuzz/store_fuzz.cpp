@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  const std::vector<AnsiString> lines = rtl::SplitLines(bytes);
-  for (const AnsiString& line : lines)
-    if (line.find_first_of(std::string("\r\n\x1a", 3)) != AnsiString::npos) failed("a line holds CR, LF or 0x1A");
+  const std::vector<String> lines = rtl::SplitLines(bytes);
+  for (const String& line : lines)
+    if (line.find_first_of(std::string("\r\n\x1a", 3)) != String::npos) failed("a line holds CR, LF or 0x1A");
 
   // The catalogue reads as the same lines, and writing them gives them back.
   writeBytes(store::kCatalogueFile, bytes);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (names != lines) failed("the catalogue reads other lines than the line reader");
   {
     rtl::LineWriter out(store::kCatalogueFile, rtl::LineWriter::Target::MustExist);
-    for (const AnsiString& name : names) out.WriteLine(name);
+    for (const String& name : names) out.WriteLine(name);
     out.Commit();
   }
   if (store::ReadCatalogue() != names) failed("the catalogue changed in a write and a read");
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeBytes("slovnik/d.slv", bytes);
   const store::Dictionary d = store::ReadDictionary("d");
   for (const auto* words : {&d.Words1, &d.Words2})
-    for (const AnsiString& w : *words)
+    for (const String& w : *words)
       if (w == "---") failed("a word is the separator");
   store::WriteDictionary("d", d);
   if (store::ReadDictionary("d") != d) failed("the dictionary changed in a write and a read");

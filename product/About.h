@@ -5,12 +5,12 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace product {
 
-extern const AnsiString kCredits;
-extern const AnsiString kHomeAddress;
+extern const String kCredits;
+extern const String kHomeAddress;
 
 // A small picture drawn in code: an open book with a "V" on a blue tile.
 QPixmap DrawLogo(int size);

@@ -23,7 +23,7 @@ Catalogue ReadCatalogue() {
 
 namespace {
 
-bool exists(const AnsiString& path) {
+bool exists(const String& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
@@ -39,7 +39,7 @@ class CatalogueUpdate {
   // The name is appended after an empty line end, which starts it on a line of its own
   // when the file does not end with a line break, and otherwise leaves one empty line
   // that the sort brings to the front, where it is dropped.
-  void Add(const AnsiString& name) {
+  void Add(const String& name) {
     std::string bytes = bytes_;
     if (size_t eof = bytes.find('\x1a'); eof != std::string::npos) bytes.resize(eof);
     bytes += "\r\n";
@@ -50,9 +50,9 @@ class CatalogueUpdate {
     WriteBack(entries, !entries.empty() && entries.front().empty() ? 1 : 0);
   }
 
-  void Remove(const AnsiString& name) {
+  void Remove(const String& name) {
     Catalogue entries;
-    for (AnsiString& line : Entries())
+    for (String& line : Entries())
       if (line != name) entries.push_back(std::move(line));
     rtl::SortLikeSortedList(entries);
     WriteBack(entries, 0);
@@ -70,14 +70,14 @@ class CatalogueUpdate {
 
 }  // namespace
 
-void AddToCatalogue(const AnsiString& name) {
+void AddToCatalogue(const String& name) {
   DictionaryPath(name);  // a name no file can have is never listed: a CR or LF would split it
   CatalogueUpdate().Add(name);
 }
 
-void RemoveFromCatalogue(const AnsiString& name) { CatalogueUpdate().Remove(name); }
+void RemoveFromCatalogue(const String& name) { CatalogueUpdate().Remove(name); }
 
-bool IsReservedName(const AnsiString& name) {
+bool IsReservedName(const String& name) {
   static constexpr char kReserved[] = "seznam";
   if (name.size() != sizeof kReserved - 1) return false;
   for (size_t i = 0; i < name.size(); ++i) {
@@ -88,9 +88,9 @@ bool IsReservedName(const AnsiString& name) {
   return true;
 }
 
-Creation CreateDictionary(const AnsiString& name, const Dictionary& dictionary) {
+Creation CreateDictionary(const String& name, const Dictionary& dictionary) {
   if (IsReservedName(name)) return Creation::NameReserved;
-  const AnsiString path = DictionaryPath(name);
+  const String path = DictionaryPath(name);
   if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
   CatalogueUpdate catalogue;
   const Catalogue listed = catalogue.Entries();
@@ -99,8 +99,8 @@ Creation CreateDictionary(const AnsiString& name, const Dictionary& dictionary) 
   // where the file system ignores letter case ("NĚMČINA" and "němčina").
   if (exists(path)) {
     if (rtl::SameFile(path, kCatalogueFile)) return Creation::NameReserved;
-    for (const AnsiString& other : listed) {
-      AnsiString otherPath;
+    for (const String& other : listed) {
+      String otherPath;
       try {
         otherPath = DictionaryPath(other);
       } catch (const rtl::EInOutError&) {

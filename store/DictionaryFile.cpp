@@ -15,7 +15,7 @@ constexpr std::string_view kTerminator = "---";
 // Reads one word list up to its "---" line, or to the end of the file. Room for every
 // line left is reserved: that takes only address space, and the pages the words do
 // not fill are never touched.
-void readWords(rtl::LineReader& file, std::vector<AnsiString>& words) {
+void readWords(rtl::LineReader& file, std::vector<String>& words) {
   words.reserve(file.LinesLeftBound());
   while (!file.Eof()) {
     std::string_view line = file.NextLine();
@@ -27,18 +27,18 @@ void readWords(rtl::LineReader& file, std::vector<AnsiString>& words) {
 // The path a dictionary is written or blanked under. An empty name would make the
 // hidden file "slovnik/.slv"; a name whose file is the catalogue (two names for one
 // file where letter case is ignored) would overwrite every listed name.
-AnsiString pathForWriting(const AnsiString& name) {
+String pathForWriting(const String& name) {
   if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
-  AnsiString path = DictionaryPath(name);
+  String path = DictionaryPath(name);
   if (rtl::SameFile(path, kCatalogueFile)) throw rtl::EInOutError(rtl::io::kAccessDenied);
   return path;
 }
 
 }  // namespace
 
-AnsiString DictionaryPath(const AnsiString& name) {
-  const AnsiString path = "slovnik/" + name + ".slv";
-  if (name.find_first_of(AnsiString("/\\", 2)) != AnsiString::npos || path.size() > 259)
+String DictionaryPath(const String& name) {
+  const String path = "slovnik/" + name + ".slv";
+  if (name.find_first_of(String("/\\", 2)) != String::npos || path.size() > 259)
     throw rtl::EInOutError(rtl::io::kPathNotFound);
   // A control byte (CR, LF, 0x1A among them) would give a file that no catalogue line
   // can name: the line rules change the listed name or split it in two.
@@ -49,7 +49,7 @@ AnsiString DictionaryPath(const AnsiString& name) {
   return rtl::AnsiToUnicode(path).toUtf8().toStdString();
 }
 
-Dictionary ReadDictionary(const AnsiString& name) {
+Dictionary ReadDictionary(const String& name) {
   rtl::LineReader file(DictionaryPath(name));
   Dictionary d;
   d.Language1 = file.ReadLine();
@@ -59,17 +59,17 @@ Dictionary ReadDictionary(const AnsiString& name) {
   return d;
 }
 
-void WriteDictionary(const AnsiString& name, const Dictionary& d) {
+void WriteDictionary(const String& name, const Dictionary& d) {
   rtl::LineWriter file(pathForWriting(name), rtl::LineWriter::Target::MayBeNew);
   file.WriteLine(d.Language1);
-  for (const AnsiString& w : d.Words1) file.WriteLine(w);
-  file.WriteLine(AnsiString(kTerminator));
+  for (const String& w : d.Words1) file.WriteLine(w);
+  file.WriteLine(String(kTerminator));
   file.WriteLine(d.Language2);
-  for (const AnsiString& w : d.Words2) file.WriteLine(w);
-  file.WriteLine(AnsiString(kTerminator));
+  for (const String& w : d.Words2) file.WriteLine(w);
+  file.WriteLine(String(kTerminator));
   file.Commit();
 }
 
-void BlankDictionary(const AnsiString& name) { rtl::TruncateFile(pathForWriting(name)); }
+void BlankDictionary(const String& name) { rtl::TruncateFile(pathForWriting(name)); }
 
 }  // namespace store

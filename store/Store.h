@@ -12,17 +12,17 @@
 
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace store {
 
-using Catalogue = std::vector<AnsiString>;
+using Catalogue = std::vector<String>;
 
 struct Dictionary {
-  AnsiString Language1;
-  std::vector<AnsiString> Words1;
-  AnsiString Language2;
-  std::vector<AnsiString> Words2;
+  String Language1;
+  std::vector<String> Words1;
+  String Language2;
+  std::vector<String> Words2;
   bool operator==(const Dictionary&) const = default;
 };
 
@@ -31,29 +31,29 @@ extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
 // "slovnik/" + name + ".slv", as the file system's UTF-8 name of the Windows-1250
 // text. A name holding "/", "\\" or a byte below 0x20 (CR, LF, 0x1A among them), or a
 // path over 259 characters, fails with "Invalid filename" before anything is opened.
-AnsiString DictionaryPath(const AnsiString& name);
+String DictionaryPath(const String& name);
 
 Catalogue ReadCatalogue();
 // Adds the name on a line of its own and writes the catalogue back sorted. The
 // catalogue must exist; a 0x1A byte anywhere in it cuts it there first. A name that no
 // dictionary file can have (see DictionaryPath) is refused before anything is opened.
-void AddToCatalogue(const AnsiString& name);
+void AddToCatalogue(const String& name);
 // Drops every line equal to the name, byte for byte, and writes the rest back sorted.
-void RemoveFromCatalogue(const AnsiString& name);
+void RemoveFromCatalogue(const String& name);
 
 // A file that ends before a "---" gives the words read so far, without error.
-Dictionary ReadDictionary(const AnsiString& name);
+Dictionary ReadDictionary(const String& name);
 // Creates the file or replaces its whole content; a failure leaves the old file whole.
 // Writing and blanking refuse an empty name ("Invalid filename": it would be the hidden
 // file "slovnik/.slv"), and a name whose file is the catalogue, a symbolic link or not
 // a regular file ("File access denied"), before anything is changed.
-void WriteDictionary(const AnsiString& name, const Dictionary& dictionary);
+void WriteDictionary(const String& name, const Dictionary& dictionary);
 // Leaves the file in place (created if missing) with zero length.
-void BlankDictionary(const AnsiString& name);
+void BlankDictionary(const String& name);
 
 // "seznam" in any letter case: the catalogue's own file name, where the file system
 // ignores case.
-bool IsReservedName(const AnsiString& name);
+bool IsReservedName(const String& name);
 
 enum class Creation { Created, NameListed, NameReserved };
 // Writes a new dictionary and adds its name to the catalogue, holding the catalogue's
@@ -64,6 +64,6 @@ enum class Creation { Created, NameListed, NameReserved };
 // (missing, unreadable, held by another writer past the wait) fails the create before
 // anything is written; a failure while writing the catalogue back leaves the written
 // dictionary in place, unlisted.
-Creation CreateDictionary(const AnsiString& name, const Dictionary& dictionary);
+Creation CreateDictionary(const String& name, const Dictionary& dictionary);
 
 }  // namespace store

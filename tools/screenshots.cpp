@@ -48,12 +48,12 @@ void trainerWindows(const QString& out) {
   f1->Button2->Click();
   f2->Button1->Click();
   // Answer what is asked: right, then wrong, then skip.
-  const auto answerFor = [&](const AnsiString& q) {
+  const auto answerFor = [&](const String& q) {
     for (qsizetype i = 0; i < f1->ListBox1->Count(); ++i) {
       if (f1->ListBox1->Item(i) == q) return f1->ListBox2->Item(i);
       if (f1->ListBox2->Item(i) == q) return f1->ListBox1->Item(i);
     }
-    return AnsiString();
+    return String();
   };
   TypeText(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())));
   f2->Button3->Click();

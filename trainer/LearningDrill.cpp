@@ -37,7 +37,7 @@ void LearningDrill::Start() {
   Draw();
 }
 
-void LearningDrill::Check(const AnsiString& typed) {
+void LearningDrill::Check(const String& typed) {
   if (typed == answer_) {
     view_.SetRating("Správně přeloženo "_a + view_.QuestionText(), Verdict::Right);
     CountOne(Counter::Correct);
@@ -78,7 +78,7 @@ void LearningDrill::Refresh() {
   const long long total = static_cast<long long>(CounterValue(Counter::Correct)) + CounterValue(Counter::Wrong) +
                           CounterValue(Counter::Skipped);
   view_.SetCounterText(Counter::Total, rtl::IntToStr(total));
-  const AnsiString seconds = view_.CounterText(Counter::Seconds);
+  const String seconds = view_.CounterText(Counter::Seconds);
   if (seconds != "0")
     view_.SetCounterText(Counter::WordsPerSecond,
                          rtl::FloatToStr(static_cast<double>(total) / rtl::StrToInt(seconds)));

@@ -9,7 +9,7 @@
 // The pairs come from the run's draw generator, which is never reseeded.
 #pragma once
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace trainer {
 
@@ -23,10 +23,10 @@ enum class Verdict { None, Right, Wrong, Skipped };
 class DrillSource {
  public:
   virtual ~DrillSource() = default;
-  virtual AnsiString WordCountText() const = 0;
+  virtual String WordCountText() const = 0;
   // Word i of a list; an index outside it throws "List index out of bounds (%d)".
-  virtual const AnsiString& Word1(int index) const = 0;
-  virtual const AnsiString& Word2(int index) const = 0;
+  virtual const String& Word1(int index) const = 0;
+  virtual const String& Word2(int index) const = 0;
 };
 
 // The learning window as the drill sees it.
@@ -34,12 +34,12 @@ class DrillView {
  public:
   enum class Counter { Correct, Wrong, Skipped, Total, Seconds, WordsPerSecond };
   virtual ~DrillView() = default;
-  virtual AnsiString CounterText(Counter counter) const = 0;
-  virtual void SetCounterText(Counter counter, const AnsiString& text) = 0;
-  virtual AnsiString QuestionText() const = 0;
-  virtual void SetQuestionText(const AnsiString& text) = 0;
-  virtual void SetRating(const AnsiString& text, Verdict verdict) = 0;
-  virtual void InsertHistory(const AnsiString& line) = 0;  // at the top
+  virtual String CounterText(Counter counter) const = 0;
+  virtual void SetCounterText(Counter counter, const String& text) = 0;
+  virtual String QuestionText() const = 0;
+  virtual void SetQuestionText(const String& text) = 0;
+  virtual void SetRating(const String& text, Verdict verdict) = 0;
+  virtual void InsertHistory(const String& line) = 0;  // at the top
   virtual void ClearHistory() = 0;
   virtual void ClearAnswer() = 0;
   // Running: "START" disabled, the other buttons enabled and the seconds ticking;
@@ -53,15 +53,15 @@ class LearningDrill {
   LearningDrill(const DrillSource& source, DrillView& view) : source_(source), view_(view) {}
 
   void Start();
-  void Check(const AnsiString& typed);
+  void Check(const String& typed);
   void Skip();
   void Reset();
   void TickSecond();
   void Refresh();
   void Draw();
 
-  const AnsiString& Question() const { return question_; }
-  const AnsiString& Answer() const { return answer_; }
+  const String& Question() const { return question_; }
+  const String& Answer() const { return answer_; }
   bool Running() const { return running_; }
 
  private:
@@ -70,8 +70,8 @@ class LearningDrill {
 
   const DrillSource& source_;
   DrillView& view_;
-  AnsiString question_;
-  AnsiString answer_;
+  String question_;
+  String answer_;
   bool running_ = false;
 };
 

@@ -41,9 +41,9 @@ class TForm1 : public vcl::TForm, public DrillSource {
   void Button3Click();
   void Button2Click();
 
-  AnsiString WordCountText() const override { return Label2->Caption(); }
-  const AnsiString& Word1(int index) const override { return ListBox1->Item(index); }
-  const AnsiString& Word2(int index) const override { return ListBox2->Item(index); }
+  String WordCountText() const override { return Label2->Caption(); }
+  const String& Word1(int index) const override { return ListBox1->Item(index); }
+  const String& Word2(int index) const override { return ListBox2->Item(index); }
 
  private:
   void ShowDictionary(store::Dictionary dictionary);

@@ -99,11 +99,11 @@ vcl::TLabel* TForm2::CounterLabel(Counter counter) const {
   return Label6;
 }
 
-AnsiString TForm2::CounterText(Counter counter) const { return CounterLabel(counter)->Caption(); }
+String TForm2::CounterText(Counter counter) const { return CounterLabel(counter)->Caption(); }
 
-void TForm2::SetCounterText(Counter counter, const AnsiString& text) { CounterLabel(counter)->SetCaption(text); }
+void TForm2::SetCounterText(Counter counter, const String& text) { CounterLabel(counter)->SetCaption(text); }
 
-void TForm2::SetRating(const AnsiString& text, Verdict verdict) {
+void TForm2::SetRating(const String& text, Verdict verdict) {
   Label13->SetCaption(text);
   Label13->SetFontColor(verdictColor(verdict));
 }

@@ -82,12 +82,12 @@ class TForm2 : public vcl::TForm, public DrillView {
   LearningDrill& Drill() { return *drill_; }
 
   // DrillView
-  AnsiString CounterText(Counter counter) const override;
-  void SetCounterText(Counter counter, const AnsiString& text) override;
-  AnsiString QuestionText() const override { return Label1->Caption(); }
-  void SetQuestionText(const AnsiString& text) override { Label1->SetCaption(text); }
-  void SetRating(const AnsiString& text, Verdict verdict) override;
-  void InsertHistory(const AnsiString& line) override { ListBox1->InsertTop(line); }
+  String CounterText(Counter counter) const override;
+  void SetCounterText(Counter counter, const String& text) override;
+  String QuestionText() const override { return Label1->Caption(); }
+  void SetQuestionText(const String& text) override { Label1->SetCaption(text); }
+  void SetRating(const String& text, Verdict verdict) override;
+  void InsertHistory(const String& line) override { ListBox1->InsertTop(line); }
   void ClearHistory() override { ListBox1->Clear(); }
   void ClearAnswer() override { Edit1->Clear(); }
   void SetRunning(bool running) override;

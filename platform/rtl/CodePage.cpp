@@ -47,14 +47,14 @@ int encode(char16_t c) {
 
 }  // namespace
 
-QString AnsiToUnicode(const AnsiString& text) {
+QString AnsiToUnicode(const String& text) {
   QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
   QChar* d = out.data();
   for (unsigned char b : text) *d++ = QChar(b < 0x80 ? char16_t(b) : kHigh[b - 0x80]);
   return out;
 }
 
-QString AnsiToUnicodeFoldingCRLF(const AnsiString& text) {
+QString AnsiToUnicodeFoldingCRLF(const String& text) {
   QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
   QChar* d = out.data();
   const size_t n = text.size();
@@ -67,8 +67,8 @@ QString AnsiToUnicodeFoldingCRLF(const AnsiString& text) {
   return out;
 }
 
-AnsiString UnicodeToAnsi(const QString& text) {
-  AnsiString out;
+String UnicodeToAnsi(const QString& text) {
+  String out;
   out.reserve(static_cast<size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {
     char16_t c = text.at(i).unicode();
@@ -83,7 +83,7 @@ AnsiString UnicodeToAnsi(const QString& text) {
   return out;
 }
 
-bool Utf8ToAnsiIfEncodable(const char* utf8, std::size_t length, AnsiString& out) {
+bool Utf8ToAnsiIfEncodable(const char* utf8, std::size_t length, String& out) {
   out.resize(length);  // never more bytes than the UTF-8 form
   char* d = out.data();
   const auto* s = reinterpret_cast<const unsigned char*>(utf8);
@@ -128,7 +128,7 @@ QString FirstUnencodableChar(const QString& text) {
   return text.mid(i, pair ? 2 : 1);
 }
 
-AnsiString Utf8ToAnsi(const char* utf8, std::size_t length) {
+String Utf8ToAnsi(const char* utf8, std::size_t length) {
   return UnicodeToAnsi(QString::fromUtf8(utf8, static_cast<qsizetype>(length)));
 }
 

@@ -6,19 +6,19 @@
 
 #include <QString>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace rtl {
 
-QString AnsiToUnicode(const AnsiString& text);
+QString AnsiToUnicode(const String& text);
 // The same, with each CR LF turned into one LF on the way.
-QString AnsiToUnicodeFoldingCRLF(const AnsiString& text);
+QString AnsiToUnicodeFoldingCRLF(const String& text);
 // A character the code page cannot hold becomes "?".
-AnsiString UnicodeToAnsi(const QString& text);
+String UnicodeToAnsi(const QString& text);
 // UTF-8 text as Windows-1250 when the code page holds every character of it; false
 // (and `out` empty) when it does not or the text is not well-formed. Such a text is
 // in composed form already, as the code page has no combining marks.
-bool Utf8ToAnsiIfEncodable(const char* utf8, std::size_t length, AnsiString& out);
+bool Utf8ToAnsiIfEncodable(const char* utf8, std::size_t length, String& out);
 // Index (in UTF-16 units) of the first character the code page cannot hold, or -1.
 qsizetype FirstUnencodable(const QString& text);
 // That character itself (a surrogate pair stays whole), empty when all fit.

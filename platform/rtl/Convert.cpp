@@ -15,7 +15,7 @@ namespace rtl {
 
 char LocaleDecimalSeparator() {
   QString point = QLocale::system().decimalPoint();
-  AnsiString a = UnicodeToAnsi(point);
+  String a = UnicodeToAnsi(point);
   if (a.size() != 1 || a[0] == '?') return '.';
   return a[0];
 }
@@ -24,9 +24,9 @@ char DecimalSeparator() { return Run::Current().decimalSeparator; }
 void SetDecimalSeparator(char separator) { Run::Current().decimalSeparator = separator; }
 void ReadDecimalSeparatorFromLocale() { Run::Current().decimalSeparator = LocaleDecimalSeparator(); }
 
-AnsiString IntToStr(long long value) { return std::to_string(value); }
+String IntToStr(long long value) { return std::to_string(value); }
 
-int StrToInt(const AnsiString& text) {
+int StrToInt(const String& text) {
   const char* b = text.data();
   const char* e = b + text.size();
   const char* p = b;
@@ -45,8 +45,8 @@ int StrToInt(const AnsiString& text) {
   return static_cast<int>(value);
 }
 
-double StrToFloat(const AnsiString& text) {
-  AnsiString s = text;
+double StrToFloat(const String& text) {
+  String s = text;
   const char sep = DecimalSeparator();
   bool ok = !s.empty();
   for (char& c : s) {
@@ -66,21 +66,21 @@ double StrToFloat(const AnsiString& text) {
   return value;
 }
 
-AnsiString FloatToStr(double value) {
+String FloatToStr(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
   char buf[64];
   // d.dddddddddddddde[+-]x: the 15 significant digits and the exponent after rounding.
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  AnsiString digits;
+  String digits;
   digits.push_back(buf[0]);
   digits.append(buf + 2, 14);
   int exponent = std::atoi(buf + 17);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   const char sep = DecimalSeparator();
-  AnsiString out = value < 0 ? "-" : "";
+  String out = value < 0 ? "-" : "";
   if (exponent >= 15 || exponent < -4) {
     out.push_back(digits[0]);
     if (digits.size() > 1) {

@@ -4,20 +4,20 @@
 
 #include <cstdint>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace rtl {
 
-AnsiString IntToStr(long long value);
+String IntToStr(long long value);
 // Decimal digits with an optional sign, within 32 bits; anything else throws
 // EConvertError "'%s' is not a valid integer value".
-int StrToInt(const AnsiString& text);
+int StrToInt(const String& text);
 // Digits with an optional sign, decimal separator and exponent; throws
 // EConvertError "'%s' is not a valid floating point value".
-double StrToFloat(const AnsiString& text);
+double StrToFloat(const String& text);
 // The general floating format: 15 significant digits, no trailing zeros; exponent form
 // ("8E-5", "1,5E15") for values of 10^15 or more and non-zero values below 0.0001.
-AnsiString FloatToStr(double value);
+String FloatToStr(double value);
 
 // The decimal separator of the run (rtl::Run), read from the user's locale when the run
 // starts (LC_NUMERIC, then LC_ALL, then LANG); "." when it can't be read.

@@ -11,7 +11,7 @@ EInOutError::EInOutError(int code) : Exception(IOErrorText(code)), code_(code) {
 EListError::EListError(long long index)
     : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
 
-AnsiString IOErrorText(int code) {
+String IOErrorText(int code) {
   switch (code) {
     case 2: return "File not found";
     case 3: return "Invalid filename";

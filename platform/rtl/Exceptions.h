@@ -5,21 +5,21 @@
 #include <QString>
 #include <exception>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace rtl {
 
 class Exception : public std::exception {
  public:
-  explicit Exception(AnsiString message) : message_(std::move(message)) {}
-  const AnsiString& Message() const { return message_; }
+  explicit Exception(String message) : message_(std::move(message)) {}
+  const String& Message() const { return message_; }
   // The text a box shows. Most messages are Windows-1250; a message that must show a
   // character outside it overrides this.
   virtual QString DisplayMessage() const;
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
-  AnsiString message_;
+  String message_;
 };
 
 // A failed file operation, with the platform's I/O error code.
@@ -45,7 +45,7 @@ class EListError : public Exception {
 };
 
 // The text of an I/O error code: "File not found", ..., "I/O error %d".
-AnsiString IOErrorText(int code);
+String IOErrorText(int code);
 
 // The platform's I/O error codes.
 namespace io {

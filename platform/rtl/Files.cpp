@@ -15,11 +15,11 @@
 
 namespace rtl {
 
-int IOCodeFromErrno(int err, const AnsiString& path) {
+int IOCodeFromErrno(int err, const String& path) {
   switch (err) {
     case ENOENT: {
       struct stat st {};
-      AnsiString folder = detail::FolderOf(path);
+      String folder = detail::FolderOf(path);
       if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return io::kPathNotFound;
       return io::kFileNotFound;
     }
@@ -42,7 +42,7 @@ int IOCodeFromErrno(int err, const AnsiString& path) {
   }
 }
 
-bool SameFile(const AnsiString& a, const AnsiString& b) {
+bool SameFile(const String& a, const String& b) {
   struct stat sa {}, sb {};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
@@ -55,16 +55,16 @@ constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr size_t kChunk = 64 * 1024;
 }  // namespace
 
-void Fail(int err, const AnsiString& path) { throw EInOutError(IOCodeFromErrno(err, path)); }
+void Fail(int err, const String& path) { throw EInOutError(IOCodeFromErrno(err, path)); }
 
-AnsiString FolderOf(const AnsiString& path) {
+String FolderOf(const String& path) {
   size_t slash = path.rfind('/');
-  if (slash == AnsiString::npos) return ".";
+  if (slash == String::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
-int OpenRegularForReading(const AnsiString& path) {
+int OpenRegularForReading(const String& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) Fail(errno, path);
   struct stat st {};
@@ -75,7 +75,7 @@ int OpenRegularForReading(const AnsiString& path) {
   return fd;
 }
 
-bool ExistsAsRegularFile(const AnsiString& path, struct stat& st) {
+bool ExistsAsRegularFile(const String& path, struct stat& st) {
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) {
       // A missing folder is "Invalid filename", not a file still to be made.
@@ -88,7 +88,7 @@ bool ExistsAsRegularFile(const AnsiString& path, struct stat& st) {
   return true;
 }
 
-void LockWaiting(int fd, const AnsiString& path) {
+void LockWaiting(int fd, const String& path) {
   const auto until = std::chrono::steady_clock::now() + kLockWait;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
@@ -97,7 +97,7 @@ void LockWaiting(int fd, const AnsiString& path) {
   }
 }
 
-int OpenLockedForWriting(const AnsiString& path, int flags) {
+int OpenLockedForWriting(const String& path, int flags) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) Fail(errno, path);
@@ -117,7 +117,7 @@ int OpenLockedForWriting(const AnsiString& path, int flags) {
   throw EInOutError(io::kSharingViolation);
 }
 
-std::unique_ptr<char[]> ReadAll(int fd, const AnsiString& path, size_t& size) {
+std::unique_ptr<char[]> ReadAll(int fd, const String& path, size_t& size) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) Fail(errno, path);
   // Left uninitialised until read: a large file is read straight into fresh pages. One
@@ -143,7 +143,7 @@ std::unique_ptr<char[]> ReadAll(int fd, const AnsiString& path, size_t& size) {
   return bytes;
 }
 
-void WriteAll(int fd, const char* p, size_t left, const AnsiString& path) {
+void WriteAll(int fd, const char* p, size_t left, const String& path) {
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {

@@ -6,7 +6,7 @@
 
 namespace rtl {
 
-LineReader::LineReader(const AnsiString& path) {
+LineReader::LineReader(const String& path) {
   const int fd = detail::OpenRegularForReading(path);
   size_t size = 0;
   try {
@@ -19,9 +19,9 @@ LineReader::LineReader(const AnsiString& path) {
   lines_ = detail::LineCursor(content_.get(), size);
 }
 
-std::vector<AnsiString> SplitLines(const std::string& bytes) {
+std::vector<String> SplitLines(const std::string& bytes) {
   detail::LineCursor lines(bytes.data(), bytes.size());
-  std::vector<AnsiString> out;
+  std::vector<String> out;
   out.reserve(lines.LinesLeftBound());
   while (!lines.AtEnd()) out.emplace_back(lines.Next());
   return out;

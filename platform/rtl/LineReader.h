@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/detail/LineScan.h"
 
 namespace rtl {
@@ -26,14 +26,14 @@ namespace rtl {
 class LineReader {
  public:
   // Throws EInOutError when the file can't be opened or read.
-  explicit LineReader(const AnsiString& path);
+  explicit LineReader(const String& path);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
   bool Eof() const { return lines_.AtEnd(); }
   // The next line, valid until the next one is taken; empty at end of file.
   std::string_view NextLine() { return lines_.Next(); }
-  AnsiString ReadLine() { return AnsiString(lines_.Next()); }
+  String ReadLine() { return String(lines_.Next()); }
   // At most this many lines are left: a bound for reserving room.
   size_t LinesLeftBound() const { return lines_.LinesLeftBound(); }
 
@@ -43,6 +43,6 @@ class LineReader {
 };
 
 // All lines of a text held in memory, by the same rules.
-std::vector<AnsiString> SplitLines(const std::string& bytes);
+std::vector<String> SplitLines(const std::string& bytes);
 
 }  // namespace rtl

@@ -70,7 +70,7 @@ OwnTemporaries& ownTemporaries() {
 
 // Removes the temporary files of writers that are gone: those whose lock can be taken.
 // Best effort: what can't be removed now is tried again by the next writer.
-void removeAbandonedTemporaries(const AnsiString& folder) {
+void removeAbandonedTemporaries(const String& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
@@ -79,7 +79,7 @@ void removeAbandonedTemporaries(const AnsiString& folder) {
     if (::fstatat(::dirfd(dir), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
         ownTemporaries().Holds(named))
       continue;
-    const AnsiString path = folder + "/" + entry->d_name;
+    const String path = folder + "/" + entry->d_name;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat held {}, current {};
@@ -93,9 +93,9 @@ void removeAbandonedTemporaries(const AnsiString& folder) {
 
 // A new temporary file in the folder, created and then locked. A file that another
 // writer's cleanup removed between the two steps is made again.
-int createTemporary(const AnsiString& folder, AnsiString& tempPath, const AnsiString& target) {
+int createTemporary(const String& folder, String& tempPath, const String& target) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    tempPath = folder + "/" + AnsiString(kTempPrefix) + "XXXXXX" + AnsiString(kTempSuffix);
+    tempPath = folder + "/" + String(kTempPrefix) + "XXXXXX" + String(kTempSuffix);
     int fd = ::mkostemps(tempPath.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
     if (fd < 0) {
       int err = errno;
@@ -122,7 +122,7 @@ int createTemporary(const AnsiString& folder, AnsiString& tempPath, const AnsiSt
   throw EInOutError(io::kSharingViolation);
 }
 
-void syncFolder(const AnsiString& folder, const AnsiString& target) {
+void syncFolder(const String& folder, const String& target) {
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) Fail(errno, target);
   // EINVAL: a file system that has nothing to sync for a folder.
@@ -136,7 +136,7 @@ void syncFolder(const AnsiString& folder, const AnsiString& target) {
 
 }  // namespace
 
-LineWriter::LineWriter(const AnsiString& path, Target target) : path_(path) {
+LineWriter::LineWriter(const String& path, Target target) : path_(path) {
   struct stat st {};
   const bool exists = detail::ExistsAsRegularFile(path, st);
   if (!exists && target == Target::MustExist) Fail(ENOENT, path);
@@ -158,7 +158,7 @@ LineWriter::LineWriter(const AnsiString& path, Target target) : path_(path) {
     ::umask(mask);
     mode_ = 0666 & ~mask;
   }
-  const AnsiString folder = detail::FolderOf(path);
+  const String folder = detail::FolderOf(path);
   removeAbandonedTemporaries(folder);
   try {
     tempFd_ = createTemporary(folder, tempPath_, path);
@@ -195,12 +195,12 @@ void LineWriter::Flush() {
   out_.clear();
 }
 
-void LineWriter::Write(const AnsiString& text) {
+void LineWriter::Write(const String& text) {
   out_ += text;
   if (out_.size() >= kChunk) Flush();
 }
 
-void LineWriter::WriteLine(const AnsiString& text) {
+void LineWriter::WriteLine(const String& text) {
   out_ += text;
   out_ += "\r\n";
   if (out_.size() >= kChunk) Flush();
@@ -222,7 +222,7 @@ void LineWriter::Commit() {
   syncFolder(detail::FolderOf(path_), path_);
 }
 
-void TruncateFile(const AnsiString& path) {
+void TruncateFile(const String& path) {
   struct stat st {};
   const bool exists = detail::ExistsAsRegularFile(path, st);
   const int fd = detail::OpenLockedForWriting(path, O_WRONLY | (exists ? 0 : O_CREAT));

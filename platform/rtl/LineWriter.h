@@ -21,14 +21,14 @@
 
 #include <string>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace rtl {
 
 class LineWriter {
  public:
   enum class Target { MayBeNew, MustExist };
-  LineWriter(const AnsiString& path, Target target);
+  LineWriter(const String& path, Target target);
   ~LineWriter();
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
@@ -36,8 +36,8 @@ class LineWriter {
   // The target's current bytes (empty when it does not exist), read under the lock.
   std::string ReadCurrent();
 
-  void Write(const AnsiString& text);
-  void WriteLine(const AnsiString& text);
+  void Write(const String& text);
+  void WriteLine(const String& text);
   // Puts the new content in place; throws EInOutError when that can't be done or made
   // durable (a failed sync of the folder included).
   void Commit();
@@ -45,8 +45,8 @@ class LineWriter {
  private:
   void Flush();
   void Discard() noexcept;
-  AnsiString path_;
-  AnsiString tempPath_;
+  String path_;
+  String tempPath_;
   int targetFd_ = -1;
   int tempFd_ = -1;
   std::string out_;
@@ -57,6 +57,6 @@ class LineWriter {
 
 // Leaves the file in place with zero length, creating it when it is missing; the same
 // refusals and lock as a LineWriter's.
-void TruncateFile(const AnsiString& path);
+void TruncateFile(const String& path);
 
 }  // namespace rtl

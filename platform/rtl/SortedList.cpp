@@ -34,7 +34,7 @@ QLocale withCollation(const QLocale& locale) {
 
 void SetCollationLocale(const QLocale& locale) { Run::Current().collation = locale; }
 
-void SortLikeSortedList(std::vector<AnsiString>& entries) {
+void SortLikeSortedList(std::vector<String>& entries) {
   QCollator collator(withCollation(Run::Current().collation.value_or(userCollationLocale())));
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   collator.setNumericMode(false);
@@ -44,7 +44,7 @@ void SortLikeSortedList(std::vector<AnsiString>& entries) {
   // each comparison for a catalogue of many thousand names.
   std::vector<QCollatorSortKey> keys;
   keys.reserve(entries.size());
-  for (const AnsiString& e : entries) keys.push_back(collator.sortKey(AnsiToUnicode(e)));
+  for (const String& e : entries) keys.push_back(collator.sortKey(AnsiToUnicode(e)));
   std::vector<size_t> order(entries.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -52,7 +52,7 @@ void SortLikeSortedList(std::vector<AnsiString>& entries) {
     if (ea || eb) return ea && !eb;
     return keys[a].compare(keys[b]) < 0;
   });
-  std::vector<AnsiString> sorted;
+  std::vector<String> sorted;
   sorted.reserve(entries.size());
   for (size_t i : order) sorted.push_back(std::move(entries[i]));
   entries = std::move(sorted);

@@ -5,11 +5,11 @@
 #include <QLocale>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace rtl {
 
-void SortLikeSortedList(std::vector<AnsiString>& entries);
+void SortLikeSortedList(std::vector<String>& entries);
 // The collation locale of the run (rtl::Run); the user's locale (LC_COLLATE) unless a
 // test sets another.
 void SetCollationLocale(const QLocale& locale);

@@ -89,7 +89,7 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
-void TApplication::SetTitle(const AnsiString& title) {
+void TApplication::SetTitle(const String& title) {
   title_ = title;
   QApplication::setApplicationName(rtl::AnsiToUnicode(title));
 }
@@ -133,7 +133,7 @@ void TApplication::ShowError(const QString& message) {
   }
 }
 
-void TApplication::ShowInformation(const AnsiString& message) {
+void TApplication::ShowInformation(const String& message) {
   presenter_->Show(BoxKind::Information, rtl::AnsiToUnicode(title_), rtl::AnsiToUnicode(message));
 }
 

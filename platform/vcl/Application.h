@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/Run.h"
 
 namespace vcl {
@@ -52,8 +52,8 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  void SetTitle(const AnsiString& title);
-  const AnsiString& Title() const { return title_; }
+  void SetTitle(const String& title);
+  const String& Title() const { return title_; }
   // The name of the program's desktop entry (without ".desktop") and its windows' icon,
   // so a task bar shows the windows under the menu entry that started them.
   void SetDesktopIdentity(const char* desktopFileName, const QIcon& icon);
@@ -80,14 +80,14 @@ class TApplication {
   // Runs a handler; an error it raises is shown in the error box.
   void Dispatch(const std::function<void()>& handler) noexcept;
   void ShowError(const QString& message);
-  void ShowInformation(const AnsiString& message);
+  void ShowInformation(const String& message);
 
   void SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter);
 
  private:
   void Adopt(TForm* form, std::function<void()> forget);
   rtl::Run run_;
-  AnsiString title_;
+  String title_;
   std::vector<TForm*> forms_;
   std::vector<std::function<void()>> forgetForms_;
   std::unique_ptr<BoxPresenter> presenter_;

@@ -13,9 +13,9 @@ namespace vcl {
 
 TForm::TForm() : QWidget(nullptr, Qt::Window), TWinControl(static_cast<QWidget&>(*this)) { setFont(ProgramFont()); }
 
-void TForm::SetCaption(const AnsiString& caption) { setWindowTitle(rtl::AnsiToUnicode(caption)); }
+void TForm::SetCaption(const String& caption) { setWindowTitle(rtl::AnsiToUnicode(caption)); }
 
-AnsiString TForm::Caption() const { return rtl::UnicodeToAnsi(windowTitle()); }
+String TForm::Caption() const { return rtl::UnicodeToAnsi(windowTitle()); }
 
 void TForm::SetBorder(BorderStyle style, BorderIcons icons) {
   border_ = style;

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
@@ -22,8 +22,8 @@ class TForm : private QWidget, public TWinControl {
  public:
   TForm();
 
-  void SetCaption(const AnsiString& caption);
-  AnsiString Caption() const;
+  void SetCaption(const String& caption);
+  String Caption() const;
   void SetBorder(BorderStyle style, BorderIcons icons);
   void SetClientSize(int width, int height);
   // The size including the frame; the client area is what is left inside it.

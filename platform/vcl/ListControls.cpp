@@ -28,19 +28,19 @@ QVariant AnsiListModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-const AnsiString& AnsiListModel::At(qsizetype index) const {
+const String& AnsiListModel::At(qsizetype index) const {
   if (index < 0 || index >= Count()) throw rtl::EListError(index);
   return Row(static_cast<size_t>(index));
 }
 
-void AnsiListModel::Add(AnsiString item) {
+void AnsiListModel::Add(String item) {
   const int row = static_cast<int>(Count());
   beginInsertRows(QModelIndex(), row, row);
   rest_.push_back(std::move(item));
   endInsertRows();
 }
 
-void AnsiListModel::InsertTop(AnsiString item) {
+void AnsiListModel::InsertTop(String item) {
   beginInsertRows(QModelIndex(), 0, 0);
   top_.push_back(std::move(item));
   endInsertRows();
@@ -54,15 +54,15 @@ void AnsiListModel::Clear() {
   endResetModel();
 }
 
-void AnsiListModel::Assign(std::vector<AnsiString> items) {
+void AnsiListModel::Assign(std::vector<String> items) {
   beginResetModel();
   top_.clear();
   rest_ = std::move(items);
   endResetModel();
 }
 
-std::vector<AnsiString> AnsiListModel::ToVector() const {
-  std::vector<AnsiString> all(top_.rbegin(), top_.rend());
+std::vector<String> AnsiListModel::ToVector() const {
+  std::vector<String> all(top_.rbegin(), top_.rend());
   all.insert(all.end(), rest_.begin(), rest_.end());
   return all;
 }
@@ -275,7 +275,7 @@ void TComboBox::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
 }
 
-void TComboBox::Assign(std::vector<AnsiString> items) {
+void TComboBox::Assign(std::vector<String> items) {
   model_.Assign(std::move(items));
   SetItemIndex(-1);
 }
@@ -288,7 +288,7 @@ void TComboBox::SetItemIndex(int index) {
   lineEdit()->setCursorPosition(0);  // a long name shows from its start
 }
 
-AnsiString TComboBox::SelectedText() const { return itemIndex_ < 0 ? AnsiString() : model_.At(itemIndex_); }
+String TComboBox::SelectedText() const { return itemIndex_ < 0 ? String() : model_.At(itemIndex_); }
 
 void TComboBox::TextTyped(const QString& typed) {
   itemIndex_ = -1;

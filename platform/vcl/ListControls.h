@@ -8,7 +8,7 @@
 #include <QListView>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
@@ -20,21 +20,21 @@ class AnsiListModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
   qsizetype Count() const { return static_cast<qsizetype>(top_.size() + rest_.size()); }
-  const AnsiString& At(qsizetype index) const;  // throws "List index out of bounds (%d)"
-  void Add(AnsiString item);
-  void InsertTop(AnsiString item);
+  const String& At(qsizetype index) const;  // throws "List index out of bounds (%d)"
+  void Add(String item);
+  void InsertTop(String item);
   void Clear();
-  void Assign(std::vector<AnsiString> items);
-  std::vector<AnsiString> ToVector() const;
+  void Assign(std::vector<String> items);
+  std::vector<String> ToVector() const;
 
  private:
   // The entries inserted at the top, newest last, then the assigned and added ones:
   // inserting at the top, adding and taking over a whole list are all constant time.
-  const AnsiString& Row(size_t row) const {
+  const String& Row(size_t row) const {
     return row < top_.size() ? top_[top_.size() - 1 - row] : rest_[row - top_.size()];
   }
-  std::vector<AnsiString> top_;
-  std::vector<AnsiString> rest_;
+  std::vector<String> top_;
+  std::vector<String> rest_;
 };
 
 // A list view whose rows all have one height, laid out by arithmetic: inserting,
@@ -72,13 +72,13 @@ class TListBox : private UniformRowView, public TControl {
  public:
   TListBox(TWinControl* parent, int left, int top, int width, int height);
   qsizetype Count() const { return model_.Count(); }
-  const AnsiString& Item(qsizetype index) const { return model_.At(index); }
-  void Add(AnsiString item) { model_.Add(std::move(item)); }
-  void InsertTop(AnsiString item) { model_.InsertTop(std::move(item)); }
+  const String& Item(qsizetype index) const { return model_.At(index); }
+  void Add(String item) { model_.Add(std::move(item)); }
+  void InsertTop(String item) { model_.InsertTop(std::move(item)); }
   void Clear() { model_.Clear(); }
   // Replaces every entry in one call.
-  void Assign(std::vector<AnsiString> items) { model_.Assign(std::move(items)); }
-  std::vector<AnsiString> Items() const { return model_.ToVector(); }
+  void Assign(std::vector<String> items) { model_.Assign(std::move(items)); }
+  std::vector<String> Items() const { return model_.ToVector(); }
 
  private:
   AnsiListModel model_;
@@ -91,13 +91,13 @@ class TListBox : private UniformRowView, public TControl {
 class TComboBox : private QComboBox, public TControl {
  public:
   TComboBox(TWinControl* parent, int left, int top, int width, int height);
-  void Assign(std::vector<AnsiString> items);
+  void Assign(std::vector<String> items);
   qsizetype Count() const { return model_.Count(); }
-  const AnsiString& Item(qsizetype index) const { return model_.At(index); }
+  const String& Item(qsizetype index) const { return model_.At(index); }
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index);
   // The selected entry, empty when none is selected.
-  AnsiString SelectedText() const;
+  String SelectedText() const;
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -27,14 +27,14 @@ TMemo::~TMemo() {
   }
 }
 
-void TMemo::SetText(AnsiString text) {
+void TMemo::SetText(String text) {
   widget_->ReplaceAll(memotext::AnsiToUtf8Lines(text), widget_->Widths().WidestAnsi(text));
   // Kept for saving it unchanged, unless a lone CR, which the field turns into a line
   // break, would read back differently.
   hasFilled_ = true;
-  for (size_t cr = text.find('\r'); cr != AnsiString::npos && hasFilled_; cr = text.find('\r', cr + 1))
+  for (size_t cr = text.find('\r'); cr != String::npos && hasFilled_; cr = text.find('\r', cr + 1))
     hasFilled_ = cr + 1 < text.size() && text[cr + 1] == '\n';
-  filled_ = hasFilled_ ? std::move(text) : AnsiString();
+  filled_ = hasFilled_ ? std::move(text) : String();
 }
 
 void TMemo::Clear() { SetText({}); }
@@ -51,7 +51,7 @@ QString TMemo::UnicodeText() const {
   return u.normalized(QString::NormalizationForm_C);
 }
 
-bool TMemo::StorableText(AnsiString& text) const {
+bool TMemo::StorableText(String& text) const {
   if (hasFilled_ && !widget_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY)) {
     text = filled_;  // undo back to it counts as unchanged too
     return true;
@@ -61,11 +61,11 @@ bool TMemo::StorableText(AnsiString& text) const {
   return rtl::Utf8ToAnsiIfEncodable(t.data(), t.size(), text);
 }
 
-AnsiString TMemo::Text() const {
+String TMemo::Text() const {
   // Each LF widened to CR LF in one pass (QString::replace takes half a second for
   // half a million of them).
-  const AnsiString lf = rtl::UnicodeToAnsi(UnicodeText());
-  AnsiString crlf;
+  const String lf = rtl::UnicodeToAnsi(UnicodeText());
+  String crlf;
   crlf.reserve(lf.size() + static_cast<size_t>(std::count(lf.begin(), lf.end(), '\n')));
   for (char c : lf) {
     if (c == '\n') crlf += '\r';

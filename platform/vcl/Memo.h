@@ -11,7 +11,7 @@
 
 #include <QString>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
@@ -24,14 +24,14 @@ class TMemo final : public TControl {
   ~TMemo();
 
   // Replaces the whole text in one step that undo does not take back.
-  void SetText(AnsiString text);
-  AnsiString Text() const;  // a character the code page cannot hold reads as "?"
+  void SetText(String text);
+  String Text() const;  // a character the code page cannot hold reads as "?"
   QString UnicodeText() const;
   // The text as Windows-1250, its line breaks CR LF or LF, straight from the field,
   // when the code page holds every character of it; false otherwise (then UnicodeText
   // tells which character does not fit). A tenth of the time of going through
   // UnicodeText, and a copy of what SetText was given while nothing has changed since.
-  bool StorableText(AnsiString& text) const;
+  bool StorableText(String& text) const;
   void Clear();  // as SetText(""), the undo history with it
   // The lines as the forms count them: "a" CR LF "b" CR LF is two lines, as is
   // "a" CR LF "b"; an empty field has none.
@@ -49,7 +49,7 @@ class TMemo final : public TControl {
   friend class MemoWidget;
   TMemo(MemoWidget* widget, int left, int top, int width, int height);
   MemoWidget* widget_;
-  AnsiString filled_;   // what SetText was given, when it reads back as it is
+  String filled_;   // what SetText was given, when it reads back as it is
   bool hasFilled_ = false;
 };
 

@@ -24,7 +24,7 @@ const std::array<Utf8Char, 256>& utf8OfAnsi() {
   static const std::array<Utf8Char, 256> table = [] {
     std::array<Utf8Char, 256> t{};
     for (int b = 0; b < 256; ++b) {
-      const QByteArray u = rtl::AnsiToUnicode(AnsiString(1, static_cast<char>(b))).toUtf8();
+      const QByteArray u = rtl::AnsiToUnicode(String(1, static_cast<char>(b))).toUtf8();
       t[b].size = static_cast<unsigned>(u.size());
       for (qsizetype i = 0; i < u.size() && i < 3; ++i) t[b].bytes[i] = u[i];
     }
@@ -40,7 +40,7 @@ inline unsigned unitsOf(unsigned char b) { return (b & 0xC0) != 0x80 ? 1u + (b >
 
 }  // namespace
 
-std::string AnsiToUtf8Lines(const AnsiString& text) {
+std::string AnsiToUtf8Lines(const String& text) {
   // Without a branch on the kind of byte, which mixed Czech text mispredicts: each
   // byte's form is copied whole and the end moves on by its size; an LF after a CR
   // (already written as LF) moves it on by nothing.

@@ -12,12 +12,12 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace vcl::memotext {
 
 // Windows-1250 text as UTF-8; CR LF and a lone CR each become one LF.
-std::string AnsiToUtf8Lines(const AnsiString& text);
+std::string AnsiToUtf8Lines(const String& text);
 
 // Qt text as UTF-8; CR LF and a lone CR each become one LF.
 QByteArray UnicodeToUtf8Lines(const QString& text);

@@ -21,7 +21,7 @@ LineWidths::LineWidths(const QFont& font)
   wide_ = 3 * std::max(metrics_.maxWidth(), metrics_.horizontalAdvance(QStringLiteral("W")));
   // Every byte's character measured at once, ASCII among them: most text is ASCII.
   for (int b = 0; b < 256; ++b) {
-    const char16_t c = rtl::AnsiToUnicode(AnsiString(1, static_cast<char>(b))).at(0).unicode();
+    const char16_t c = rtl::AnsiToUnicode(String(1, static_cast<char>(b))).at(0).unicode();
     ansi_[b] = static_cast<std::int64_t>(std::ceil(advance(c) * 64));
   }
 }
@@ -40,7 +40,7 @@ double LineWidths::advance(char32_t c) {
   return a;
 }
 
-double LineWidths::WidestAnsi(const AnsiString& text) {
+double LineWidths::WidestAnsi(const String& text) {
   // Whole numbers and no branch: a byte takes about a nanosecond.
   std::int64_t widest = 0, line = 0;
   for (const char ch : text) {

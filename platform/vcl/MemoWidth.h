@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace vcl {
 
@@ -22,7 +22,7 @@ class LineWidths {
   double Widest(std::string_view utf8);
   // The same for Windows-1250 text (CR LF, LF or a lone CR ends a line), a byte at a
   // time: the text a field is filled with.
-  double WidestAnsi(const AnsiString& text);
+  double WidestAnsi(const String& text);
 
  private:
   double advance(char32_t c);

@@ -17,9 +17,9 @@ namespace {
 constexpr const char* kNamedAfterGroup = "vclNamedAfterGroup";
 
 // Captions show "&" as it is: no control of ours has a keyboard mnemonic.
-QString captionText(const AnsiString& caption) { return rtl::AnsiToUnicode(caption).replace(QStringLiteral("&"), QStringLiteral("&&")); }
+QString captionText(const String& caption) { return rtl::AnsiToUnicode(caption).replace(QStringLiteral("&"), QStringLiteral("&&")); }
 
-AnsiString fromCaptionText(const QString& text) { return rtl::UnicodeToAnsi(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"))); }
+String fromCaptionText(const QString& text) { return rtl::UnicodeToAnsi(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"))); }
 
 // The colour of an enabled control; a disabled one keeps the greyed look of the style.
 void setRole(QWidget* w, QPalette::ColorRole role, const TColor& color) {
@@ -73,7 +73,7 @@ void NameAfterGroup(QWidget* field) {
   }
 }
 
-void SetAccessibleName(TControl* control, const AnsiString& name) {
+void SetAccessibleName(TControl* control, const String& name) {
   QWidget& widget = QtAccess::Widget(*control);
   widget.setProperty(kNamedAfterGroup, false);
   widget.setAccessibleName(rtl::AnsiToUnicode(name));
@@ -81,13 +81,13 @@ void SetAccessibleName(TControl* control, const AnsiString& name) {
 
 // ---- TGroupBox ----
 
-TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption)
+TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int height, const String& caption)
     : QGroupBox(QtAccess::Parent(parent)), TWinControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   SetCaption(caption);
 }
 
-void TGroupBox::SetCaption(const AnsiString& caption) {
+void TGroupBox::SetCaption(const String& caption) {
   setTitle(captionText(caption));
   setAccessibleName(rtl::AnsiToUnicode(caption));
   for (QObject* child : children()) {
@@ -96,7 +96,7 @@ void TGroupBox::SetCaption(const AnsiString& caption) {
   }
 }
 
-AnsiString TGroupBox::Caption() const { return fromCaptionText(title()); }
+String TGroupBox::Caption() const { return fromCaptionText(title()); }
 
 void TGroupBox::paintEvent(QPaintEvent*) {
   // An etched frame whose top line runs through the middle of the caption, so that
@@ -120,7 +120,7 @@ void TGroupBox::paintEvent(QPaintEvent*) {
 
 // ---- TLabel ----
 
-TLabel::TLabel(TWinControl* parent, int left, int top, const AnsiString& caption)
+TLabel::TLabel(TWinControl* parent, int left, int top, const String& caption)
     : QLabel(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   static const bool accessible = (QAccessible::installFactory(accessibleLabel), true);
   (void)accessible;
@@ -132,7 +132,7 @@ TLabel::TLabel(TWinControl* parent, int left, int top, const AnsiString& caption
   adjustSize();
 }
 
-void TLabel::SetCaption(const AnsiString& caption) {
+void TLabel::SetCaption(const String& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   setText(rtl::AnsiToUnicode(caption));
@@ -197,11 +197,11 @@ TEdit::TEdit(TWinControl* parent, int left, int top, int width, int height)
   });
 }
 
-void TEdit::SetText(const AnsiString& text) { setText(rtl::AnsiToUnicode(text)); }
+void TEdit::SetText(const String& text) { setText(rtl::AnsiToUnicode(text)); }
 
 QString TEdit::UnicodeText() const { return text().normalized(QString::NormalizationForm_C); }
 
-AnsiString TEdit::Text() const { return rtl::UnicodeToAnsi(UnicodeText()); }
+String TEdit::Text() const { return rtl::UnicodeToAnsi(UnicodeText()); }
 
 void TEdit::SetColor(const TColor& background) {
   if (background == color_) return;
@@ -213,7 +213,7 @@ void TEdit::SetColor(const TColor& background) {
 
 // ---- TButton ----
 
-TButton::TButton(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption)
+TButton::TButton(TWinControl* parent, int left, int top, int width, int height, const String& caption)
     : QPushButton(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   setAutoDefault(false);
@@ -222,8 +222,8 @@ TButton::TButton(TWinControl* parent, int left, int top, int width, int height, 
   connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
 
-void TButton::SetCaption(const AnsiString& caption) { setText(captionText(caption)); }
-AnsiString TButton::Caption() const { return fromCaptionText(text()); }
+void TButton::SetCaption(const String& caption) { setText(captionText(caption)); }
+String TButton::Caption() const { return fromCaptionText(text()); }
 void TButton::SetFontColor(const TColor& color) { setRole(this, QPalette::ButtonText, color); }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
@@ -240,13 +240,13 @@ void TButton::Click() {
 
 // ---- TRadioButton ----
 
-TRadioButton::TRadioButton(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption)
+TRadioButton::TRadioButton(TWinControl* parent, int left, int top, int width, int height, const String& caption)
     : QRadioButton(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
   setGeometry(left, top, width, height);
   SetCaption(caption);
 }
 
-void TRadioButton::SetCaption(const AnsiString& caption) { setText(captionText(caption)); }
-AnsiString TRadioButton::Caption() const { return fromCaptionText(text()); }
+void TRadioButton::SetCaption(const String& caption) { setText(captionText(caption)); }
+String TRadioButton::Caption() const { return fromCaptionText(text()); }
 
 }  // namespace vcl

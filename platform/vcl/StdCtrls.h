@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Memo.h"
@@ -23,9 +23,9 @@ namespace vcl {
 
 class TGroupBox : private QGroupBox, public TWinControl {
  public:
-  TGroupBox(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption);
-  void SetCaption(const AnsiString& caption);
-  AnsiString Caption() const;
+  TGroupBox(TWinControl* parent, int left, int top, int width, int height, const String& caption);
+  void SetCaption(const String& caption);
+  String Caption() const;
 
  private:
   void paintEvent(QPaintEvent* event) override;
@@ -33,9 +33,9 @@ class TGroupBox : private QGroupBox, public TWinControl {
 
 class TLabel : private QLabel, public TControl {
  public:
-  TLabel(TWinControl* parent, int left, int top, const AnsiString& caption);
-  void SetCaption(const AnsiString& caption);  // unchanged text repaints nothing
-  const AnsiString& Caption() const { return caption_; }
+  TLabel(TWinControl* parent, int left, int top, const String& caption);
+  void SetCaption(const String& caption);  // unchanged text repaints nothing
+  const String& Caption() const { return caption_; }
   void SetFontColor(const TColor& color);
   TColor FontColor() const { return color_; }
   // The field this label names: its accessible name becomes the label's caption.
@@ -48,7 +48,7 @@ class TLabel : private QLabel, public TControl {
   void changeEvent(QEvent* event) override;
   void FontChanged() override { adjustSize(); }
   void ApplyFontColor();
-  AnsiString caption_;
+  String caption_;
   TColor color_ = clWindowText;
   QPointer<QWidget> focusControl_;
 };
@@ -56,8 +56,8 @@ class TLabel : private QLabel, public TControl {
 class TEdit : private QLineEdit, public TControl {
  public:
   TEdit(TWinControl* parent, int left, int top, int width, int height);
-  void SetText(const AnsiString& text);
-  AnsiString Text() const;  // a character the code page cannot hold reads as "?"
+  void SetText(const String& text);
+  String Text() const;  // a character the code page cannot hold reads as "?"
   void Clear() { clear(); }
   // The text in composed form: a letter pasted as a base letter and a combining mark
   // ("c" and U+030C) reads as the one letter ("č").
@@ -72,9 +72,9 @@ class TEdit : private QLineEdit, public TControl {
 
 class TButton : private QPushButton, public TControl {
  public:
-  TButton(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption);
-  void SetCaption(const AnsiString& caption);
-  AnsiString Caption() const;
+  TButton(TWinControl* parent, int left, int top, int width, int height, const String& caption);
+  void SetCaption(const String& caption);
+  String Caption() const;
   void SetFontColor(const TColor& color);
   // Runs OnClick through the guarded dispatch, as a user's click does.
   void Click();
@@ -89,9 +89,9 @@ class TButton : private QPushButton, public TControl {
 // Radio buttons with the same parent form one group.
 class TRadioButton : private QRadioButton, public TControl {
  public:
-  TRadioButton(TWinControl* parent, int left, int top, int width, int height, const AnsiString& caption);
-  void SetCaption(const AnsiString& caption);
-  AnsiString Caption() const;
+  TRadioButton(TWinControl* parent, int left, int top, int width, int height, const String& caption);
+  void SetCaption(const String& caption);
+  String Caption() const;
   bool Checked() const { return isChecked(); }
   void SetChecked(bool checked) { setChecked(checked); }
 };
@@ -99,6 +99,6 @@ class TRadioButton : private QRadioButton, public TControl {
 // Gives a field the accessible name of its group box unless a label names it.
 void NameAfterGroup(QWidget* field);
 // Names a control for screen readers where no caption names it well enough.
-void SetAccessibleName(TControl* control, const AnsiString& name);
+void SetAccessibleName(TControl* control, const String& name);
 
 }  // namespace vcl

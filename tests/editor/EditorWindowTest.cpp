@@ -616,7 +616,7 @@ TEST(EditorRace, TwoEditorsCreatingOneNameAtOnce) {
   testsupport::TempFolder dir;
   WriteBytes(store::kCatalogueFile, "");
   for (int round = 0; round < 20; ++round) {
-    const AnsiString name = "nový "_a + std::to_string(round);
+    const String name = "nový "_a + std::to_string(round);
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
     std::vector<pid_t> children;
@@ -653,7 +653,7 @@ TEST(EditorRace, TwoEditorsCreatingOneNameAtOnce) {
     ::close(go[1]);
     ASSERT_EQ(created, 1) << "round " << round;
     EXPECT_EQ(refused, 1);
-    EXPECT_EQ(store::ReadDictionary(name).Words1, std::vector<AnsiString>{std::to_string(creator)});
+    EXPECT_EQ(store::ReadDictionary(name).Words1, std::vector<String>{std::to_string(creator)});
   }
   EXPECT_EQ(store::ReadCatalogue().size(), 20u);
 }

@@ -5,12 +5,12 @@
 using editor::AppendWord;
 using editor::ReadWordField;
 using editor::WordFieldText;
-using Words = std::vector<AnsiString>;
+using Words = std::vector<String>;
 
 TEST(WordFields, Reading) {
   struct Row {
     const char* name;
-    AnsiString text;
+    String text;
     Words words;
   } rows[] = {
       {"empty field", "", {}},
@@ -29,9 +29,9 @@ TEST(WordFields, Reading) {
 TEST(WordFields, AppendingAndReadingBack) {
   struct Row {
     const char* name;
-    AnsiString before;
-    AnsiString word;
-    AnsiString after;
+    String before;
+    String word;
+    String after;
   } rows[] = {
       {"into an empty field", "", "pes", "pes\r\n"},
       {"after a final break", "a\r\n", "b", "a\r\nb\r\n"},
@@ -40,7 +40,7 @@ TEST(WordFields, AppendingAndReadingBack) {
       {"after an LF", "a\n", "b", "a\nb\r\n"},
   };
   for (const Row& r : rows) {
-    AnsiString text = r.before;
+    String text = r.before;
     AppendWord(text, r.word);
     EXPECT_EQ(text, r.after) << r.name;
   }

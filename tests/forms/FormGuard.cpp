@@ -12,7 +12,7 @@ namespace formguard {
 class TFormGuard : public vcl::TForm {
  public:
   TFormGuard() {
-    Button1 = new vcl::TButton(this, 8, 8, 75, 25, AnsiString("OK"));
+    Button1 = new vcl::TButton(this, 8, 8, 75, 25, String("OK"));
     Button1->SetEnabled(false);  // the control's own function
 #ifdef CALL_QT
     Button1->setEnabled(true);  // Qt's, under the control

@@ -7,7 +7,7 @@
 using namespace rtl;
 
 TEST(CodePage, EveryByteMapsToADistinctCharacterAndBack) {
-  AnsiString all;
+  String all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
   QString unicode = AnsiToUnicode(all);
   ASSERT_EQ(unicode.size(), 256);
@@ -27,15 +27,15 @@ TEST(CodePage, CzechLettersHaveTheirWindows1250Bytes) {
       {"Ť", "\x8D"}, {"ď", "\xEF"}, {"€", "\x80"}, {"„", "\x84"}, {"“", "\x93"},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(UnicodeToAnsi(QString::fromUtf8(r.utf8)), AnsiString(r.bytes)) << r.utf8;
+    EXPECT_EQ(UnicodeToAnsi(QString::fromUtf8(r.utf8)), String(r.bytes)) << r.utf8;
     EXPECT_EQ(AnsiToUnicode(r.bytes), QString::fromUtf8(r.utf8)) << r.utf8;
   }
-  EXPECT_EQ("Správně"_a, AnsiString("Spr\xE1vn\xEC"));
+  EXPECT_EQ("Správně"_a, String("Spr\xE1vn\xEC"));
 }
 
 TEST(CodePage, UnassignedBytesSurviveARoundTrip) {
   for (unsigned char b : {0x81, 0x83, 0x88, 0x90, 0x98}) {
-    AnsiString one(1, static_cast<char>(b));
+    String one(1, static_cast<char>(b));
     EXPECT_EQ(AnsiToUnicode(one).at(0).unicode(), b);
     EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(one)), one);
   }
@@ -55,12 +55,12 @@ TEST(CodePage, Utf8StraightToWindows1250WhenEveryCharacterFits) {
     const char* name;
     std::string utf8;
     bool fits;
-    AnsiString bytes;
+    String bytes;
   } rows[] = {
-      {"ASCII with breaks and NUL", std::string("a\nb\r\n\0c", 8), true, AnsiString("a\nb\r\n\0c", 8)},
-      {"Czech letters", "žluťoučký kůň", true, AnsiString("\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2")},
-      {"three-byte characters of the code page", "„1 €“ – ™", true, AnsiString("\x84" "1 \x80\x93 \x96 \x99")},
-      {"no-break space and caron", "a\u00A0\u02C7", true, AnsiString("a\xA0\xA1")},
+      {"ASCII with breaks and NUL", std::string("a\nb\r\n\0c", 8), true, String("a\nb\r\n\0c", 8)},
+      {"Czech letters", "žluťoučký kůň", true, String("\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2")},
+      {"three-byte characters of the code page", "„1 €“ – ™", true, String("\x84" "1 \x80\x93 \x96 \x99")},
+      {"no-break space and caron", "a\u00A0\u02C7", true, String("a\xA0\xA1")},
       {"the empty text", "", true, ""},
       {"a letter the code page lacks", "pes Жук", false, ""},
       {"beyond 16 bits", "a😀", false, ""},
@@ -71,7 +71,7 @@ TEST(CodePage, Utf8StraightToWindows1250WhenEveryCharacterFits) {
       {"an overlong three-byte form of a letter of the code page", "a\xE0\x83\xA1", false, ""},
   };
   for (const Row& r : rows) {
-    AnsiString out = "left over";
+    String out = "left over";
     EXPECT_EQ(Utf8ToAnsiIfEncodable(r.utf8.data(), r.utf8.size(), out), r.fits) << r.name;
     EXPECT_EQ(out, r.bytes) << r.name;
     if (r.fits) {

@@ -12,7 +12,7 @@ class WithSeparator : public ::testing::Test {
   rtl::Run run_;
 };
 
-std::string convertError(const AnsiString& text) {
+std::string convertError(const String& text) {
   try {
     StrToInt(text);
   } catch (const EConvertError& e) {

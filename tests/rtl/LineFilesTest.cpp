@@ -23,15 +23,15 @@ using testsupport::WriteBytes;
 
 namespace {
 
-std::vector<AnsiString> readLines(const std::string& bytes) {
+std::vector<String> readLines(const std::string& bytes) {
   WriteBytes("slovnik/f.txt", bytes);
   LineReader f("slovnik/f.txt");
-  std::vector<AnsiString> lines;
+  std::vector<String> lines;
   while (!f.Eof()) lines.push_back(f.ReadLine());
   return lines;
 }
 
-using LineList = std::vector<AnsiString>;
+using LineList = std::vector<String>;
 
 }  // namespace
 

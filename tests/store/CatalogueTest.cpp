@@ -46,7 +46,7 @@ TEST_F(CatalogueTest, AddWritesTheWholeCatalogueSorted) {
   struct Row {
     const char* name;
     std::string before;
-    AnsiString added;
+    String added;
     std::string after;
   } rows[] = {
       {"sorted in, no empty line left", "B\r\na\r\n", "c", "a\r\nB\r\nc\r\n"},
@@ -69,7 +69,7 @@ TEST_F(CatalogueTest, RemoveDropsExactMatchesAndSorts) {
   struct Row {
     const char* name;
     std::string before;
-    AnsiString removed;
+    String removed;
     std::string after;
   } rows[] = {
       {"all duplicates go", "pes\r\nkos\r\npes\r\n", "pes", "kos\r\n"},

@@ -138,10 +138,10 @@ TEST(Crash, KillKillSaveLeavesNoTemporaryFile) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
   }
-  EXPECT_EQ(ReadDictionary("d").Words1, std::vector<AnsiString>{"old"});
+  EXPECT_EQ(ReadDictionary("d").Words1, std::vector<String>{"old"});
   const std::string left = testsupport::ListFolder("slovnik");
   ASSERT_EQ(std::count(left.begin(), left.end(), ' '), 2) << left;  // d.slv and two temporary files
   WriteDictionary("d", {"A", {"new"}, "B", {"new"}});
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
-  EXPECT_EQ(ReadDictionary("d").Words1, std::vector<AnsiString>{"new"});
+  EXPECT_EQ(ReadDictionary("d").Words1, std::vector<String>{"new"});
 }

@@ -15,7 +15,7 @@ using testsupport::WriteBytes;
 
 namespace {
 
-using Words = std::vector<AnsiString>;
+using Words = std::vector<String>;
 
 }  // namespace
 
@@ -86,7 +86,7 @@ TEST(DictionaryFile, NamesAndPaths) {
   EXPECT_EQ(ReadDictionary("žluvějící"_a).Words2, Words{"y"});
   std::remove("slovnik/žluvějící.slv");
   const Dictionary d{"A", {}, "B", {}};
-  for (AnsiString bad : {AnsiString("../seznam"), AnsiString("a\\b"), AnsiString("a\0b", 3), AnsiString(248, 'n')}) {
+  for (String bad : {String("../seznam"), String("a\\b"), String("a\0b", 3), String(248, 'n')}) {
     EXPECT_EQ(IOCodeOf([&] { ReadDictionary(bad); }), 3) << bad;
     EXPECT_EQ(IOCodeOf([&] { WriteDictionary(bad, d); }), 3) << bad;
     EXPECT_EQ(IOCodeOf([&] { BlankDictionary(bad); }), 3) << bad;
@@ -94,7 +94,7 @@ TEST(DictionaryFile, NamesAndPaths) {
   EXPECT_EQ(testsupport::ListFolder("."), "slovnik");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "");
   // 247 bytes is the longest name: the path is then 259 bytes.
-  EXPECT_EQ(IOCodeOf([&] { WriteDictionary(AnsiString(247, 'n'), d); }), 0);
+  EXPECT_EQ(IOCodeOf([&] { WriteDictionary(String(247, 'n'), d); }), 0);
 }
 
 TEST(DictionaryFile, MissingFileAndFolder) {

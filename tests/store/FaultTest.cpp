@@ -72,6 +72,6 @@ TEST(Faults, TwoEditorsAddingAtOnceLoseNoName) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   Catalogue names = ReadCatalogue();
-  EXPECT_EQ(std::set<AnsiString>(names.begin(), names.end()).size(), 2u * kEach);
+  EXPECT_EQ(std::set<String>(names.begin(), names.end()).size(), 2u * kEach);
   EXPECT_EQ(names.size(), 2u * kEach);
 }

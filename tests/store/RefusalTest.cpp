@@ -31,10 +31,10 @@ TEST(StoreRefusals, NamesThatNoCatalogueLineCanName) {
   WriteBytes(kCatalogueFile, "a\r\n");
   struct Row {
     const char* name;
-    AnsiString dictionary;
+    String dictionary;
   } rows[] = {
       {"CR", "a\rb"}, {"LF", "a\nb"}, {"CR LF", "a\r\nb"}, {"Ctrl+Z", "a\x1a" "b"},
-      {"tab", "a\tb"}, {"NUL", AnsiString("a\0b", 3)}, {"0x1F", "a\x1f"},
+      {"tab", "a\tb"}, {"NUL", String("a\0b", 3)}, {"0x1F", "a\x1f"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(IOCodeOf([&] { ReadDictionary(r.dictionary); }), 3) << r.name;

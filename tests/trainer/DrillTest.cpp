@@ -17,15 +17,15 @@ using trainer::DrillMode;
 using trainer::LearningDrill;
 using trainer::Verdict;
 using Counter = trainer::DrillView::Counter;
-using Strings = std::vector<AnsiString>;
+using Strings = std::vector<String>;
 
 namespace {
 
 class FakeSource : public trainer::DrillSource {
  public:
-  AnsiString WordCountText() const override { return wordCount; }
-  const AnsiString& Word1(int index) const override { return At(words1, index); }
-  const AnsiString& Word2(int index) const override { return At(words2, index); }
+  String WordCountText() const override { return wordCount; }
+  const String& Word1(int index) const override { return At(words1, index); }
+  const String& Word2(int index) const override { return At(words2, index); }
 
   // The main window holding a dictionary: both lists and their word count.
   void Hold(Strings first, Strings second) {
@@ -34,11 +34,11 @@ class FakeSource : public trainer::DrillSource {
     words2 = std::move(second);
   }
 
-  AnsiString wordCount = "0";
+  String wordCount = "0";
   Strings words1, words2;
 
  private:
-  static const AnsiString& At(const Strings& words, int index) {
+  static const String& At(const Strings& words, int index) {
     if (index < 0 || static_cast<size_t>(index) >= words.size()) throw rtl::EListError(index);
     return words[static_cast<size_t>(index)];
   }
@@ -49,15 +49,15 @@ class FakeView : public trainer::DrillView {
   FakeView() {
     for (Counter c : kCounters) counters[c] = "0";
   }
-  AnsiString CounterText(Counter counter) const override { return counters.at(counter); }
-  void SetCounterText(Counter counter, const AnsiString& text) override { counters[counter] = text; }
-  AnsiString QuestionText() const override { return question; }
-  void SetQuestionText(const AnsiString& text) override { question = text; }
-  void SetRating(const AnsiString& text, Verdict v) override {
+  String CounterText(Counter counter) const override { return counters.at(counter); }
+  void SetCounterText(Counter counter, const String& text) override { counters[counter] = text; }
+  String QuestionText() const override { return question; }
+  void SetQuestionText(const String& text) override { question = text; }
+  void SetRating(const String& text, Verdict v) override {
     rating = text;
     verdict = v;
   }
-  void InsertHistory(const AnsiString& line) override { history.insert(history.begin(), line); }
+  void InsertHistory(const String& line) override { history.insert(history.begin(), line); }
   void ClearHistory() override { history.clear(); }
   void ClearAnswer() override { ++answersCleared; }
   void SetRunning(bool r) override { running = r; }
@@ -65,9 +65,9 @@ class FakeView : public trainer::DrillView {
 
   static constexpr Counter kCounters[] = {Counter::Correct, Counter::Wrong,   Counter::Skipped,
                                           Counter::Total,   Counter::Seconds, Counter::WordsPerSecond};
-  std::map<Counter, AnsiString> counters;
-  AnsiString question = "_____";
-  AnsiString rating = "Hodnocení"_a;
+  std::map<Counter, String> counters;
+  String question = "_____";
+  String rating = "Hodnocení"_a;
   Verdict verdict = Verdict::None;
   Strings history;  // newest first
   int answersCleared = 0;
@@ -97,8 +97,8 @@ class Drill : public ::testing::Test {
     }
     return asked;
   }
-  std::vector<AnsiString> Counts(std::initializer_list<Counter> which) const {
-    std::vector<AnsiString> out;
+  std::vector<String> Counts(std::initializer_list<Counter> which) const {
+    std::vector<String> out;
     for (Counter c : which) out.push_back(view.counters.at(c));
     return out;
   }
@@ -174,7 +174,7 @@ TEST_F(Drill, RatingIsAnExactComparison) {
   ASSERT_EQ(view.question, "cat");
   struct Row {
     const char* name;
-    AnsiString typed;
+    String typed;
     Verdict verdict;
   } rows[] = {
       {"exact, with Czech letters", "kočka"_a, Verdict::Right},

@@ -6,7 +6,7 @@
 #include "platform/rtl/Convert.h"
 
 using namespace trainertest;
-using Strings = std::vector<AnsiString>;
+using Strings = std::vector<String>;
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST_F(LearningWindow, EachVerdictHasItsColourAndItsCounter) {
   struct Row {
     const char* name;
     std::function<void()> act;
-    AnsiString rating;
+    String rating;
     vcl::TColor colour;
     Strings counters;  // right, wrong, skipped
   } rows[] = {
@@ -63,14 +63,14 @@ TEST_F(LearningWindow, StartAndResetSetTheButtonsTheClockAndTheStatistics) {
   Type("a");
   Click(f2->Button3);
   Click(f2->Button2);
-  QTRY_COMPARE_WITH_TIMEOUT(f2->Label9->Caption(), AnsiString("2"), 2000);  // the 100 ms refresh
+  QTRY_COMPARE_WITH_TIMEOUT(f2->Label9->Caption(), String("2"), 2000);  // the 100 ms refresh
 
   Type("typed, not checked");
   Click(f2->Button4);
   EXPECT_EQ(f2->Label1->Caption(), "-----");
   EXPECT_EQ(f2->Edit1->Text(), "");
   EXPECT_EQ(f2->ListBox1->Count(), 0);
-  QTRY_COMPARE_WITH_TIMEOUT(f2->Label9->Caption(), AnsiString("0"), 2000);
+  QTRY_COMPARE_WITH_TIMEOUT(f2->Label9->Caption(), String("0"), 2000);
   EXPECT_TRUE(f2->Button1->Enabled());
   EXPECT_FALSE(f2->Button2->Enabled() || f2->Button3->Enabled() || f2->Button4->Enabled());
   EXPECT_FALSE(f2->Timer2->Enabled());

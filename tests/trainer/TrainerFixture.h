@@ -37,7 +37,7 @@ inline store::Dictionary Pairs(int n) {
 class TrainerRun : public ::testing::Test {
  protected:
   // Writes the catalogue and the dictionaries, then starts the program.
-  void StartTrainer(const std::vector<std::pair<AnsiString, store::Dictionary>>& dictionaries,
+  void StartTrainer(const std::vector<std::pair<String, store::Dictionary>>& dictionaries,
                     bool withCatalogue = true) {
     std::string catalogue;
     for (const auto& [name, d] : dictionaries) {
@@ -70,7 +70,7 @@ class TrainerRun : public ::testing::Test {
     Click(f2->Button1);
   }
 
-  std::vector<AnsiString> History() const { return f2->ListBox1->Items(); }
+  std::vector<String> History() const { return f2->ListBox1->Items(); }
 
   testsupport::TempFolder dir_;
   std::vector<Box> boxes_;

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 using namespace trainertest;
-using Strings = std::vector<AnsiString>;
+using Strings = std::vector<String>;
 
 namespace {
 

@@ -208,7 +208,7 @@ TEST_F(Forms, ClosingTheMainWindowEndsTheLoopClosingAnotherOnlyHidesIt) {
     bool otherHiddenAfterClose = false;
     bool loopWentOn = false;
     bool otherShownAgain = false;
-    AnsiString otherTextAfterShow;
+    String otherTextAfterShow;
     bool otherStillAForm = false;
   } seen;
 

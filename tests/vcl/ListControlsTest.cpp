@@ -21,7 +21,7 @@
 #include "tests/vcl/VclTesting.h"
 
 using namespace vcltest;
-using Entries = std::vector<AnsiString>;
+using Entries = std::vector<String>;
 
 namespace {
 
@@ -227,7 +227,7 @@ TEST_F(ComboTest, TypingSelectsTheFirstEntryWithThatBeginning) {
     Type(r.typed);
     EXPECT_TRUE(Edit()->text().startsWith(U(r.typed), Qt::CaseInsensitive)) << r.name;
     EXPECT_EQ(combo_->ItemIndex(), r.index) << r.name;
-    EXPECT_EQ(combo_->SelectedText(), r.index < 0 ? AnsiString() : kCatalogue[static_cast<size_t>(r.index)]) << r.name;
+    EXPECT_EQ(combo_->SelectedText(), r.index < 0 ? String() : kCatalogue[static_cast<size_t>(r.index)]) << r.name;
   }
 }
 
@@ -323,7 +323,7 @@ TEST_F(ComboTest, SetItemIndexAndAssign) {
 // A name longer than the box, selected whole as the keyboard arrives: the user sees its
 // beginning, and what is typed replaces all of it.
 TEST_F(ComboTest, ALongNameSelectedOnArrivalShowsItsBeginning) {
-  const AnsiString longName = "Angličtina - základní slova pro začátečníky"_a;
+  const String longName = "Angličtina - základní slova pro začátečníky"_a;
   combo_->Assign({longName, "biologie"_a});
   combo_->SetItemIndex(0);
   Edit()->setCursorPosition(static_cast<int>(Edit()->text().size()));

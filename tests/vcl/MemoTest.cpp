@@ -201,7 +201,7 @@ TEST_F(MemoTest, FillingIsNoStepThatUndoTakesBack) {
 }
 
 TEST_F(MemoTest, AThousandLinesDeletedAndBroughtBackExactly) {
-  AnsiString text;
+  String text;
   for (int i = 0; i < 1000; ++i) text += "slovo " + std::to_string(i) + " \x9E\xE1\xA0k\r\n";
   memo_->SetText(text);
   EXPECT_EQ(memo_->LineCount(), 1000);
@@ -216,13 +216,13 @@ TEST_F(MemoTest, AThousandLinesDeletedAndBroughtBackExactly) {
 }
 
 TEST_F(MemoTest, StorableTextIsTheTextInTheCodePageWhenItFits) {
-  auto lf = [](AnsiString t) {
-    for (size_t at; (at = t.find("\r\n")) != AnsiString::npos;) t.erase(at, 1);
+  auto lf = [](String t) {
+    for (size_t at; (at = t.find("\r\n")) != String::npos;) t.erase(at, 1);
     return t;
   };
   struct Row {
     const char* name;
-    AnsiString filled;
+    String filled;
     std::function<void(QWidget*)> then;
     bool fits;
   } rows[] = {
@@ -246,7 +246,7 @@ TEST_F(MemoTest, StorableTextIsTheTextInTheCodePageWhenItFits) {
   for (const Row& r : rows) {
     memo_->SetText(r.filled);
     r.then(field());
-    AnsiString text = "left over";
+    String text = "left over";
     ASSERT_EQ(memo_->StorableText(text), r.fits) << r.name;
     if (r.fits) {
       EXPECT_EQ(lf(text), rtl::UnicodeToAnsi(memo_->UnicodeText())) << r.name;
@@ -446,7 +446,7 @@ TEST_F(MemoTest, LongLinesWrapInAShortEnoughTextAndScrollSidewaysInALongerOne) {
     std::string content;
     for (long i = 1; i < lines; ++i) content += "slovo\r\n";
     content += wide;  // the last line
-    memo_->SetText(AnsiString(content));
+    memo_->SetText(String(content));
     ASSERT_EQ(memo_->LineCount(), lines);
     const bool wraps = lines <= most;
     EXPECT_EQ(widget->Wrapping(), wraps) << lines;
@@ -482,7 +482,7 @@ TEST_F(MemoTest, AFontChangeWithUndoToComeWrapsOnlyAShortEnoughText) {
   for (long lines : {100l, vcl::MemoWidget::kMostLinesWrapped + 1}) {
     std::string content;
     for (long i = 0; i < lines; ++i) content += "slovo\r\n";
-    memo_->SetText(AnsiString(content));
+    memo_->SetText(String(content));
     memo_->SetFontHeight(11);
     field()->setFocus();
     QTest::keyClick(field(), Qt::Key_X);  // something to undo

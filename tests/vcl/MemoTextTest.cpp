@@ -20,7 +20,7 @@ using vcltest::VclTest;
 TEST(MemoText, Windows1250LinesBecomeUtf8WithLfBreaks) {
   struct Row {
     const char* name;
-    AnsiString ansi;
+    String ansi;
     std::string utf8;
   } rows[] = {
       {"CR LF folds into LF", "a\r\nb\r\n", "a\nb\n"},
@@ -29,12 +29,12 @@ TEST(MemoText, Windows1250LinesBecomeUtf8WithLfBreaks) {
       {"CR CR LF", "a\r\r\nb", "a\n\nb"},
       {"Czech letters", "k\xF9\xF2 \x9E", "k\xC5\xAF\xC5\x88 \xC5\xBE"},
       {"three-byte characters", "\x80\x84\x93", "\xE2\x82\xAC\xE2\x80\x9E\xE2\x80\x9C"},
-      {"NUL is kept", AnsiString("a\0b", 3), std::string("a\0b", 3)},
+      {"NUL is kept", String("a\0b", 3), std::string("a\0b", 3)},
       {"empty", "", ""},
   };
   for (const Row& r : rows) EXPECT_EQ(AnsiToUtf8Lines(r.ansi), r.utf8) << r.name;
   // Every byte value crosses as its character.
-  AnsiString all;
+  String all;
   for (int b = 0; b < 256; ++b)
     if (b != '\r') all.push_back(static_cast<char>(b));
   EXPECT_EQ(QString::fromUtf8(AnsiToUtf8Lines(all)), rtl::AnsiToUnicode(all));
@@ -95,7 +95,7 @@ TEST_F(VclTest, ALinesWidthIsNeverUnderestimated) {
     for (int n = 1 + random() % 30; n > 0; --n) line += U(pieces[random() % 11]);
     const std::string utf8 = line.toStdString();
     EXPECT_GE(widths.Widest(utf8), metrics.horizontalAdvance(line)) << utf8;
-    const AnsiString ansi = rtl::UnicodeToAnsi(line);
+    const String ansi = rtl::UnicodeToAnsi(line);
     if (rtl::AnsiToUnicode(ansi) == line) {  // the code page holds it
       EXPECT_GE(widths.WidestAnsi(ansi), metrics.horizontalAdvance(line)) << utf8;
     }

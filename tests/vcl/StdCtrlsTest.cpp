@@ -109,7 +109,7 @@ TEST_F(ButtonTest, ACaptionShowsAnAmpersandAsItIs) {
       {"an ampersand at the end", "Ř&"},
   };
   for (const Row& r : rows) {
-    const AnsiString caption = rtl::Utf8ToAnsi(r.caption, std::strlen(r.caption));
+    const String caption = rtl::Utf8ToAnsi(r.caption, std::strlen(r.caption));
     form_->Button1->SetCaption(caption);
     EXPECT_EQ(form_->Button1->Caption(), caption) << r.name;
     EXPECT_TRUE(QKeySequence::mnemonic(QtWidget<QPushButton>(form_->Button1)->text()).isEmpty()) << r.name << ": no Alt shortcut";
@@ -208,7 +208,7 @@ TEST_F(VclTest, ALabelSizesItselfToItsCaption) {
 TEST_F(VclTest, ALabelKeepsItsCaptionBytes) {
   vcl::TForm form;
   vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, ""_a);
-  const AnsiString bytes("Ko\x9Aile \x8A\x8D\x8E \x81\x83\x88\x90\x98 \xA0 & <b>");
+  const String bytes("Ko\x9Aile \x8A\x8D\x8E \x81\x83\x88\x90\x98 \xA0 & <b>");
   label->SetCaption(bytes);
   EXPECT_EQ(label->Caption(), bytes);
   EXPECT_EQ(QtWidget<QLabel>(label)->text(), rtl::AnsiToUnicode(bytes)) << "shown as plain text, the ampersand too";

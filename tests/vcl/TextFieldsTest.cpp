@@ -20,7 +20,7 @@ using namespace vcltest;
 
 namespace {
 
-AnsiString A(const char* utf8) { return rtl::Utf8ToAnsi(utf8, std::strlen(utf8)); }
+String A(const char* utf8) { return rtl::Utf8ToAnsi(utf8, std::strlen(utf8)); }
 
 class FieldsTest : public VclTest {
  protected:
@@ -43,12 +43,12 @@ TEST_F(FieldsTest, TypedCzechReadsBackAsWindows1250Bytes) {
   struct Row {
     const char* name;
     const char* typed;
-    AnsiString bytes;
+    String bytes;
   } rows[] = {
-      {"letters outside Latin-1", "kůň ťuká", AnsiString("k\xF9\xF2 \x9Duk\xE1")},
-      {"capitals", "ŠŤŽŘČĚŮ", AnsiString("\x8A\x8D\x8E\xD8\xC8\xCC\xD9")},
+      {"letters outside Latin-1", "kůň ťuká", String("k\xF9\xF2 \x9Duk\xE1")},
+      {"capitals", "ŠŤŽŘČĚŮ", String("\x8A\x8D\x8E\xD8\xC8\xCC\xD9")},
       {"the whole pangram", "Příliš žluťoučký kůň úpěl ďábelské ódy", A("Příliš žluťoučký kůň úpěl ďábelské ódy")},
-      {"quotes and the euro", "„1 €“", AnsiString("\x84" "1 \x80\x93")},
+      {"quotes and the euro", "„1 €“", String("\x84" "1 \x80\x93")},
   };
   for (const Row& r : rows) {
     edit_->Clear();
@@ -58,7 +58,7 @@ TEST_F(FieldsTest, TypedCzechReadsBackAsWindows1250Bytes) {
   }
   // QTest's own typing, which knows ASCII keys only, ends up in the same field.
   QTest::keyClicks(QtWidget(edit_), "!?");
-  EXPECT_EQ(edit_->Text(), AnsiString("\x84" "1 \x80\x93!?"));
+  EXPECT_EQ(edit_->Text(), String("\x84" "1 \x80\x93!?"));
 }
 
 TEST_F(FieldsTest, ACharacterOutsideTheCodePageReadsAsAQuestionMark) {
@@ -97,14 +97,14 @@ TEST_F(FieldsTest, TextStaysReadableOnTheBackgroundItIsGiven) {
 }
 
 TEST_F(FieldsTest, SetTextShowsTheBytesAsTheirCharacters) {
-  edit_->SetText(AnsiString("\x8A\x9A \x80 \xA0"));
+  edit_->SetText(String("\x8A\x9A \x80 \xA0"));
   EXPECT_EQ(edit_->UnicodeText(), U("Šš € \u00A0"));
   EXPECT_EQ(QtWidget<QLineEdit>(edit_)->text(), edit_->UnicodeText());
-  EXPECT_EQ(edit_->Text(), AnsiString("\x8A\x9A \x80 \xA0"));
+  EXPECT_EQ(edit_->Text(), String("\x8A\x9A \x80 \xA0"));
 }
 
 TEST_F(FieldsTest, AnEditHoldsTextOfAnyLength) {
-  const AnsiString word = AnsiString(40000, 'x') + "ž"_a;
+  const String word = String(40000, 'x') + "ž"_a;
   edit_->SetText(word);
   ASSERT_EQ(edit_->Text().size(), word.size());
   EXPECT_EQ(edit_->Text(), word);
@@ -117,17 +117,17 @@ TEST_F(FieldsTest, AnEditHoldsTextOfAnyLength) {
 TEST_F(FieldsTest, MemoTextRoundTrip) {
   struct Row {
     const char* name;
-    AnsiString set;
-    AnsiString read;
+    String set;
+    String read;
   } rows[] = {
       {"CR LF breaks lines", A("pes\r\nkočka\r\nkůň"), A("pes\r\nkočka\r\nkůň")},
       {"LF alone breaks lines too", A("pes\nkočka"), A("pes\r\nkočka")},
-      {"a no-break space is kept", AnsiString("dobr\xE9\xA0r\xE1no"), AnsiString("dobr\xE9\xA0r\xE1no")},
+      {"a no-break space is kept", String("dobr\xE9\xA0r\xE1no"), String("dobr\xE9\xA0r\xE1no")},
       {"empty lines are kept", "a\r\n\r\n\r\nb", "a\r\n\r\n\r\nb"},
       {"a final line break is kept", "a\r\nb\r\n", "a\r\nb\r\n"},
       {"empty", "", ""},
-      {"a long line that wraps is still one line", AnsiString(300, 'w') + " " + AnsiString(300, 'x'),
-       AnsiString(300, 'w') + " " + AnsiString(300, 'x')},
+      {"a long line that wraps is still one line", String(300, 'w') + " " + String(300, 'x'),
+       String(300, 'w') + " " + String(300, 'x')},
   };
   for (const Row& r : rows) {
     memo_->SetText(r.set);
@@ -146,7 +146,7 @@ TEST_F(FieldsTest, TypedMemoLinesReadWithCrLf) {
   TypeText(memo_, U("druhý"));
   QTest::keyClick(QtWidget(memo_), Qt::Key_Return, Qt::ShiftModifier);  // a line break within the paragraph
   TypeText(memo_, U("třetí\u00A0řádek"));
-  EXPECT_EQ(memo_->Text(), AnsiString("prvn\xED\r\ndruh\xFD\r\nt\xF8" "et\xED\xA0\xF8\xE1" "dek"));
+  EXPECT_EQ(memo_->Text(), String("prvn\xED\r\ndruh\xFD\r\nt\xF8" "et\xED\xA0\xF8\xE1" "dek"));
   EXPECT_EQ(memo_->UnicodeText(), U("první\ndruhý\ntřetí\u00A0řádek"));
 
   TypeText(memo_, U(" Ж"));
@@ -178,7 +178,7 @@ TEST_F(VclTest, AFieldInAGroupBoxIsNamedAfterTheGroup) {
   };
   struct Step {
     const char* name;
-    AnsiString caption;
+    String caption;
     const char* expected;
   } steps[] = {
       {"the caption it was built with", "Jazyk 1"_a, "Jazyk 1"},

@@ -18,7 +18,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
 #include "tests/support/RecordingBoxes.h"

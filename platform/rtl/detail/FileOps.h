@@ -8,35 +8,35 @@
 #include <memory>
 #include <string>
 
-#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/Strings.h"
 
 namespace rtl::detail {
 
-[[noreturn]] void Fail(int err, const AnsiString& path);
+[[noreturn]] void Fail(int err, const String& path);
 // The folder part of a path: "slovnik" for "slovnik/a.slv", "." for "a.slv".
-AnsiString FolderOf(const AnsiString& path);
+String FolderOf(const String& path);
 
 // Opens an existing file for reading without blocking (a FIFO or a device is refused
 // with "File access denied" instead of freezing the program). Symbolic links are
 // followed. The caller closes the descriptor.
-int OpenRegularForReading(const AnsiString& path);
+int OpenRegularForReading(const String& path);
 
 // The state of a path that is about to be written: false when nothing is there yet;
 // throws "File access denied" for a symbolic link (a write never goes through one) or
 // anything that is not a regular file.
-bool ExistsAsRegularFile(const AnsiString& path, struct stat& st);
+bool ExistsAsRegularFile(const String& path, struct stat& st);
 
 // Opens an existing regular file for writing without following a link and takes its
 // exclusive lock, waiting up to two seconds for another writer (then "I/O error 32").
 // The handle is checked to still be the file at the path: another writer may have
 // renamed a new file over it while this one waited. flags add to O_NOFOLLOW.
-int OpenLockedForWriting(const AnsiString& path, int flags);
+int OpenLockedForWriting(const String& path, int flags);
 
 // Takes the exclusive lock of an open file, waiting up to two seconds.
-void LockWaiting(int fd, const AnsiString& path);
+void LockWaiting(int fd, const String& path);
 
 // The whole content of an open file, from its start.
-std::unique_ptr<char[]> ReadAll(int fd, const AnsiString& path, size_t& size);
-void WriteAll(int fd, const char* data, size_t size, const AnsiString& path);
+std::unique_ptr<char[]> ReadAll(int fd, const String& path, size_t& size);
+void WriteAll(int fd, const char* data, size_t size, const String& path);
 
 }  // namespace rtl::detail

@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <string>
 
-using AnsiString = std::string;
+using String = std::string;
 
 namespace rtl {
-AnsiString Utf8ToAnsi(const char* utf8, std::size_t length);
+String Utf8ToAnsi(const char* utf8, std::size_t length);
 }
 
-inline AnsiString operator""_a(const char* utf8, std::size_t length) {
+inline String operator""_a(const char* utf8, std::size_t length) {
   return rtl::Utf8ToAnsi(utf8, length);
 }
