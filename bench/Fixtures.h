@@ -60,7 +60,7 @@ inline store::Dictionary MakeDictionary() {
   WordMaker maker(kDictionarySeed);
   store::Dictionary d;
   d.Language1 = "Anglicky";
-  d.Language2 = "Česky"_a;
+  d.Language2 = "Česky";
   d.Words1.reserve(kDictionaryPairs);
   d.Words2.reserve(kDictionaryPairs);
   for (int i = 0; i < kDictionaryPairs; ++i) {

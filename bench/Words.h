@@ -16,7 +16,7 @@ class WordMaker {
   // A lower-case word of minLength to maxLength letters.
   String Word(int minLength, int maxLength) {
     static const String letters =
-        "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz" + "áčďéěíňóřšťúůýž"_a;
+        "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz" + "áčďéěíňóřšťúůýž";
     const int length = minLength + static_cast<int>(Below(static_cast<std::uint64_t>(maxLength - minLength + 1)));
     String w;
     w.reserve(static_cast<size_t>(length));

@@ -124,7 +124,7 @@ int run(int reps) {
   }
 
   // One information box per save is what a user sees; anything else is reported.
-  const QString savedText = rtl::AnsiToUnicode("Slovník úspěšně upraven!"_a);
+  const QString savedText = rtl::AnsiToUnicode("Slovník úspěšně upraven!");
   std::vector<testsupport::Box> unexpected;
   int savedBoxes = 0;
   for (const testsupport::Box& b : boxes) {

@@ -241,7 +241,7 @@ int run(int reps) {
   const bench::Timing sortNames = bench::Measure(
       reps, [&] { toSort = names; }, [&] { rtl::SortLikeSortedList(toSort); });
 
-  const String newName = "Nový slovník - zvířata"_a;
+  const String newName = "Nový slovník - zvířata";
   const bench::Timing addToCatalogue = bench::Measure(
       reps, [&] { bench::WriteBytes(store::kCatalogueFile, catalogueBytes); }, [&] { store::AddToCatalogue(newName); });
   const store::Catalogue after = store::ReadCatalogue();

@@ -110,7 +110,7 @@ int run(int reps, int checks) {
   f2->Button1->Click();
   QCoreApplication::processEvents();
   const bool running = f2->Drill().Running() && f2->Visible();
-  const String wrong = "-nespravne-"_a;
+  const String wrong = "-nespravne-";
   std::vector<double> blocks;
   bench::Stopwatch all;
   for (int b = 0; b < kBlocks; ++b) {

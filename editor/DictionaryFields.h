@@ -2,17 +2,15 @@
 // window hold: two language names and two word fields, read the way both windows save.
 #pragma once
 
-#include <QString>
-
 #include "platform/vcl/StdCtrls.h"
 #include "store/Store.h"
 
 namespace editor {
 
-// Each field's text is taken once (a word field's twice when it holds an offence) and
-// checked as RequireStorable does, in the order `name` (when given), first language,
-// first words, second language, second words; the first offence throws.
-store::Dictionary DictionaryOfFields(const QString& name, const vcl::TEdit& language1, const vcl::TMemo& words1,
+// Each field's text is taken once and checked as RequireStorable does, in the order
+// `name` (when given), first language, first words, second language, second words; the
+// first offence throws.
+store::Dictionary DictionaryOfFields(const String* name, const vcl::TEdit& language1, const vcl::TMemo& words1,
                                      const vcl::TEdit& language2, const vcl::TMemo& words2);
 
 }  // namespace editor

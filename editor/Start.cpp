@@ -9,7 +9,7 @@
 namespace editor {
 
 void Start(vcl::TApplication& application) {
-  application.SetTitle("Vokabo 3.0 - Editor slovníku"_a);
+  application.SetTitle("Vokabo 3.0 - Editor slovníku");
   application.SetDesktopIdentity("invalid.vokabo.editor", product::LogoIcon());
   application.CreateForm(Form1);
   application.CreateForm(Form2);

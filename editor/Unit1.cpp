@@ -11,16 +11,16 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
   using namespace vcl;
-  SetCaption("Vokabo 3.0 - Editor slovníků"_a);
+  SetCaption("Vokabo 3.0 - Editor slovníků");
   SetBorder(BorderStyle::Single, {.minimize = true, .maximize = false});
   SetClientSize(363, 135);
   SetPosition(265, 164);
 
-  GroupBox1 = new TGroupBox(this, 0, 0, 361, 97, "Slovník"_a);
+  GroupBox1 = new TGroupBox(this, 0, 0, 361, 97, "Slovník");
   ComboBox1 = new TComboBox(GroupBox1, 8, 40, 145, 21);
-  Button1 = new TButton(GroupBox1, 8, 64, 345, 25, "Pokračovat"_a);
-  RadioButton1 = new TRadioButton(this, 8, 16, 145, 17, "Editovat existující slovník"_a);
-  RadioButton2 = new TRadioButton(this, 208, 16, 121, 17, "Vytvořit nový slovník"_a);
+  Button1 = new TButton(GroupBox1, 8, 64, 345, 25, "Pokračovat");
+  RadioButton1 = new TRadioButton(this, 8, 16, 145, 17, "Editovat existující slovník");
+  RadioButton2 = new TRadioButton(this, 208, 16, 121, 17, "Vytvořit nový slovník");
   Label1 = new TLabel(this, 104, 104, product::kCredits);
   Label2 = new TLabel(this, 128, 120, product::kHomeAddress);
   Timer1 = new TTimer(this, 50, true);

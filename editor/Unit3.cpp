@@ -12,18 +12,18 @@ TForm3* Form3 = nullptr;
 
 TForm3::TForm3() {
   using namespace vcl;
-  SetCaption("Vokabo 3.0 - Editace slovníku"_a);
+  SetCaption("Vokabo 3.0 - Editace slovníku");
   SetBorder(BorderStyle::Single, {.minimize = true, .maximize = true});
   SetClientSize(358, 434);
   SetPosition(273, 139);
 
-  GroupBox1 = new TGroupBox(this, 8, 8, 225, 49, "Název slovníku"_a);
+  GroupBox1 = new TGroupBox(this, 8, 8, 225, 49, "Název slovníku");
   Label3 = new TLabel(GroupBox1, 8, 24, "Label3");
-  Button1 = new TButton(this, 240, 8, 113, 17, "Odstranit slovník"_a);
-  Button2 = new TButton(this, 240, 32, 113, 25, "Uložit úpravy"_a);
-  GroupBox2 = new TGroupBox(this, 8, 64, 345, 369, "Obsah slovníku"_a);
-  Label1 = new TLabel(GroupBox2, 8, 24, "První jazyk:"_a);
-  Label2 = new TLabel(GroupBox2, 176, 24, "Druhý jazyk:"_a);
+  Button1 = new TButton(this, 240, 8, 113, 17, "Odstranit slovník");
+  Button2 = new TButton(this, 240, 32, 113, 25, "Uložit úpravy");
+  GroupBox2 = new TGroupBox(this, 8, 64, 345, 369, "Obsah slovníku");
+  Label1 = new TLabel(GroupBox2, 8, 24, "První jazyk:");
+  Label2 = new TLabel(GroupBox2, 176, 24, "Druhý jazyk:");
   Edit2 = new TEdit(GroupBox2, 8, 40, 89, 21);
   Edit3 = new TEdit(GroupBox2, 176, 40, 89, 21);
   Memo1 = new TMemo(GroupBox2, 8, 64, 161, 297);
@@ -33,8 +33,8 @@ TForm3::TForm3() {
   Label3->SetBold(true);
   Label1->SetFocusControl(Edit2);
   Label2->SetFocusControl(Edit3);
-  SetAccessibleName(Memo1, "Slova prvního jazyka"_a);
-  SetAccessibleName(Memo2, "Slova druhého jazyka"_a);
+  SetAccessibleName(Memo1, "Slova prvního jazyka");
+  SetAccessibleName(Memo2, "Slova druhého jazyka");
 
   Button2->OnClick = [this] { Button2Click(); };
   Button1->OnClick = [this] { Button1Click(); };
@@ -65,16 +65,16 @@ void TForm3::Fill(const store::Dictionary& d) {
 }
 
 void TForm3::Button2Click() {
-  if (Edit2->UnicodeText().isEmpty() || Edit3->UnicodeText().isEmpty()) return;
-  store::WriteDictionary(Label3->Caption(), DictionaryOfFields(QString(), *Edit2, *Memo1, *Edit3, *Memo2));
-  vcl::Application->ShowInformation("Slovník úspěšně upraven!"_a);
+  if (Edit2->Text().empty() || Edit3->Text().empty()) return;
+  store::WriteDictionary(Label3->Caption(), DictionaryOfFields(nullptr, *Edit2, *Memo1, *Edit3, *Memo2));
+  vcl::Application->ShowInformation("Slovník úspěšně upraven!");
   Form1->Close();
 }
 
 void TForm3::Button1Click() {
   store::BlankDictionary(Label3->Caption());
   store::RemoveFromCatalogue(Label3->Caption());
-  vcl::Application->ShowInformation("Slovník smazán!"_a);
+  vcl::Application->ShowInformation("Slovník smazán!");
   Form1->Close();
 }
 

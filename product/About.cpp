@@ -5,8 +5,8 @@
 
 namespace product {
 
-const String kCredits = "Vokabo 3.0 – slovíčka"_a;
-const String kHomeAddress = "Návod: README.md"_a;
+const String kCredits = "Vokabo 3.0 – slovíčka";
+const String kHomeAddress = "Návod: README.md";
 
 QPixmap DrawLogo(int size) {
   QPixmap pixmap(size, size);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/LineReader.h"
@@ -34,18 +35,18 @@ class CatalogueUpdate {
  public:
   CatalogueUpdate() : file_(kCatalogueFile, rtl::LineWriter::Target::MustExist), bytes_(file_.ReadCurrent()) {}
 
-  Catalogue Entries() const { return rtl::SplitLines(bytes_); }
+  Catalogue Entries() const { return rtl::SplitLines(Text()); }
 
   // The name is appended after an empty line end, which starts it on a line of its own
   // when the file does not end with a line break, and otherwise leaves one empty line
   // that the sort brings to the front, where it is dropped.
+  // A 0x1A byte cuts the file there first.
   void Add(const String& name) {
-    std::string bytes = bytes_;
-    if (size_t eof = bytes.find('\x1a'); eof != std::string::npos) bytes.resize(eof);
-    bytes += "\r\n";
-    bytes += name;
-    bytes += "\r\n";
-    Catalogue entries = rtl::SplitLines(bytes);
+    String text = Text();
+    text += "\r\n";
+    text += name;
+    text += "\r\n";
+    Catalogue entries = rtl::SplitLines(text);
     rtl::SortLikeSortedList(entries);
     WriteBack(entries, !entries.empty() && entries.front().empty() ? 1 : 0);
   }
@@ -59,6 +60,8 @@ class CatalogueUpdate {
   }
 
  private:
+  String Text() const { return rtl::DecodeFileText(bytes_, rtl::Encodings::Windows1250); }
+
   void WriteBack(const Catalogue& entries, size_t from) {
     for (size_t i = from; i < entries.size(); ++i) file_.WriteLine(entries[i]);
     file_.Commit();
@@ -68,10 +71,18 @@ class CatalogueUpdate {
   std::string bytes_;
 };
 
+// A name the catalogue can list: one a dictionary file can have (a CR or LF would split
+// it), in characters the catalogue's Windows-1250 holds. Its file's path.
+String requireListable(const String& name) {
+  String path = DictionaryPath(name);
+  if (!rtl::FitsWindows1250(name)) throw rtl::EInOutError(rtl::io::kPathNotFound);
+  return path;
+}
+
 }  // namespace
 
 void AddToCatalogue(const String& name) {
-  DictionaryPath(name);  // a name no file can have is never listed: a CR or LF would split it
+  requireListable(name);
   CatalogueUpdate().Add(name);
 }
 
@@ -90,7 +101,7 @@ bool IsReservedName(const String& name) {
 
 Creation CreateDictionary(const String& name, const Dictionary& dictionary) {
   if (IsReservedName(name)) return Creation::NameReserved;
-  const String path = DictionaryPath(name);
+  const String path = requireListable(name);
   if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
   CatalogueUpdate catalogue;
   const Catalogue listed = catalogue.Entries();

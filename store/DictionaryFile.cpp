@@ -1,6 +1,5 @@
 #include <string_view>
 
-#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/LineReader.h"
@@ -34,23 +33,41 @@ String pathForWriting(const String& name) {
   return path;
 }
 
+bool writeLines(rtl::LineWriter& file, const Dictionary& d) {
+  if (!file.TryWriteLine(d.Language1)) return false;
+  for (const String& w : d.Words1)
+    if (!file.TryWriteLine(w)) return false;
+  file.WriteLine(kTerminator);
+  if (!file.TryWriteLine(d.Language2)) return false;
+  for (const String& w : d.Words2)
+    if (!file.TryWriteLine(w)) return false;
+  file.WriteLine(kTerminator);
+  return true;
+}
+
 }  // namespace
 
+size_t CharacterCount(std::string_view utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 String DictionaryPath(const String& name) {
+  // File names on this system are UTF-8, as the name is: the catalogue's "Angli" E8
+  // "tina" is the file "Angličtina.slv", the name the user reads in a file manager.
   const String path = "slovnik/" + name + ".slv";
-  if (name.find_first_of(String("/\\", 2)) != String::npos || path.size() > 259)
+  if (name.find_first_of(String("/\\", 2)) != String::npos || CharacterCount(path) > 259)
     throw rtl::EInOutError(rtl::io::kPathNotFound);
   // A control byte (CR, LF, 0x1A among them) would give a file that no catalogue line
   // can name: the line rules change the listed name or split it in two.
   for (unsigned char c : name)
     if (c < 0x20) throw rtl::EInOutError(rtl::io::kPathNotFound);
-  // File names on this system are UTF-8: "Angli\xE8tina" is the file "Angličtina.slv",
-  // the same name the user reads in the catalogue and in a file manager.
-  return rtl::AnsiToUnicode(path).toUtf8().toStdString();
+  return path;
 }
 
 Dictionary ReadDictionary(const String& name) {
-  rtl::LineReader file(DictionaryPath(name));
+  rtl::LineReader file(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8);
   Dictionary d;
   d.Language1 = file.ReadLine();
   readWords(file, d.Words1);
@@ -61,12 +78,12 @@ Dictionary ReadDictionary(const String& name) {
 
 void WriteDictionary(const String& name, const Dictionary& d) {
   rtl::LineWriter file(pathForWriting(name), rtl::LineWriter::Target::MayBeNew);
-  file.WriteLine(d.Language1);
-  for (const String& w : d.Words1) file.WriteLine(w);
-  file.WriteLine(String(kTerminator));
-  file.WriteLine(d.Language2);
-  for (const String& w : d.Words2) file.WriteLine(w);
-  file.WriteLine(String(kTerminator));
+  // Windows-1250 while it holds every text, as older installations read it; from the
+  // first text it can't hold on, the whole file again in UTF-8.
+  if (!writeLines(file, d)) {
+    file.Restart(rtl::Encoding::Utf8);
+    writeLines(file, d);
+  }
   file.Commit();
 }
 

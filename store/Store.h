@@ -2,14 +2,20 @@
 // "slovnik/seznam.slv" and one file per dictionary, "slovnik/" + name + ".slv".
 // Plain operations on plain records; the store knows nothing of windows.
 //
-// The catalogue holds one name per line (CR LF), kept in the order of a sorted list:
+// Text in memory is UTF-8; the files have their encodings. The catalogue holds one
+// name per line (CR LF) in Windows-1250, kept in the order of a sorted list:
 //   "Anglicky - zvirata" CR LF "nemcina" CR LF
 // A dictionary file holds the first language, its words, "---", the second language,
 // its words, "---", each line ended by CR LF. A two-word dictionary in bytes:
 //   "Anglicky" 0D 0A "dog" 0D 0A "cat" 0D 0A "---" 0D 0A
 //   "Cesky" 0D 0A "pes" 0D 0A "ko" E8 "ka" 0D 0A "---" 0D 0A      (E8 is "č")
+// That is Windows-1250, written whenever the code page holds every text of the
+// dictionary. Otherwise the file is UTF-8 and begins with the byte order mark:
+//   EF BB BF "Spanish" 0D 0A "a" C3 B1 "o" 0D 0A "---" 0D 0A ...    (C3 B1 is "ñ")
+// Reading takes a file with the mark as UTF-8 and any other as Windows-1250.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -28,15 +34,18 @@ struct Dictionary {
 
 extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
 
-// "slovnik/" + name + ".slv", as the file system's UTF-8 name of the Windows-1250
-// text. A name holding "/", "\\" or a byte below 0x20 (CR, LF, 0x1A among them), or a
-// path over 259 characters, fails with "Invalid filename" before anything is opened.
+// "slovnik/" + name + ".slv". A name holding "/", "\\" or a byte below 0x20 (CR, LF,
+// 0x1A among them), or a path over 259 characters, fails with "Invalid filename"
+// before anything is opened.
 String DictionaryPath(const String& name);
+// Characters (code points) of UTF-8 text: the bytes it takes in Windows-1250.
+size_t CharacterCount(std::string_view utf8);
 
 Catalogue ReadCatalogue();
 // Adds the name on a line of its own and writes the catalogue back sorted. The
 // catalogue must exist; a 0x1A byte anywhere in it cuts it there first. A name that no
-// dictionary file can have (see DictionaryPath) is refused before anything is opened.
+// dictionary file can have (see DictionaryPath), or one Windows-1250 can't hold, is
+// refused with "Invalid filename" before anything is opened.
 void AddToCatalogue(const String& name);
 // Drops every line equal to the name, byte for byte, and writes the rest back sorted.
 void RemoveFromCatalogue(const String& name);

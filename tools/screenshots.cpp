@@ -10,7 +10,7 @@
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
 #include "tests/support/RecordingBoxes.h"
@@ -55,12 +55,12 @@ void trainerWindows(const QString& out) {
     }
     return String();
   };
-  TypeText(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())));
+  TypeText(f2->Edit1, QString::fromStdString(answerFor(f2->Label1->Caption())));
   f2->Button3->Click();
   TypeText(f2->Edit1, "kočka");
   f2->Button3->Click();
   f2->Button2->Click();
-  TypeText(f2->Edit1, rtl::AnsiToUnicode(answerFor(f2->Label1->Caption())));
+  TypeText(f2->Edit1, QString::fromStdString(answerFor(f2->Label1->Caption())));
   f2->Button3->Click();
   f2->Label11->SetCaption("9");
   save(f2, out, "trainer-learning");

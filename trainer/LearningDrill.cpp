@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Random.h"
+#include "platform/rtl/Unicode.h"
 
 namespace trainer {
 
@@ -38,25 +39,27 @@ void LearningDrill::Start() {
 }
 
 void LearningDrill::Check(const String& typed) {
-  if (typed == answer_) {
-    view_.SetRating("Správně přeloženo "_a + view_.QuestionText(), Verdict::Right);
+  // Both in composed form: "ñ" typed with a dead key is the "ñ" of a file that holds an
+  // "n" and a combining tilde.
+  if (rtl::Composed(typed) == rtl::Composed(answer_)) {
+    view_.SetRating("Správně přeloženo " + view_.QuestionText(), Verdict::Right);
     CountOne(Counter::Correct);
-    view_.InsertHistory("Správně přeloženo "_a + question_);
+    view_.InsertHistory("Správně přeloženo " + question_);
   } else {
-    view_.SetRating("Chybně přeloženo "_a + view_.QuestionText(), Verdict::Wrong);
+    view_.SetRating("Chybně přeloženo " + view_.QuestionText(), Verdict::Wrong);
     CountOne(Counter::Wrong);
-    view_.InsertHistory("Správně má být "_a + answer_);
-    view_.InsertHistory("Chybně přeloženo "_a + question_);
+    view_.InsertHistory("Správně má být " + answer_);
+    view_.InsertHistory("Chybně přeloženo " + question_);
   }
   view_.ClearAnswer();
   Draw();
 }
 
 void LearningDrill::Skip() {
-  view_.SetRating("Přeskočeno "_a + view_.QuestionText(), Verdict::Skipped);
+  view_.SetRating("Přeskočeno " + view_.QuestionText(), Verdict::Skipped);
   CountOne(Counter::Skipped);
-  view_.InsertHistory("Správně má být "_a + answer_);
-  view_.InsertHistory("Přeskočeno slovo "_a + question_);
+  view_.InsertHistory("Správně má být " + answer_);
+  view_.InsertHistory("Přeskočeno slovo " + question_);
   view_.ClearAnswer();
   Draw();
 }
@@ -68,7 +71,7 @@ void LearningDrill::Reset() {
   view_.ClearAnswer();
   for (Counter c : {Counter::Correct, Counter::Wrong, Counter::Skipped, Counter::Seconds, Counter::WordsPerSecond})
     view_.SetCounterText(c, "0");
-  view_.SetRating("Hodnocení"_a, Verdict::None);
+  view_.SetRating("Hodnocení", Verdict::None);
   view_.ClearHistory();
 }
 

@@ -15,20 +15,20 @@ TForm1::TForm1() {
   SetClientSize(384, 364);
   SetPosition(358, 146);
 
-  GroupBox1 = new TGroupBox(this, 0, 0, 377, 49, "Používaný slovník"_a);
+  GroupBox1 = new TGroupBox(this, 0, 0, 377, 49, "Používaný slovník");
   ComboBox1 = new TComboBox(GroupBox1, 8, 16, 177, 21);
-  Button1 = new TButton(GroupBox1, 192, 16, 121, 25, "Nahrát slovník"_a);
-  Button3 = new TButton(GroupBox1, 312, 16, 57, 25, "Vyčistit"_a);
-  GroupBox2 = new TGroupBox(this, 0, 56, 377, 217, "Obsah slovníku"_a);
+  Button1 = new TButton(GroupBox1, 192, 16, 121, 25, "Nahrát slovník");
+  Button3 = new TButton(GroupBox1, 312, 16, 57, 25, "Vyčistit");
+  GroupBox2 = new TGroupBox(this, 0, 56, 377, 217, "Obsah slovníku");
   GroupBox3 = new TGroupBox(GroupBox2, 8, 16, 177, 177, "Jazyk 1");
   ListBox1 = new TListBox(GroupBox3, 8, 16, 161, 153);
   GroupBox4 = new TGroupBox(GroupBox2, 192, 16, 177, 177, "Jazyk 2");
   ListBox2 = new TListBox(GroupBox4, 8, 16, 161, 153);
-  Label1 = new TLabel(GroupBox2, 8, 200, "Celkový počet slov ve slovníku:"_a);
+  Label1 = new TLabel(GroupBox2, 8, 200, "Celkový počet slov ve slovníku:");
   Label2 = new TLabel(GroupBox2, 168, 200, "0");
-  GroupBox5 = new TGroupBox(this, 0, 280, 209, 81, "Činnost"_a);
-  RadioButton1 = new TRadioButton(GroupBox5, 16, 24, 81, 17, "Učení"_a);
-  RadioButton2 = new TRadioButton(GroupBox5, 16, 40, 73, 17, "Zkoušení"_a);
+  GroupBox5 = new TGroupBox(this, 0, 280, 209, 81, "Činnost");
+  RadioButton1 = new TRadioButton(GroupBox5, 16, 24, 81, 17, "Učení");
+  RadioButton2 = new TRadioButton(GroupBox5, 16, 40, 73, 17, "Zkoušení");
   Button2 = new TButton(GroupBox5, 128, 16, 65, 57, "Spustit");
   Label3 = new TLabel(this, 216, 296, product::kCredits);
   Label4 = new TLabel(this, 216, 312, product::kHomeAddress);

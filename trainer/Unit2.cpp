@@ -23,25 +23,25 @@ vcl::TColor verdictColor(Verdict verdict) {
 
 TForm2::TForm2(const DrillSource* source) {
   using namespace vcl;
-  SetCaption("Učení slovíček"_a);
+  SetCaption("Učení slovíček");
   SetBorder(BorderStyle::Sizeable, {.minimize = true, .maximize = true});
   SetOuterSize(573, 285);
   SetPosition(242, 254);
 
-  GroupBox1 = new TGroupBox(this, 216, 0, 345, 97, "Překlad"_a);
+  GroupBox1 = new TGroupBox(this, 216, 0, 345, 97, "Překlad");
   Label1 = new TLabel(GroupBox1, 8, 24, "_____");
   Edit1 = new TEdit(GroupBox1, 8, 48, 329, 21);
-  Button2 = new TButton(GroupBox1, 8, 72, 89, 17, "Přeskočit"_a);
+  Button2 = new TButton(GroupBox1, 8, 72, 89, 17, "Přeskočit");
   Button3 = new TButton(GroupBox1, 104, 72, 233, 17, "Zkontrolovat");
-  GroupBox2 = new TGroupBox(this, 216, 104, 169, 73, "Nastavení"_a);
+  GroupBox2 = new TGroupBox(this, 216, 104, 169, 73, "Nastavení");
   RadioButton1 = new TRadioButton(GroupBox2, 8, 16, 153, 17, "Pouze z 1 do 2");
   RadioButton2 = new TRadioButton(GroupBox2, 8, 32, 153, 17, "Pouze z 2 do 1");
-  RadioButton3 = new TRadioButton(GroupBox2, 8, 48, 105, 17, "Náhodný výběr"_a);
+  RadioButton3 = new TRadioButton(GroupBox2, 8, 48, 105, 17, "Náhodný výběr");
   Button1 = new TButton(this, 216, 184, 113, 65, "START");
   GroupBox3 = new TGroupBox(this, 392, 104, 169, 145, "Statistika");
-  Label2 = new TLabel(GroupBox3, 8, 24, "Správně:"_a);
-  Label3 = new TLabel(GroupBox3, 8, 40, "Špatně:"_a);
-  Label4 = new TLabel(GroupBox3, 8, 56, "Přeskočeno:"_a);
+  Label2 = new TLabel(GroupBox3, 8, 24, "Správně:");
+  Label3 = new TLabel(GroupBox3, 8, 40, "Špatně:");
+  Label4 = new TLabel(GroupBox3, 8, 56, "Přeskočeno:");
   Label5 = new TLabel(GroupBox3, 8, 80, "Celkem:");
   Label6 = new TLabel(GroupBox3, 80, 24, "0");
   Label7 = new TLabel(GroupBox3, 80, 40, "0");
@@ -49,13 +49,13 @@ TForm2::TForm2(const DrillSource* source) {
   Shape1 = new TShape(GroupBox3, 8, 72, 105, 1);
   Label9 = new TLabel(GroupBox3, 80, 80, "0");
   Shape2 = new TShape(GroupBox3, 8, 96, 105, 1);
-  Label10 = new TLabel(GroupBox3, 8, 104, "Doba zkoušení:"_a);
+  Label10 = new TLabel(GroupBox3, 8, 104, "Doba zkoušení:");
   Label11 = new TLabel(GroupBox3, 96, 104, "0");
-  Label12 = new TLabel(GroupBox3, 8, 120, "Průměr slov za sekundu:"_a);
+  Label12 = new TLabel(GroupBox3, 8, 120, "Průměr slov za sekundu:");
   Label15 = new TLabel(GroupBox3, 128, 120, "0");
   Button4 = new TButton(this, 336, 184, 49, 65, "Reset");
   GroupBox4 = new TGroupBox(this, 0, 0, 209, 249, "Historie");
-  Label13 = new TLabel(GroupBox4, 8, 16, "Hodnocení"_a);
+  Label13 = new TLabel(GroupBox4, 8, 16, "Hodnocení");
   ListBox1 = new TListBox(GroupBox4, 8, 32, 193, 209);
   Timer1 = new TTimer(this, 100, true);
   Timer2 = new TTimer(this, 1000, false);

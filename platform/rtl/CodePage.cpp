@@ -1,6 +1,11 @@
 #include "platform/rtl/CodePage.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rtl {
 namespace {
@@ -24,112 +29,165 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-// Reverse lookup for the code points U+0080 to U+2122 that the table uses.
-struct Reverse {
-  std::array<unsigned char, 0x2200> byte{};
-  Reverse() {
-    for (int i = 0; i < 128; ++i) byte[kHigh[i]] = static_cast<unsigned char>(0x80 + i);
+// The UTF-8 form of each byte from 0x80 on: two or three bytes (copied as four).
+struct Utf8Char {
+  char bytes[4];
+  unsigned size;
+};
+
+struct Tables {
+  std::array<Utf8Char, 128> utf8{};
+  std::array<unsigned char, 0x2200> byte{};  // U+0080 to U+21FF, 0 where none
+  Tables() {
+    for (int i = 0; i < 128; ++i) {
+      const char16_t c = kHigh[i];
+      byte[c] = static_cast<unsigned char>(0x80 + i);
+      Utf8Char& u = utf8[i];
+      if (c < 0x800) {
+        u = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0, 0}, 2};
+      } else {
+        u = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F)), 0},
+             3};
+      }
+    }
   }
 };
 
-const Reverse& reverse() {
-  static const Reverse r;
-  return r;
+const Tables& tables() {
+  static const Tables t;
+  return t;
 }
 
-// 0 when the character cannot be held.
-int encode(char16_t c) {
-  if (c < 0x80) return c == 0 ? 0x100 : c;  // 0x100 marks NUL, which is valid
-  if (c >= 0x2200) return 0;
-  unsigned char b = reverse().byte[c];
-  return b;
+// How many bytes from p on are ASCII, 16 at a time.
+inline std::size_t asciiRun(const unsigned char* p, const unsigned char* end) {
+  const unsigned char* s = p;
+#if defined(__SSE2__)
+  for (; end - s >= 16; s += 16) {
+    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+    if (high) return static_cast<std::size_t>(s - p) + static_cast<std::size_t>(__builtin_ctz(high));
+  }
+#endif
+  while (s < end && *s < 0x80) ++s;
+  return static_cast<std::size_t>(s - p);
+}
+
+// The code point of the well-formed UTF-8 sequence at s, and its length in `n`; -1 when
+// none starts there (n is then 1).
+inline long decodeOne(const unsigned char* s, const unsigned char* end, int& n) {
+  const unsigned b = s[0];
+  n = 1;
+  const std::ptrdiff_t left = end - s;
+  if (b < 0x80) return b;
+  if (b >= 0xC2 && b <= 0xDF && left >= 2 && (s[1] & 0xC0) == 0x80) {
+    n = 2;
+    return ((b & 0x1F) << 6) | (s[1] & 0x3F);
+  }
+  if (b >= 0xE0 && b <= 0xEF && left >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+    const long c = ((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return -1;  // overlong, or a surrogate
+    n = 3;
+    return c;
+  }
+  if (b >= 0xF0 && b <= 0xF4 && left >= 4 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80 &&
+      (s[3] & 0xC0) == 0x80) {
+    const long c = ((b & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+    if (c < 0x10000 || c > 0x10FFFF) return -1;
+    n = 4;
+    return c;
+  }
+  return -1;
+}
+
+// The Windows-1250 byte of a code point from U+0080 on, 0 when the code page has none.
+inline unsigned char byteOf(long c) {
+  const auto& byte = tables().byte;
+  return c >= 0x80 && c < static_cast<long>(byte.size()) ? byte[static_cast<std::size_t>(c)] : 0;
 }
 
 }  // namespace
 
-QString AnsiToUnicode(const String& text) {
-  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-  QChar* d = out.data();
-  for (unsigned char b : text) *d++ = QChar(b < 0x80 ? char16_t(b) : kHigh[b - 0x80]);
-  return out;
-}
-
-QString AnsiToUnicodeFoldingCRLF(const String& text) {
-  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-  QChar* d = out.data();
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
-    *d++ = QChar(b < 0x80 ? char16_t(b) : kHigh[b - 0x80]);
+void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = s + bytes.size();
+  std::size_t high = 0;
+  for (const auto* p = s; p < end;) {
+    p += asciiRun(p, end);
+    if (p < end) ++high, ++p;
   }
-  out.truncate(d - out.data());
-  return out;
-}
-
-String UnicodeToAnsi(const QString& text) {
-  String out;
-  out.reserve(static_cast<size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char16_t c = text.at(i).unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    int b = encode(c);
-    out.push_back(b == 0 ? '?' : static_cast<char>(b & 0xFF));
-  }
-  return out;
-}
-
-bool Utf8ToAnsiIfEncodable(const char* utf8, std::size_t length, String& out) {
-  out.resize(length);  // never more bytes than the UTF-8 form
-  char* d = out.data();
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-  const auto* end = s + length;
-  const auto& byteOf = reverse().byte;
+  // Every byte from 0x80 on takes two or three bytes; room for three and a last copy of four.
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size() + 2 * high + 1);
+  char* d = out.data() + start;
+  const auto& utf8 = tables().utf8;
   while (s < end) {
-    // Runs of ASCII copied as they are, then one character beyond it.
-    while (s < end && *s < 0x80) *d++ = static_cast<char>(*s++);
-    if (s == end) break;
-    const unsigned b = *s;
-    unsigned c = 0;  // none: beyond 16 bits (never in the code page) or not UTF-8
-    if ((b & 0xE0) == 0xC0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
-      c = ((b & 0x1F) << 6) | (s[1] & 0x3F);
-      s += 2;
-    } else if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
-      c = ((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-      if (c < 0x800) c = 0;  // an overlong form
-      s += 3;
+    const std::size_t run = asciiRun(s, end);
+    std::memcpy(d, s, run);
+    d += run;
+    s += run;
+    // Czech text mixes the two kinds byte by byte: take the high ones without a branch.
+    while (s < end && *s >= 0x80) {
+      const Utf8Char& c = utf8[*s++ - 0x80];
+      std::memcpy(d, c.bytes, 3);
+      d += c.size;
     }
-    // Below 0x80 is an overlong form too.
-    const unsigned char byte = c >= 0x80 && c < byteOf.size() ? byteOf[c] : 0;
-    if (byte == 0) {
-      out.clear();
-      return false;
-    }
-    *d++ = static_cast<char>(byte);
   }
-  out.resize(static_cast<size_t>(d - out.data()));
+  out.resize(static_cast<std::size_t>(d - out.data()));
+}
+
+String Windows1250ToUtf8(std::string_view bytes) {
+  String out;
+  AppendWindows1250AsUtf8(bytes, out);
+  return out;
+}
+
+bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = s + utf8.size();
+  while (s < end) {
+    const std::size_t run = asciiRun(s, end);
+    out.append(reinterpret_cast<const char*>(s), run);
+    s += run;
+    if (s == end) break;
+    int n = 1;
+    const unsigned char byte = byteOf(decodeOne(s, end, n));
+    if (byte == 0) return false;
+    out.push_back(static_cast<char>(byte));
+    s += n;
+  }
   return true;
 }
 
-qsizetype FirstUnencodable(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i)
-    if (encode(text.at(i).unicode()) == 0) return i;
-  return -1;
+bool Utf8ToWindows1250(std::string_view utf8, std::string& out) {
+  out.clear();
+  out.reserve(utf8.size());  // never more bytes than the UTF-8 form
+  if (AppendUtf8AsWindows1250(utf8, out)) return true;
+  out.clear();
+  return false;
 }
 
-QString FirstUnencodableChar(const QString& text) {
-  qsizetype i = FirstUnencodable(text);
-  if (i < 0) return {};
-  bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-  return text.mid(i, pair ? 2 : 1);
+std::size_t FirstOutsideWindows1250(std::string_view utf8) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = begin + utf8.size();
+  for (const auto* s = begin; s < end;) {
+    s += asciiRun(s, end);
+    if (s == end) break;
+    int n = 1;
+    if (byteOf(decodeOne(s, end, n)) == 0) return static_cast<std::size_t>(s - begin);
+    s += n;
+  }
+  return std::string_view::npos;
 }
 
-String Utf8ToAnsi(const char* utf8, std::size_t length) {
-  return UnicodeToAnsi(QString::fromUtf8(utf8, static_cast<qsizetype>(length)));
+bool FitsWindows1250(std::string_view utf8) { return FirstOutsideWindows1250(utf8) == std::string_view::npos; }
+
+String FirstCharOutsideWindows1250(std::string_view utf8) {
+  const std::size_t at = FirstOutsideWindows1250(utf8);
+  if (at == std::string_view::npos) return {};
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data()) + at;
+  int n = 1;
+  decodeOne(s, reinterpret_cast<const unsigned char*>(utf8.data()) + utf8.size(), n);
+  return String(utf8.substr(at, static_cast<std::size_t>(n)));
 }
 
 }  // namespace rtl

@@ -7,17 +7,16 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Run.h"
 
 namespace rtl {
 
 char LocaleDecimalSeparator() {
-  QString point = QLocale::system().decimalPoint();
-  String a = UnicodeToAnsi(point);
-  if (a.size() != 1 || a[0] == '?') return '.';
-  return a[0];
+  // A separator beyond ASCII (the Arabic one, say) can't be a byte of the text: "."
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() != 1 || point.at(0).unicode() >= 0x80) return '.';
+  return static_cast<char>(point.at(0).unicode());
 }
 
 char DecimalSeparator() { return Run::Current().decimalSeparator; }

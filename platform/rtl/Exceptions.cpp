@@ -1,10 +1,7 @@
 #include "platform/rtl/Exceptions.h"
 
-#include "platform/rtl/CodePage.h"
 
 namespace rtl {
-
-QString Exception::DisplayMessage() const { return AnsiToUnicode(message_); }
 
 EInOutError::EInOutError(int code) : Exception(IOErrorText(code)), code_(code) {}
 

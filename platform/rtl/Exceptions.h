@@ -2,7 +2,6 @@
 // windowing layer catches them at its guarded dispatch and shows the error box.
 #pragma once
 
-#include <QString>
 #include <exception>
 
 #include "platform/rtl/Strings.h"
@@ -12,10 +11,7 @@ namespace rtl {
 class Exception : public std::exception {
  public:
   explicit Exception(String message) : message_(std::move(message)) {}
-  const String& Message() const { return message_; }
-  // The text a box shows. Most messages are Windows-1250; a message that must show a
-  // character outside it overrides this.
-  virtual QString DisplayMessage() const;
+  const String& Message() const { return message_; }  // UTF-8, as all text
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:

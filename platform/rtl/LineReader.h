@@ -1,5 +1,8 @@
-// Reading line files: 8-bit text, read whole when the file is opened and closed at
-// once, then handed out line by line.
+// Reading line files, read whole when the file is opened and closed at once, then
+// handed out line by line as UTF-8 text. A file is Windows-1250, or UTF-8 when it may be
+// and begins with the byte order mark EF BB BF (which is not part of the first line):
+// only the mark decides, since a Windows-1250 text is often well-formed UTF-8 as well.
+// A byte of a marked file that is not well-formed UTF-8 reads as U+FFFD.
 //
 // A line ends at LF or CR LF; a CR not followed by LF is dropped (A B CR C D LF reads
 // as "ABCD"); as the very last byte of the file it gives one more line, which is
@@ -23,10 +26,14 @@
 
 namespace rtl {
 
+enum class Encoding { Windows1250, Utf8 };
+// What a file may be: Windows-1250 alone (the catalogue), or either (a dictionary).
+enum class Encodings { Windows1250, Windows1250OrMarkedUtf8 };
+
 class LineReader {
  public:
   // Throws EInOutError when the file can't be opened or read.
-  explicit LineReader(const String& path);
+  explicit LineReader(const String& path, Encodings encodings = Encodings::Windows1250);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -36,13 +43,19 @@ class LineReader {
   String ReadLine() { return String(lines_.Next()); }
   // At most this many lines are left: a bound for reserving room.
   size_t LinesLeftBound() const { return lines_.LinesLeftBound(); }
+  // The encoding the file was read in.
+  Encoding FileEncoding() const { return encoding_; }
 
  private:
   std::unique_ptr<char[]> content_;
+  String decoded_;  // the text as UTF-8, when the file's bytes are not that already
+  Encoding encoding_ = Encoding::Windows1250;
   detail::LineCursor lines_;
 };
 
-// All lines of a text held in memory, by the same rules.
-std::vector<String> SplitLines(const std::string& bytes);
+// All lines of a text held in memory, by the same rules (no conversion).
+std::vector<String> SplitLines(const std::string& text);
+// The UTF-8 text of a file's bytes, as the reader makes it.
+String DecodeFileText(std::string_view bytes, Encodings encodings, Encoding* encoding = nullptr);
 
 }  // namespace rtl

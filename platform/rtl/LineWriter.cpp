@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/detail/FileOps.h"
 
@@ -22,6 +23,7 @@ namespace {
 using detail::Fail;
 
 constexpr size_t kChunk = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kTempPrefix = ".vokabo-";
 constexpr std::string_view kTempSuffix = ".tmp";  // never ".slv": no dictionary looks like one
 constexpr size_t kTempNameLength = kTempPrefix.size() + 6 + kTempSuffix.size();
@@ -136,7 +138,7 @@ void syncFolder(const String& folder, const String& target) {
 
 }  // namespace
 
-LineWriter::LineWriter(const String& path, Target target) : path_(path) {
+LineWriter::LineWriter(const String& path, Target target, Encoding encoding) : path_(path), encoding_(encoding) {
   struct stat st {};
   const bool exists = detail::ExistsAsRegularFile(path, st);
   if (!exists && target == Target::MustExist) Fail(ENOENT, path);
@@ -166,6 +168,7 @@ LineWriter::LineWriter(const String& path, Target target) : path_(path) {
     Discard();
     throw;
   }
+  if (encoding_ == Encoding::Utf8) out_ = kByteOrderMark;
 }
 
 LineWriter::~LineWriter() { Discard(); }
@@ -195,15 +198,30 @@ void LineWriter::Flush() {
   out_.clear();
 }
 
-void LineWriter::Write(const String& text) {
-  out_ += text;
-  if (out_.size() >= kChunk) Flush();
-}
-
-void LineWriter::WriteLine(const String& text) {
-  out_ += text;
+bool LineWriter::TryWriteLine(std::string_view text) {
+  if (encoding_ == Encoding::Utf8) {
+    out_ += text;
+  } else {
+    const size_t before = out_.size();
+    if (!AppendUtf8AsWindows1250(text, out_)) {
+      out_.resize(before);
+      return false;
+    }
+  }
   out_ += "\r\n";
   if (out_.size() >= kChunk) Flush();
+  return true;
+}
+
+void LineWriter::WriteLine(std::string_view text) {
+  if (!TryWriteLine(text)) throw EInOutError(io::kPathNotFound);
+}
+
+void LineWriter::Restart(Encoding encoding) {
+  out_.clear();
+  if (::ftruncate(tempFd_, 0) != 0 || ::lseek(tempFd_, 0, SEEK_SET) != 0) Fail(errno, path_);
+  encoding_ = encoding;
+  if (encoding_ == Encoding::Utf8) out_ = kByteOrderMark;
 }
 
 void LineWriter::Commit() {

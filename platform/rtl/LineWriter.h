@@ -1,4 +1,5 @@
-// Writing line files, each line ended by CR LF.
+// Writing line files, each line ended by CR LF, from UTF-8 text: in Windows-1250, or
+// in UTF-8 after the byte order mark EF BB BF.
 //
 // A LineWriter replaces a file's whole content safely: the lines go to a temporary
 // file in the same folder (".vokabo-XXXXXX.tmp"), which Commit() syncs and renames
@@ -21,6 +22,9 @@
 
 #include <string>
 
+#include <string_view>
+
+#include "platform/rtl/LineReader.h"
 #include "platform/rtl/Strings.h"
 
 namespace rtl {
@@ -28,7 +32,7 @@ namespace rtl {
 class LineWriter {
  public:
   enum class Target { MayBeNew, MustExist };
-  LineWriter(const String& path, Target target);
+  LineWriter(const String& path, Target target, Encoding encoding = Encoding::Windows1250);
   ~LineWriter();
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
@@ -36,8 +40,13 @@ class LineWriter {
   // The target's current bytes (empty when it does not exist), read under the lock.
   std::string ReadCurrent();
 
-  void Write(const String& text);
-  void WriteLine(const String& text);
+  // The line in the writer's encoding; in Windows-1250, a text the code page can't hold
+  // fails with "Invalid filename" (no name or word of such a file can be it).
+  void WriteLine(std::string_view text);
+  // The same, but false and nothing written when Windows-1250 can't hold the text.
+  [[nodiscard]] bool TryWriteLine(std::string_view text);
+  // Drops everything written so far and starts again in the other encoding.
+  void Restart(Encoding encoding);
   // Puts the new content in place; throws EInOutError when that can't be done or made
   // durable (a failed sync of the folder included).
   void Commit();
@@ -50,6 +59,7 @@ class LineWriter {
   int targetFd_ = -1;
   int tempFd_ = -1;
   std::string out_;
+  Encoding encoding_;
   unsigned mode_ = 0;
   unsigned owner_ = 0, group_ = 0;
   bool keepOwner_ = false;

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <optional>
 
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/rtl/Run.h"
 
 namespace rtl {
@@ -44,7 +44,7 @@ void SortLikeSortedList(std::vector<String>& entries) {
   // each comparison for a catalogue of many thousand names.
   std::vector<QCollatorSortKey> keys;
   keys.reserve(entries.size());
-  for (const String& e : entries) keys.push_back(collator.sortKey(AnsiToUnicode(e)));
+  for (const String& e : entries) keys.push_back(collator.sortKey(ToQString(e)));
   std::vector<size_t> order(entries.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {

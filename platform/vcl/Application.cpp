@@ -5,7 +5,7 @@
 #include <QStyleFactory>
 #include <new>
 
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
@@ -91,7 +91,7 @@ TApplication::~TApplication() {
 
 void TApplication::SetTitle(const String& title) {
   title_ = title;
-  QApplication::setApplicationName(rtl::AnsiToUnicode(title));
+  QApplication::setApplicationName(rtl::ToQString(title));
 }
 
 void TApplication::SetDesktopIdentity(const char* desktopFileName, const QIcon& icon) {
@@ -116,7 +116,7 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
   try {
     handler();
   } catch (const rtl::Exception& e) {
-    ShowError(e.DisplayMessage());
+    ShowError(rtl::ToQString(e.Message()));
   } catch (const std::bad_alloc&) {
     ShowError("Out of memory");
   } catch (const std::exception& e) {
@@ -128,13 +128,13 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
 
 void TApplication::ShowError(const QString& message) {
   try {
-    presenter_->Show(BoxKind::Error, rtl::AnsiToUnicode(title_), WithFullStop(message));
+    presenter_->Show(BoxKind::Error, rtl::ToQString(title_), WithFullStop(message));
   } catch (...) {
   }
 }
 
 void TApplication::ShowInformation(const String& message) {
-  presenter_->Show(BoxKind::Information, rtl::AnsiToUnicode(title_), rtl::AnsiToUnicode(message));
+  presenter_->Show(BoxKind::Information, rtl::ToQString(title_), rtl::ToQString(message));
 }
 
 void TApplication::SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter) { presenter_ = std::move(presenter); }

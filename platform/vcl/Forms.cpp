@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Screen.h"
 
@@ -13,9 +13,9 @@ namespace vcl {
 
 TForm::TForm() : QWidget(nullptr, Qt::Window), TWinControl(static_cast<QWidget&>(*this)) { setFont(ProgramFont()); }
 
-void TForm::SetCaption(const String& caption) { setWindowTitle(rtl::AnsiToUnicode(caption)); }
+void TForm::SetCaption(const String& caption) { setWindowTitle(rtl::ToQString(caption)); }
 
-String TForm::Caption() const { return rtl::UnicodeToAnsi(windowTitle()); }
+String TForm::Caption() const { return rtl::FromQString(windowTitle()); }
 
 void TForm::SetBorder(BorderStyle style, BorderIcons icons) {
   border_ = style;

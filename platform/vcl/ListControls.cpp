@@ -10,7 +10,7 @@
 #include <climits>
 #include <QLineEdit>
 
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/QtWidget.h"
 #include "platform/vcl/StdCtrls.h"
@@ -24,7 +24,7 @@ int AnsiListModel::rowCount(const QModelIndex& parent) const { return parent.isV
 QVariant AnsiListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
-    return rtl::AnsiToUnicode(Row(static_cast<size_t>(index.row())));
+    return rtl::ToQString(Row(static_cast<size_t>(index.row())));
   return {};
 }
 
@@ -295,7 +295,7 @@ void TComboBox::TextTyped(const QString& typed) {
   QString entry;
   if (!typed.isEmpty()) {
     for (qsizetype i = 0; i < model_.Count(); ++i) {
-      entry = rtl::AnsiToUnicode(model_.At(i));
+      entry = rtl::ToQString(model_.At(i));
       if (entry.startsWith(typed, Qt::CaseInsensitive)) {
         itemIndex_ = static_cast<int>(i);
         break;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/MemoText.h"
 #include "platform/vcl/MemoWidget.h"
 #include "platform/vcl/QtWidget.h"
@@ -27,44 +28,23 @@ TMemo::~TMemo() {
   }
 }
 
-void TMemo::SetText(String text) {
-  widget_->ReplaceAll(memotext::AnsiToUtf8Lines(text), widget_->Widths().WidestAnsi(text));
-  // Kept for saving it unchanged, unless a lone CR, which the field turns into a line
-  // break, would read back differently.
-  hasFilled_ = true;
-  for (size_t cr = text.find('\r'); cr != String::npos && hasFilled_; cr = text.find('\r', cr + 1))
-    hasFilled_ = cr + 1 < text.size() && text[cr + 1] == '\n';
-  filled_ = hasFilled_ ? std::move(text) : String();
+void TMemo::SetText(std::string_view text) {
+  const std::string lines = memotext::FoldLineBreaks(text);
+  widget_->ReplaceAll(lines, widget_->Widths().Widest(lines));
 }
 
 void TMemo::Clear() { SetText({}); }
 
-QString TMemo::UnicodeText() const {
-  const std::string_view t = widget_->Utf8();
-  QString u = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+// The text with LF breaks, composed.
+static String heldText(std::string_view t) {
   // Every way in keeps the breaks LF; a CR could only come from outside, and breaks too.
-  if (t.find('\r') != std::string_view::npos) {
-    u.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    u.replace(u'\r', u'\n');
-  }
-  if (memotext::BelowCombiningMarks(t.data(), t.size())) return u;  // composed already
-  return u.normalized(QString::NormalizationForm_C);
-}
-
-bool TMemo::StorableText(String& text) const {
-  if (hasFilled_ && !widget_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY)) {
-    text = filled_;  // undo back to it counts as unchanged too
-    return true;
-  }
-  const std::string_view t = widget_->Utf8();
-  if (t.find('\r') != std::string_view::npos) return false;  // breaks to fold: the slow way
-  return rtl::Utf8ToAnsiIfEncodable(t.data(), t.size(), text);
+  String lines = t.find('\r') == std::string_view::npos ? String(t) : memotext::FoldLineBreaks(t);
+  return rtl::BelowCombiningMarks(lines) ? lines : rtl::Composed(lines);
 }
 
 String TMemo::Text() const {
-  // Each LF widened to CR LF in one pass (QString::replace takes half a second for
-  // half a million of them).
-  const String lf = rtl::UnicodeToAnsi(UnicodeText());
+  const String lf = heldText(widget_->Utf8());
+  // Each LF widened to CR LF in one pass.
   String crlf;
   crlf.reserve(lf.size() + static_cast<size_t>(std::count(lf.begin(), lf.end(), '\n')));
   for (char c : lf) {
@@ -73,6 +53,8 @@ String TMemo::Text() const {
   }
   return crlf;
 }
+
+QString TMemo::UnicodeText() const { return rtl::ToQString(heldText(widget_->Utf8())); }
 
 int TMemo::LineCount() const {
   const std::string_view t = widget_->Utf8();

@@ -1,8 +1,7 @@
 // The multi-line text field of the forms (the editor's word fields hold one word per
-// line, up to half a million lines each). Text crosses as Windows-1250: line breaks
-// read as CR LF where the user typed them, never where a long line wraps on screen;
-// SetText takes CR LF, LF or a lone CR. UnicodeText gives the text as typed, in
-// composed form, with LF breaks, for telling which characters the code page can hold.
+// line, up to half a million lines each). Text crosses as UTF-8: SetText takes CR LF,
+// LF or a lone CR as a line break; Text gives the text as typed, in composed form, with
+// a CR LF for each line break the user typed, never where a long line wraps on screen.
 //
 // The field owns its editing widget (MemoWidget, inside the layer) rather than being
 // one, and offers the forms what every control does (Controls.h) and the text. Like
@@ -10,6 +9,8 @@
 #pragma once
 
 #include <QString>
+
+#include <string_view>
 
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
@@ -24,14 +25,9 @@ class TMemo final : public TControl {
   ~TMemo();
 
   // Replaces the whole text in one step that undo does not take back.
-  void SetText(String text);
-  String Text() const;  // a character the code page cannot hold reads as "?"
-  QString UnicodeText() const;
-  // The text as Windows-1250, its line breaks CR LF or LF, straight from the field,
-  // when the code page holds every character of it; false otherwise (then UnicodeText
-  // tells which character does not fit). A tenth of the time of going through
-  // UnicodeText, and a copy of what SetText was given while nothing has changed since.
-  bool StorableText(String& text) const;
+  void SetText(std::string_view text);
+  String Text() const;
+  QString UnicodeText() const;  // the same as Qt text, with LF breaks
   void Clear();  // as SetText(""), the undo history with it
   // The lines as the forms count them: "a" CR LF "b" CR LF is two lines, as is
   // "a" CR LF "b"; an empty field has none.
@@ -49,8 +45,6 @@ class TMemo final : public TControl {
   friend class MemoWidget;
   TMemo(MemoWidget* widget, int left, int top, int width, int height);
   MemoWidget* widget_;
-  String filled_;   // what SetText was given, when it reads back as it is
-  bool hasFilled_ = false;
 };
 
 }  // namespace vcl

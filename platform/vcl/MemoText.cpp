@@ -8,31 +8,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/rtl/CodePage.h"
 
 namespace vcl::memotext {
 namespace {
-
-// The UTF-8 form of each Windows-1250 byte: up to three bytes (copied as four) and
-// their count. CR is written as LF.
-struct Utf8Char {
-  char bytes[4];
-  unsigned size;
-};
-
-const std::array<Utf8Char, 256>& utf8OfAnsi() {
-  static const std::array<Utf8Char, 256> table = [] {
-    std::array<Utf8Char, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      const QByteArray u = rtl::AnsiToUnicode(String(1, static_cast<char>(b))).toUtf8();
-      t[b].size = static_cast<unsigned>(u.size());
-      for (qsizetype i = 0; i < u.size() && i < 3; ++i) t[b].bytes[i] = u[i];
-    }
-    t['\r'].bytes[0] = '\n';
-    return t;
-  }();
-  return table;
-}
 
 // The UTF-16 units a byte starts: none for a continuation byte, two for the lead byte
 // of a four-byte sequence.
@@ -40,32 +18,16 @@ inline unsigned unitsOf(unsigned char b) { return (b & 0xC0) != 0x80 ? 1u + (b >
 
 }  // namespace
 
-std::string AnsiToUtf8Lines(const String& text) {
-  // Without a branch on the kind of byte, which mixed Czech text mispredicts: each
-  // byte's form is copied whole and the end moves on by its size; an LF after a CR
-  // (already written as LF) moves it on by nothing.
-  const auto& table = utf8OfAnsi();
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  size_t size = 0;
-  unsigned char previous = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char b = s[i];
-    size += b == '\n' && previous == '\r' ? 0 : table[b].size;
-    previous = b;
+std::string FoldLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t start = 0;;) {
+    const size_t cr = text.find('\r', start);
+    out.append(text, start, cr == std::string_view::npos ? std::string_view::npos : cr - start);
+    if (cr == std::string_view::npos) return out;
+    out += '\n';
+    start = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
   }
-  std::string out(size + sizeof(Utf8Char::bytes), '\0');  // room for the last copy
-  char* d = out.data();
-  previous = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char b = s[i];
-    const Utf8Char& c = table[b];
-    std::memcpy(d, c.bytes, sizeof c.bytes);
-    d += b == '\n' && previous == '\r' ? 0 : c.size;
-    previous = b;
-  }
-  out.resize(size);
-  return out;
 }
 
 QByteArray UnicodeToUtf8Lines(const QString& text) {
@@ -100,22 +62,6 @@ qsizetype Utf16Length(const char* utf8, std::size_t bytes) {
 #endif
   for (; i < bytes; ++i) units += unitsOf(static_cast<unsigned char>(utf8[i]));
   return units;
-}
-
-bool BelowCombiningMarks(const char* utf8, std::size_t bytes) {
-  // Characters from U+0300 on take lead bytes from 0xCC on.
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i beforeCC = _mm_set1_epi8(-53);  // 0xCB; 0xCC to 0xFF are -52 to -1
-  const __m128i zero = _mm_setzero_si128();
-  for (; bytes - i >= 16; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8 + i));
-    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, beforeCC), _mm_cmplt_epi8(v, zero)))) return false;
-  }
-#endif
-  for (; i < bytes; ++i)
-    if (static_cast<unsigned char>(utf8[i]) >= 0xCC) return false;
-  return true;
 }
 
 std::size_t BytesOfUtf16(const char* utf8, std::size_t bytes, qsizetype units) {

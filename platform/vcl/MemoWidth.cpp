@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/rtl/CodePage.h"
 
 namespace vcl {
 namespace {
@@ -19,11 +18,8 @@ LineWidths::LineWidths(const QFont& font)
   // Control characters draw as a boxed mnemonic ("NUL", "ESC"); anything unusual is
   // taken as wide as three of the widest characters.
   wide_ = 3 * std::max(metrics_.maxWidth(), metrics_.horizontalAdvance(QStringLiteral("W")));
-  // Every byte's character measured at once, ASCII among them: most text is ASCII.
-  for (int b = 0; b < 256; ++b) {
-    const char16_t c = rtl::AnsiToUnicode(String(1, static_cast<char>(b))).at(0).unicode();
-    ansi_[b] = static_cast<std::int64_t>(std::ceil(advance(c) * 64));
-  }
+  // ASCII measured at once: most text is ASCII, and Widest takes it unchecked.
+  for (char32_t c = 0; c < 0x80; ++c) advance(c);
 }
 
 double LineWidths::advance(char32_t c) {
@@ -38,18 +34,6 @@ double LineWidths::advance(char32_t c) {
       a = static_cast<float>(metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c))));
   }
   return a;
-}
-
-double LineWidths::WidestAnsi(const String& text) {
-  // Whole numbers and no branch: a byte takes about a nanosecond.
-  std::int64_t widest = 0, line = 0;
-  for (const char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    widest = std::max(widest, line);
-    line = b == '\n' || b == '\r' ? 0 : line + ansi_[b];
-  }
-  widest = std::max(widest, line);
-  return widest > 0 ? widest / 64.0 * kKerning + kSlack : 0;
 }
 
 double LineWidths::Widest(std::string_view utf8) {

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rtl/Strings.h"
 
 namespace vcl {
 
@@ -20,15 +19,11 @@ class LineWidths {
   explicit LineWidths(const QFont& font);
   // Pixels: the widest of the lines of the UTF-8 text (LF ends a line).
   double Widest(std::string_view utf8);
-  // The same for Windows-1250 text (CR LF, LF or a lone CR ends a line), a byte at a
-  // time: the text a field is filled with.
-  double WidestAnsi(const String& text);
 
  private:
   double advance(char32_t c);
 
   QFontMetricsF metrics_;
-  std::int64_t ansi_[256];    // each Windows-1250 byte's character, in 1/64 pixel
   std::vector<float> cache_;  // by character, below kCached; negative until measured
   double wide_;               // for a character beyond the cache or drawn as a mnemonic
 };

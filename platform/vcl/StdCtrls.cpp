@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <limits>
 
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
 
@@ -17,9 +17,9 @@ namespace {
 constexpr const char* kNamedAfterGroup = "vclNamedAfterGroup";
 
 // Captions show "&" as it is: no control of ours has a keyboard mnemonic.
-QString captionText(const String& caption) { return rtl::AnsiToUnicode(caption).replace(QStringLiteral("&"), QStringLiteral("&&")); }
+QString captionText(const String& caption) { return rtl::ToQString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")); }
 
-String fromCaptionText(const QString& text) { return rtl::UnicodeToAnsi(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"))); }
+String fromCaptionText(const QString& text) { return rtl::FromQString(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"))); }
 
 // The colour of an enabled control; a disabled one keeps the greyed look of the style.
 void setRole(QWidget* w, QPalette::ColorRole role, const TColor& color) {
@@ -76,7 +76,7 @@ void NameAfterGroup(QWidget* field) {
 void SetAccessibleName(TControl* control, const String& name) {
   QWidget& widget = QtAccess::Widget(*control);
   widget.setProperty(kNamedAfterGroup, false);
-  widget.setAccessibleName(rtl::AnsiToUnicode(name));
+  widget.setAccessibleName(rtl::ToQString(name));
 }
 
 // ---- TGroupBox ----
@@ -89,10 +89,10 @@ TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int heig
 
 void TGroupBox::SetCaption(const String& caption) {
   setTitle(captionText(caption));
-  setAccessibleName(rtl::AnsiToUnicode(caption));
+  setAccessibleName(rtl::ToQString(caption));
   for (QObject* child : children()) {
     auto* w = qobject_cast<QWidget*>(child);
-    if (w && w->property(kNamedAfterGroup).toBool()) w->setAccessibleName(rtl::AnsiToUnicode(caption));
+    if (w && w->property(kNamedAfterGroup).toBool()) w->setAccessibleName(rtl::ToQString(caption));
   }
 }
 
@@ -128,14 +128,14 @@ TLabel::TLabel(TWinControl* parent, int left, int top, const String& caption)
   setTextFormat(Qt::PlainText);
   move(left, top);
   caption_ = caption;
-  setText(rtl::AnsiToUnicode(caption));
+  setText(rtl::ToQString(caption));
   adjustSize();
 }
 
 void TLabel::SetCaption(const String& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  setText(rtl::AnsiToUnicode(caption));
+  setText(rtl::ToQString(caption));
   adjustSize();
   if (focusControl_) focusControl_->setAccessibleName(text().trimmed());
 }
@@ -197,11 +197,11 @@ TEdit::TEdit(TWinControl* parent, int left, int top, int width, int height)
   });
 }
 
-void TEdit::SetText(const String& text) { setText(rtl::AnsiToUnicode(text)); }
+void TEdit::SetText(const String& text) { setText(rtl::ToQString(text)); }
 
 QString TEdit::UnicodeText() const { return text().normalized(QString::NormalizationForm_C); }
 
-String TEdit::Text() const { return rtl::UnicodeToAnsi(UnicodeText()); }
+String TEdit::Text() const { return rtl::FromQString(text()); }
 
 void TEdit::SetColor(const TColor& background) {
   if (background == color_) return;

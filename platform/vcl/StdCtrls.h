@@ -1,7 +1,7 @@
 // The standard controls the forms use: group box, label, one-line edit, button and
 // radio button; the multi-line text field is in Memo.h. Each is placed like a line of
 // a form file: parent, left, top, width, height (a label sizes itself to its
-// caption). Captions and texts are Windows-1250 and cross to Qt through the code page.
+// caption). Captions and texts are UTF-8, in composed form where a person typed them.
 // Events run through the application's guarded dispatch. What all controls share is
 // in Controls.h.
 #pragma once
@@ -57,7 +57,7 @@ class TEdit : private QLineEdit, public TControl {
  public:
   TEdit(TWinControl* parent, int left, int top, int width, int height);
   void SetText(const String& text);
-  String Text() const;  // a character the code page cannot hold reads as "?"
+  String Text() const;  // in composed form, as UnicodeText
   void Clear() { clear(); }
   // The text in composed form: a letter pasted as a base letter and a combining mark
   // ("c" and U+030C) reads as the one letter ("č").

@@ -25,11 +25,13 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
+#include "tests/support/Languages.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Typing.h"
 #include "trainer/Start.h"
 #include "trainer/Unit1.h"
+#include "trainer/Unit2.h"
 
 using testsupport::Box;
 using testsupport::Click;
@@ -40,8 +42,8 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-const store::Dictionary kAnimals{"Anglicky", {"dog", "cat", "cow"}, "Česky"_a, {"pes", "kočka"_a}};
-const store::Dictionary kFood{"Nemecky", {"Brot"}, "Cesky", {"chléb"_a}};
+const store::Dictionary kAnimals{"Anglicky", {"dog", "cat", "cow"}, "Česky", {"pes", "kočka"}};
+const store::Dictionary kFood{"Nemecky", {"Brot"}, "Cesky", {"chléb"}};
 
 // The editor started as it starts itself, with its boxes recorded; the application
 // object sets the form pointers back to null when it ends.
@@ -118,7 +120,7 @@ class Editor : public ::testing::Test {
 TEST_F(Editor, StartWindowOffersTheCatalogueAndGreysItInCreateMode) {
   StartEditor();
   EXPECT_TRUE(boxes_.empty());
-  EXPECT_EQ(f1->Caption(), "Vokabo 3.0 - Editor slovníků"_a);
+  EXPECT_EQ(f1->Caption(), "Vokabo 3.0 - Editor slovníků");
   EXPECT_EQ(f1->ComboBox1->Count(), 2);
   EXPECT_EQ(f1->ComboBox1->SelectedText(), "zvirata");
   EXPECT_TRUE(f1->RadioButton1->Checked());
@@ -149,12 +151,12 @@ TEST_F(Editor, ContinueFillsTheEditingWindowAndASecondContinueReplacesIt) {
   StartEditor();
   Edit("zv");
   ASSERT_TRUE(f3->Visible());
-  EXPECT_EQ(f3->Caption(), "Vokabo 3.0 - Editace slovníku"_a);
+  EXPECT_EQ(f3->Caption(), "Vokabo 3.0 - Editace slovníku");
   EXPECT_EQ(f3->Label3->Caption(), "zvirata");
   EXPECT_EQ(f3->Edit2->Text(), "Anglicky");
-  EXPECT_EQ(f3->Edit3->Text(), "Česky"_a);
+  EXPECT_EQ(f3->Edit3->Text(), "Česky");
   EXPECT_EQ(f3->Memo1->Text(), "dog\r\ncat\r\ncow\r\n");
-  EXPECT_EQ(f3->Memo2->Text(), "pes\r\nkočka\r\n"_a);
+  EXPECT_EQ(f3->Memo2->Text(), "pes\r\nkočka\r\n");
   EXPECT_EQ(Lines(f3->Memo1), 3u);
   EXPECT_EQ(Lines(f3->Memo2), 2u);
 
@@ -162,7 +164,7 @@ TEST_F(Editor, ContinueFillsTheEditingWindowAndASecondContinueReplacesIt) {
   EXPECT_EQ(f3->Label3->Caption(), "jidlo");
   EXPECT_EQ(f3->Edit2->Text(), "Nemecky");
   EXPECT_EQ(f3->Memo1->Text(), "Brot\r\n");
-  EXPECT_EQ(f3->Memo2->Text(), "chléb\r\n"_a);
+  EXPECT_EQ(f3->Memo2->Text(), "chléb\r\n");
   Edit("ji");
   EXPECT_EQ(f3->Memo1->Text(), "Brot\r\n");
   EXPECT_TRUE(boxes_.empty());
@@ -373,29 +375,83 @@ TEST_F(Editor, CreatingUnderAListedNameIsRefused) {
   EXPECT_EQ(boxes_.back().text.toStdString(), "Slovník úspěšně vytvořen!");
 }
 
-TEST_F(Editor, CharactersTheFileCannotHoldAreRefused) {
+TEST_F(Editor, WordsOfEveryLanguageAreStored) {
+  for (const testsupport::LanguageRow& r : testsupport::kLanguages) {
+    testsupport::TempFolder rowFolder;
+    boxes_.clear();
+    StartEditor();
+    std::string czech, words;
+    for (int i = 0; i < 3; ++i) {
+      czech += std::string(r.czech[i]) + "\n";
+      words += std::string(r.words[i]) + "\n";
+    }
+    Create("lekce", "Čeština", r.language, czech.c_str(), words.c_str());
+    EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně vytvořen!"}) << r.language;
+    const std::string bytes = ReadBytes("slovnik/lekce.slv");
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0, !r.windows1250) << r.language << ": the byte order mark";
+    const store::Dictionary d = store::ReadDictionary("lekce");
+    EXPECT_EQ(d.Language2, r.language);
+    EXPECT_EQ(d.Words2, (std::vector<String>{r.words[0], r.words[1], r.words[2]})) << r.language;
+
+    // The trainer loads it, shows it as written and rates a typed answer right.
+    app_.reset();
+    app_ = std::make_unique<vcl::TApplication>();
+    testsupport::RecordBoxes(*app_, boxes_);
+    trainer::Start(*app_);
+    trainer::Form1->Show();
+    trainer::Form1->ComboBox1->SetItemIndex(1);
+    ASSERT_EQ(trainer::Form1->ComboBox1->SelectedText(), "lekce");
+    Click(trainer::Form1->Button1);
+    EXPECT_EQ(trainer::Form1->GroupBox4->Caption(), r.language);
+    EXPECT_EQ(trainer::Form1->ListBox2->Item(2), r.words[2]);
+    trainer::Form2->RadioButton1->SetChecked(true);  // Czech asked, the other language answered
+    Click(trainer::Form1->Button2);
+    Click(trainer::Form2->Button1);
+    const String asked = trainer::Form2->Label1->Caption();
+    int i = 0;
+    while (i < 2 && asked != r.czech[i]) ++i;
+    Type(trainer::Form2->Edit1, r.words[i]);
+    Click(trainer::Form2->Button3);
+    EXPECT_EQ(trainer::Form2->Label6->Caption(), "1") << r.language << ": " << r.words[i] << " rated right";
+    EXPECT_EQ(boxes_.size(), 1u) << r.language;
+  }
+}
+
+TEST_F(Editor, ANameMustFitTheCataloguesCodePage) {
   StartEditor();
   CreateMode();
-  Type(f2->Edit1, "rusky");
+  Type(f2->Edit1, "ruština - дом");
   Type(f2->Edit2, "Rusky");
   Type(f2->Edit3, "Česky");
   Type(f2->Memo1, "дом\n");
   Click(f2->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Znak „д“ nelze uložit v kódování Windows-1250."});
   EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
-  EXPECT_FALSE(testsupport::Exists("slovnik/rusky.slv"));
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "jidlo.slv seznam.slv zvirata.slv");
   EXPECT_TRUE(f2->Visible());
+}
 
+TEST_F(Editor, AWordOfAnotherScriptMakesTheFileUtf8AndItsRemovalWindows1250Again) {
+  StartEditor();
   const std::string before = ReadBytes("slovnik/zvirata.slv");
-  testsupport::ClickIndicator(f1->RadioButton1);
   Edit("zv");
   ASSERT_TRUE(f3->Visible());
   ToEnd(f3->Memo1);
   Type(f3->Memo1, "😀\n");
   Click(f3->Button2);
-  EXPECT_EQ(boxes_.back().text.toStdString(), "Znak „😀“ nelze uložit v kódování Windows-1250.");
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně upraven!"});
+  const std::string utf8 = ReadBytes("slovnik/zvirata.slv");
+  ASSERT_EQ(utf8.rfind("\xEF\xBB\xBF", 0), 0u);
+  EXPECT_NE(utf8.find("cow\r\n😀\r\n---\r\nČesky\r\n"), std::string::npos);
+
+  // The word taken out again: the file is what it was, byte for byte.
+  boxes_.clear();
+  StartEditor();
+  Edit("zv");
+  f3->Memo1->SetText("dog\r\ncat\r\ncow\r\n");
+  Click(f3->Button2);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně upraven!"});
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before);
-  EXPECT_TRUE(f1->Visible());
 }
 
 TEST_F(Editor, WriteFailures) {
@@ -430,7 +486,7 @@ TEST_F(Editor, WriteFailures) {
   std::filesystem::rename("slovnik", "slovnik.bak");
   Click(f2->Button1);
   EXPECT_EQ(boxes_.back().text.toStdString(), "Invalid filename.");
-  EXPECT_EQ(f2->Edit1->Text(), "nový"_a);
+  EXPECT_EQ(f2->Edit1->Text(), "nový");
   EXPECT_TRUE(f1->Visible());
   std::filesystem::rename("slovnik.bak", "slovnik");
 }
@@ -531,8 +587,14 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
        },
        separator},
       {"in one field the earlier offence is reported",
-       [](Editor& t) { t.Create("nový", "A", "B", "д\n---\n", ""); },
-       QString::fromUtf8("Znak „д“ nelze uložit v kódování Windows-1250.")},
+       [](Editor& t) {
+         t.Fill("nový", "A", "B", "", "");
+         Paste(t.f2->Memo1, QString::fromUtf8("д") + kCtrlZ + "\n---\n");
+         t.f2->Button1->Click();
+       },
+       ctrlZ},
+      {"a name Windows-1250 can't hold", [](Editor& t) { t.Create("Španělština - año", "A", "B", "a\n", "b\n"); },
+       QString::fromUtf8("Znak „ñ“ nelze uložit v kódování Windows-1250.")},
       {"saving a word that is the separator",
        [](Editor& t) {
          t.Edit("zv");
@@ -616,7 +678,7 @@ TEST(EditorRace, TwoEditorsCreatingOneNameAtOnce) {
   testsupport::TempFolder dir;
   WriteBytes(store::kCatalogueFile, "");
   for (int round = 0; round < 20; ++round) {
-    const String name = "nový "_a + std::to_string(round);
+    const String name = "nový " + std::to_string(round);
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
     std::vector<pid_t> children;

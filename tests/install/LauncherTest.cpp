@@ -70,7 +70,7 @@ Names CatalogueLines(const std::string& bytes) {
 
 Names Shows(const Names& ansiNames) {
   Names shown;
-  for (const std::string& name : ansiNames) shown.push_back(rtl::AnsiToUnicode(name).toStdString());
+  for (const std::string& name : ansiNames) shown.push_back(rtl::Windows1250ToUtf8(name));
   return shown;
 }
 
@@ -156,8 +156,8 @@ TEST_F(Launcher, LaterStartsCopyNothingAndTheEditorWorksOnTheTrainersFolder) {
   const std::string slovnik = UserFolder() + "/slovnik/";
   Names catalogue = CatalogueLines(ReadBytes(slovnik + "seznam.slv"));
   ASSERT_GE(catalogue.size(), 2u);
-  const std::string editedFile = rtl::AnsiToUnicode(catalogue.front()).toStdString() + ".slv";
-  const std::string deletedFile = rtl::AnsiToUnicode(catalogue.back()).toStdString() + ".slv";
+  const std::string editedFile = rtl::Windows1250ToUtf8(catalogue.front()) + ".slv";
+  const std::string deletedFile = rtl::Windows1250ToUtf8(catalogue.back()) + ".slv";
   ASSERT_TRUE(fs::exists(slovnik + editedFile)) << editedFile;
   const std::string editedBytes = "A\r\ncat\r\n---\r\nB\r\nko\xE8ka\r\n---\r\n";
   WriteBytes(slovnik + editedFile, editedBytes);

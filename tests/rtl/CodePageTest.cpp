@@ -3,19 +3,32 @@
 #include <set>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
+#include "platform/rtl/Unicode.h"
 
 using namespace rtl;
 
-TEST(CodePage, EveryByteMapsToADistinctCharacterAndBack) {
+namespace {
+String allBytes() {
   String all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  QString unicode = AnsiToUnicode(all);
+  return all;
+}
+}  // namespace
+
+TEST(CodePage, EveryByteMapsToADistinctCharacterAndBack) {
+  const String all = allBytes();
+  const String utf8 = Windows1250ToUtf8(all);
+  EXPECT_TRUE(IsWellFormedUtf8(utf8));
+  const QString unicode = ToQString(utf8);
   ASSERT_EQ(unicode.size(), 256);
   std::set<char16_t> seen;
   for (QChar c : unicode) seen.insert(c.unicode());
   EXPECT_EQ(seen.size(), 256u);
-  EXPECT_EQ(UnicodeToAnsi(unicode), all);
-  EXPECT_EQ(FirstUnencodable(unicode), -1);
+  String back;
+  ASSERT_TRUE(Utf8ToWindows1250(utf8, back));
+  EXPECT_EQ(back, all);
+  EXPECT_EQ(FirstOutsideWindows1250(utf8), std::string_view::npos);
 }
 
 TEST(CodePage, CzechLettersHaveTheirWindows1250Bytes) {
@@ -25,63 +38,90 @@ TEST(CodePage, CzechLettersHaveTheirWindows1250Bytes) {
   } rows[] = {
       {"č", "\xE8"}, {"ř", "\xF8"}, {"ž", "\x9E"}, {"Š", "\x8A"}, {"ů", "\xF9"},
       {"Ť", "\x8D"}, {"ď", "\xEF"}, {"€", "\x80"}, {"„", "\x84"}, {"“", "\x93"},
+      {"\u00A0", "\xA0"}, {"ˇ", "\xA1"}, {"™", "\x99"}, {"–", "\x96"},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(UnicodeToAnsi(QString::fromUtf8(r.utf8)), String(r.bytes)) << r.utf8;
-    EXPECT_EQ(AnsiToUnicode(r.bytes), QString::fromUtf8(r.utf8)) << r.utf8;
+    String bytes;
+    EXPECT_TRUE(Utf8ToWindows1250(r.utf8, bytes)) << r.utf8;
+    EXPECT_EQ(bytes, String(r.bytes)) << r.utf8;
+    EXPECT_EQ(Windows1250ToUtf8(r.bytes), String(r.utf8)) << r.utf8;
   }
-  EXPECT_EQ("Správně"_a, String("Spr\xE1vn\xEC"));
+  EXPECT_EQ(Windows1250ToUtf8("Spr\xE1vn\xEC p\xF8" "eklad, a long ASCII run after it"),
+            "Správně překlad, a long ASCII run after it");
 }
 
 TEST(CodePage, UnassignedBytesSurviveARoundTrip) {
   for (unsigned char b : {0x81, 0x83, 0x88, 0x90, 0x98}) {
-    String one(1, static_cast<char>(b));
-    EXPECT_EQ(AnsiToUnicode(one).at(0).unicode(), b);
-    EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(one)), one);
+    const String one(1, static_cast<char>(b));
+    const String utf8 = Windows1250ToUtf8(one);
+    EXPECT_EQ(ToQString(utf8).at(0).unicode(), b);
+    String back;
+    EXPECT_TRUE(Utf8ToWindows1250(utf8, back));
+    EXPECT_EQ(back, one);
   }
 }
 
-TEST(CodePage, CharactersOutsideTheCodePage) {
-  QString text = QString::fromUtf8("pes Жук 😀");
-  EXPECT_EQ(UnicodeToAnsi(text), "pes ??? ?");
-  EXPECT_EQ(FirstUnencodable(text), 4);
-  EXPECT_EQ(FirstUnencodableChar(text), QString::fromUtf8("Ж"));
-  EXPECT_EQ(FirstUnencodableChar(QString::fromUtf8("a😀")), QString::fromUtf8("😀"));
-  EXPECT_EQ(FirstUnencodableChar(QString::fromUtf8("žluťoučký")), QString());
-}
-
-TEST(CodePage, Utf8StraightToWindows1250WhenEveryCharacterFits) {
+TEST(CodePage, WhatTheCodePageCannotHold) {
   struct Row {
     const char* name;
     std::string utf8;
     bool fits;
-    String bytes;
+    String bytes;      // when it fits
+    size_t first;      // the first character it cannot hold, in bytes
+    String character;  // that character
   } rows[] = {
-      {"ASCII with breaks and NUL", std::string("a\nb\r\n\0c", 8), true, String("a\nb\r\n\0c", 8)},
-      {"Czech letters", "žluťoučký kůň", true, String("\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2")},
-      {"three-byte characters of the code page", "„1 €“ – ™", true, String("\x84" "1 \x80\x93 \x96 \x99")},
-      {"no-break space and caron", "a\u00A0\u02C7", true, String("a\xA0\xA1")},
-      {"the empty text", "", true, ""},
-      {"a letter the code page lacks", "pes Жук", false, ""},
-      {"beyond 16 bits", "a😀", false, ""},
-      {"a combining mark (decomposed letter)", "koc\u030Cka", false, ""},
-      {"a cut-off sequence", "ab\xC5", false, ""},
-      {"a stray continuation byte", "a\xBF" "b", false, ""},
-      {"an overlong form of a slash", "a\xC0\xAF", false, ""},
-      {"an overlong three-byte form of a letter of the code page", "a\xE0\x83\xA1", false, ""},
+      {"ASCII with breaks and NUL", std::string("a\nb\r\n\0c", 8), true, String("a\nb\r\n\0c", 8), String::npos, ""},
+      {"Czech letters", "žluťoučký kůň", true, "\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2", String::npos, ""},
+      {"the empty text", "", true, "", String::npos, ""},
+      {"Cyrillic", "pes Жук", false, "", 4, "Ж"},
+      {"Spanish", "año", false, "", 1, "ñ"},
+      {"beyond 16 bits, whole", "a😀", false, "", 1, "😀"},
+      {"a combining mark (decomposed letter)", "koc\u030Cka", false, "", 3, "\u030C"},
+      {"a cut-off sequence", "ab\xC5", false, "", 2, "\xC5"},
+      {"a stray continuation byte", "a\xBF" "b", false, "", 1, "\xBF"},
+      {"an overlong form of a slash", "a\xC0\xAF", false, "", 1, "\xC0"},
+      {"an overlong three-byte form of a letter of the code page", "a\xE0\x83\xA1", false, "", 1, "\xE0"},
   };
   for (const Row& r : rows) {
     String out = "left over";
-    EXPECT_EQ(Utf8ToAnsiIfEncodable(r.utf8.data(), r.utf8.size(), out), r.fits) << r.name;
+    EXPECT_EQ(Utf8ToWindows1250(r.utf8, out), r.fits) << r.name;
     EXPECT_EQ(out, r.bytes) << r.name;
-    if (r.fits) {
-      EXPECT_EQ(out, UnicodeToAnsi(QString::fromUtf8(r.utf8.data(), static_cast<qsizetype>(r.utf8.size())))) << r.name;
-    }
+    EXPECT_EQ(FitsWindows1250(r.utf8), r.fits) << r.name;
+    EXPECT_EQ(FirstOutsideWindows1250(r.utf8), r.first) << r.name;
+    EXPECT_EQ(FirstCharOutsideWindows1250(r.utf8), r.character) << r.name;
   }
 }
 
-TEST(CodePage, FoldingCRLFLeavesLoneBreaksAlone) {
-  EXPECT_EQ(AnsiToUnicodeFoldingCRLF("a\r\nb\nc\rd\r\n\r\n\xE8"), QString::fromUtf8("a\nb\nc\rd\n\nč"));
-  EXPECT_EQ(AnsiToUnicodeFoldingCRLF(""), QString());
-  EXPECT_EQ(AnsiToUnicodeFoldingCRLF("\r"), QString("\r"));
+TEST(Unicode, BadBytesOfAMarkedFileReadAsReplacementCharacters) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool wellFormed;
+    String text;
+  } rows[] = {
+      {"Russian", "дом", true, "дом"},
+      {"a character beyond 16 bits", "a😀", true, "a😀"},
+      {"Windows-1250 bytes cut off", "d\xE9\x9A", false, "d\uFFFD\uFFFD"},
+      {"a cut-off sequence at the end", "ab\xD0", false, "ab\uFFFD"},
+      {"a surrogate written as UTF-8", "a\xED\xA0\x80", false, "a\uFFFD\uFFFD\uFFFD"},
+      {"an overlong slash", "\xC0\xAF", false, "\uFFFD\uFFFD"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"0xFF", "x\xFFy", false, "x\uFFFDy"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(IsWellFormedUtf8(r.bytes), r.wellFormed) << r.name;
+    EXPECT_EQ(WellFormedUtf8(r.bytes), r.text) << r.name;
+    EXPECT_TRUE(IsWellFormedUtf8(WellFormedUtf8(r.bytes))) << r.name;
+  }
+}
+
+TEST(Unicode, TextIsComposed) {
+  EXPECT_EQ(Composed("koc\u030Cka"), "kočka");
+  EXPECT_EQ(Composed("an\u0303o"), "año");
+  EXPECT_EQ(Composed("e\u0302tre"), "être");
+  EXPECT_EQ(Composed("дом"), "дом");
+  EXPECT_EQ(Composed("й"), "й") << "и with a breve, already composed";
+  EXPECT_EQ(Composed("и\u0306"), "й");
+  EXPECT_EQ(FromQString(QString::fromUtf8("n\u0303")), "ñ");
+  EXPECT_EQ(ToQString("año"), QString::fromUtf8("año"));
 }

@@ -57,7 +57,8 @@ TEST(LineReading, ByteFixtures) {
       {"empty file", "", {}},
       {"only a line break", "\r\n", {""}},
       {"empty lines kept", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
-      {"bytes kept as they are", std::string("\xE8\x9E\0x\n", 4) + "\n", {std::string("\xE8\x9E\0x", 4)}},
+      {"Windows-1250 bytes read as their letters", std::string("\xE8\x9E\0x\n", 4) + "\n", {std::string("čž\0x", 6)}},
+      {"a byte order mark is Windows-1250 text too", "\xEF\xBB\xBF" "ab\r\n", {"ď»żab"}},
   };
   for (const Row& r : rows) EXPECT_EQ(readLines(r.bytes), r.lines) << r.name;
 }
@@ -94,8 +95,7 @@ TEST(LineWriting, CRLFAfterEveryLineAndTruncation) {
     LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
     f.WriteLine("jedna");
     f.WriteLine("");
-    f.Write("dv");
-    f.WriteLine("a");
+    f.WriteLine("dva");
     f.Commit();
   }
   EXPECT_EQ(ReadBytes("slovnik/f.txt"), "jedna\r\n\r\ndva\r\n");

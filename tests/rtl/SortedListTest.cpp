@@ -20,10 +20,10 @@ std::vector<String> sortedCzech(std::vector<String> entries) {
 }  // namespace
 
 TEST_F(SortedList, CzechCollation) {
-  EXPECT_EQ(sortedCzech({"i"_a, "ch"_a, "h"_a, "c"_a, "č"_a, "d"_a}),
-            (std::vector<String>{"c"_a, "č"_a, "d"_a, "h"_a, "ch"_a, "i"_a}));
-  EXPECT_EQ(sortedCzech({"řeka"_a, "rak"_a, "sova"_a, "šašek"_a}),
-            (std::vector<String>{"rak"_a, "řeka"_a, "sova"_a, "šašek"_a}));
+  EXPECT_EQ(sortedCzech({"i", "ch", "h", "c", "č", "d"}),
+            (std::vector<String>{"c", "č", "d", "h", "ch", "i"}));
+  EXPECT_EQ(sortedCzech({"řeka", "rak", "sova", "šašek"}),
+            (std::vector<String>{"rak", "řeka", "sova", "šašek"}));
 }
 
 TEST_F(SortedList, CaseIgnoredAndEqualEntriesKeepTheirOrder) {
@@ -39,7 +39,7 @@ TEST_F(SortedList, EmptyEntriesFirst) {
 
 TEST_F(SortedList, TheCLocaleIgnoresCaseToo) {
   SetCollationLocale(QLocale::c());
-  std::vector<String> entries{"B", "a", "Němčina"_a, "angličtina"_a, "Angličtina - zvířata"_a};
+  std::vector<String> entries{"B", "a", "Němčina", "angličtina", "Angličtina - zvířata"};
   SortLikeSortedList(entries);
-  EXPECT_EQ(entries, (std::vector<String>{"a", "angličtina"_a, "Angličtina - zvířata"_a, "B", "Němčina"_a}));
+  EXPECT_EQ(entries, (std::vector<String>{"a", "angličtina", "Angličtina - zvířata", "B", "Němčina"}));
 }

@@ -27,7 +27,18 @@ TEST(DictionaryFile, ReadByteFixtures) {
     Dictionary d;
   } rows[] = {
       {"two lists", "En\r\ndog\r\ncat\r\n---\r\nCz\r\npes\r\nko\xE8ka\r\n---\r\n",
-       {"En", {"dog", "cat"}, "Cz", {"pes", "ko\xE8ka"}}},
+       {"En", {"dog", "cat"}, "Cz", {"pes", "kočka"}}},
+      {"UTF-8 after the byte order mark, which is no part of the first language",
+       "\xEF\xBB\xBF" "Espa\xC3\xB1ol\r\na\xC3\xB1o\r\n---\r\n\xC4\x8C" "e\xC5\xA1tina\r\nrok\r\n---\r\n",
+       {"Español", {"año"}, "Čeština", {"rok"}}},
+      {"UTF-8 without the mark is Windows-1250", "d\xC3\xA9\r\n---\r\nx\r\n---\r\n", {"dĂ©", {}, "x", {}}},
+      {"Windows-1250 that is well-formed UTF-8 too stays Windows-1250", "d\xE9\x9A\x9D\r\n---\r\nx\r\n---\r\n",
+       {"déšť", {}, "x", {}}},
+      {"a byte of a marked file that is not UTF-8 reads as U+FFFD",
+       "\xEF\xBB\xBF" "A\r\nd\xE9\x9A\r\n---\r\nB\r\n\xFF\r\n---\r\n", {"A", {"d\uFFFD\uFFFD"}, "B", {"\uFFFD"}}},
+      {"the line rules hold for UTF-8: lone CR, LF alone, 0x1A",
+       "\xEF\xBB\xBF" "A\nд\rом\n---\nB\nx\x1A\n---\n", {"A", {"дом"}, "B", {"x"}}},
+      {"only the mark", "\xEF\xBB\xBF", {"", {}, "", {}}},
       {"empty lists", "En\r\n---\r\nCz\r\n---\r\n", {"En", {}, "Cz", {}}},
       {"empty word in its place", "En\r\na\r\n\r\nb\r\n---\r\nCz\r\nx\r\n\r\ny\r\n---\r\n",
        {"En", {"a", "", "b"}, "Cz", {"x", "", "y"}}},
@@ -54,16 +65,55 @@ TEST(DictionaryFile, WriteLayoutAndReplacement) {
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
 }
 
-TEST(DictionaryFile, EveryByteValueSurvivesAWriteAndRead) {
+TEST(DictionaryFile, AWindows1250FileReadAndWrittenIsByteIdentical) {
   TempFolder dir;
-  Dictionary d{"L1", {}, "L2", {}};
+  std::string bytes = "L1\r\n";
   for (int b = 0; b < 256; ++b) {
     if (b == '\r' || b == '\n' || b == 0x1A) continue;
-    d.Words1.push_back(std::string(1, static_cast<char>(b)) + "x");
-    d.Words2.push_back("x" + std::string(1, static_cast<char>(b)));
+    bytes += std::string(1, static_cast<char>(b)) + "x\r\n";
   }
+  bytes += "---\r\nL2\r\n\x81\x83\x88\x90\x98\r\n---\r\n";
+  WriteBytes("slovnik/all bytes.slv", bytes);
+  const Dictionary d = ReadDictionary("all bytes");
+  ASSERT_EQ(d.Words1.size(), 253u);
+  EXPECT_EQ(d.Words1[0xE8 - 3], "čx");
   WriteDictionary("all bytes", d);
-  EXPECT_EQ(ReadDictionary("all bytes"), d);
+  EXPECT_EQ(ReadBytes("slovnik/all bytes.slv"), bytes);
+}
+
+TEST(DictionaryFile, WrittenInWindows1250WhenItHoldsEveryTextElseInUtf8) {
+  TempFolder dir;
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Row {
+    const char* name;
+    Dictionary d;
+    std::string bytes;
+  } rows[] = {
+      {"Czech and German fit", {"Čeština", {"kůň"}, "Deutsch", {"Straße"}},
+       "\xC8" "e\x9Atina\r\nk\xF9\xF2\r\n---\r\nDeutsch\r\nStra\xDF" "e\r\n---\r\n"},
+      {"a Spanish word", {"Čeština", {"rok"}, "Español", {"año"}},
+       bom + "Čeština\r\nrok\r\n---\r\nEspañol\r\naño\r\n---\r\n"},
+      {"a Russian language name alone", {"Русский", {}, "Čeština", {}}, bom + "Русский\r\n---\r\nČeština\r\n---\r\n"},
+      {"the last word of all", {"A", {"a"}, "B", {"b", "😀"}}, bom + "A\r\na\r\n---\r\nB\r\nb\r\n😀\r\n---\r\n"},
+      {"a replacement character", {"A", {"\uFFFD"}, "B", {}}, bom + "A\r\n\uFFFD\r\n---\r\nB\r\n---\r\n"},
+  };
+  for (const Row& r : rows) {
+    WriteDictionary("d", r.d);
+    EXPECT_EQ(ReadBytes("slovnik/d.slv"), r.bytes) << r.name;
+    EXPECT_EQ(ReadDictionary("d"), r.d) << r.name;
+  }
+  // The word Windows-1250 could not hold is gone: the file is Windows-1250 again.
+  WriteDictionary("d", {"Čeština", {"rok"}, "Španělština", {"ano"}});
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"),
+            "\xC8" "e\x9Atina\r\nrok\r\n---\r\n\x8A" "pan\xECl\x9Atina\r\nano\r\n---\r\n");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
+}
+
+TEST(DictionaryFile, AMarkedFileWithBadBytesWritesThemBackAsReplacementCharacters) {
+  TempFolder dir;
+  WriteBytes("slovnik/d.slv", "\xEF\xBB\xBF" "A\r\nд\xFF\r\n---\r\nB\r\n---\r\n");
+  WriteDictionary("d", ReadDictionary("d"));
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xEF\xBB\xBF" "A\r\nд\uFFFD\r\n---\r\nB\r\n---\r\n");
 }
 
 TEST(DictionaryFile, BlankLeavesAZeroLengthFile) {
@@ -80,10 +130,10 @@ TEST(DictionaryFile, NamesAndPaths) {
   EXPECT_EQ(DictionaryPath("Anglicky - zvirata"), "slovnik/Anglicky - zvirata.slv");
   EXPECT_EQ(DictionaryPath(""), "slovnik/.slv");
   EXPECT_EQ(DictionaryPath("   "), "slovnik/   .slv");
-  EXPECT_EQ(DictionaryPath("Němčina - jídlo"_a), "slovnik/Němčina - jídlo.slv");
-  WriteDictionary("žluvějící"_a, {"A", {"x"}, "B", {"y"}});
+  EXPECT_EQ(DictionaryPath("Němčina - jídlo"), "slovnik/Němčina - jídlo.slv");
+  WriteDictionary("žluvějící", {"A", {"x"}, "B", {"y"}});
   EXPECT_EQ(ReadBytes("slovnik/žluvějící.slv"), "A\r\nx\r\n---\r\nB\r\ny\r\n---\r\n");
-  EXPECT_EQ(ReadDictionary("žluvějící"_a).Words2, Words{"y"});
+  EXPECT_EQ(ReadDictionary("žluvějící").Words2, Words{"y"});
   std::remove("slovnik/žluvějící.slv");
   const Dictionary d{"A", {}, "B", {}};
   for (String bad : {String("../seznam"), String("a\\b"), String("a\0b", 3), String(248, 'n')}) {

@@ -113,11 +113,11 @@ TEST(StoreRefusals, TheCatalogueIsNoDictionary) {
 TEST(StoreRefusals, CreatingRefusesListedNamesAndTheirOtherSpellings) {
   TempFolder dir;
   WriteBytes(kCatalogueFile, "n\xECm\xE8ina\r\n");  // "němčina"
-  WriteDictionary("n\xECm\xE8ina", kSmall);
-  std::filesystem::create_hard_link(DictionaryPath("n\xECm\xE8ina"), DictionaryPath("N\xCCM\xC8INA"));
-  EXPECT_EQ(CreateDictionary("n\xECm\xE8ina", {"Z", {}, "Z", {}}), Creation::NameListed);
-  EXPECT_EQ(CreateDictionary("N\xCCM\xC8INA", {"Z", {}, "Z", {}}), Creation::NameListed);
-  EXPECT_EQ(ReadBytes(DictionaryPath("n\xECm\xE8ina")), kSmallBytes);
+  WriteDictionary("němčina", kSmall);
+  std::filesystem::create_hard_link(DictionaryPath("němčina"), DictionaryPath("NĚMČINA"));
+  EXPECT_EQ(CreateDictionary("němčina", {"Z", {}, "Z", {}}), Creation::NameListed);
+  EXPECT_EQ(CreateDictionary("NĚMČINA", {"Z", {}, "Z", {}}), Creation::NameListed);
+  EXPECT_EQ(ReadBytes(DictionaryPath("němčina")), kSmallBytes);
   EXPECT_EQ(ReadBytes(kCatalogueFile), "n\xECm\xE8ina\r\n");
   // A new name is created and listed in its sorted place.
   EXPECT_EQ(CreateDictionary("anglictina", kSmall), Creation::Created);

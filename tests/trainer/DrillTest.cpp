@@ -67,7 +67,7 @@ class FakeView : public trainer::DrillView {
                                           Counter::Total,   Counter::Seconds, Counter::WordsPerSecond};
   std::map<Counter, String> counters;
   String question = "_____";
-  String rating = "Hodnocení"_a;
+  String rating = "Hodnocení";
   Verdict verdict = Verdict::None;
   Strings history;  // newest first
   int answersCleared = 0;
@@ -168,7 +168,7 @@ TEST_F(Drill, AResetDoesNotRestartTheSequenceAndTheDirectionIsReadAtEachDraw) {
 }
 
 TEST_F(Drill, RatingIsAnExactComparison) {
-  source.Hold({"cat"}, {"kočka"_a});
+  source.Hold({"cat"}, {"kočka"});
   view.mode = DrillMode::FirstToSecond;
   drill.Start();
   ASSERT_EQ(view.question, "cat");
@@ -177,10 +177,10 @@ TEST_F(Drill, RatingIsAnExactComparison) {
     String typed;
     Verdict verdict;
   } rows[] = {
-      {"exact, with Czech letters", "kočka"_a, Verdict::Right},
-      {"letter case differs", "Kočka"_a, Verdict::Wrong},
-      {"trailing space", "kočka "_a, Verdict::Wrong},
-      {"leading space", " kočka"_a, Verdict::Wrong},
+      {"exact, with Czech letters", "kočka", Verdict::Right},
+      {"letter case differs", "Kočka", Verdict::Wrong},
+      {"trailing space", "kočka ", Verdict::Wrong},
+      {"leading space", " kočka", Verdict::Wrong},
       {"without the háček", "kocka", Verdict::Wrong},
       {"empty answer", "", Verdict::Wrong},
   };
@@ -192,16 +192,16 @@ TEST_F(Drill, RatingIsAnExactComparison) {
     const bool isRight = r.verdict == Verdict::Right;
     (isRight ? right : wrong)++;
     EXPECT_EQ(view.verdict, r.verdict) << r.name;
-    EXPECT_EQ(view.rating, (isRight ? "Správně přeloženo cat"_a : "Chybně přeloženo cat"_a)) << r.name;
+    EXPECT_EQ(view.rating, (isRight ? "Správně přeloženo cat" : "Chybně přeloženo cat")) << r.name;
     EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong}), (Strings{std::to_string(right), std::to_string(wrong)}))
         << r.name;
     // Newest first: a right answer adds one line, a wrong one the word and its translation below it.
     if (isRight) {
       ASSERT_EQ(view.history.size(), historyBefore + 1) << r.name;
-      EXPECT_EQ(view.history[0], "Správně přeloženo cat"_a) << r.name;
+      EXPECT_EQ(view.history[0], "Správně přeloženo cat") << r.name;
     } else {
       ASSERT_EQ(view.history.size(), historyBefore + 2) << r.name;
-      EXPECT_EQ((Strings{view.history[0], view.history[1]}), (Strings{"Chybně přeloženo cat"_a, "Správně má být kočka"_a}))
+      EXPECT_EQ((Strings{view.history[0], view.history[1]}), (Strings{"Chybně přeloženo cat", "Správně má být kočka"}))
           << r.name;
     }
     EXPECT_EQ(view.answersCleared, clearedBefore + 1) << r.name;
@@ -216,18 +216,18 @@ TEST_F(Drill, AnEmptyAnswerIsRightOnlyForAnEmptyWord) {
   EXPECT_EQ(view.verdict, Verdict::Right);
   drill.Check("x");
   EXPECT_EQ(view.verdict, Verdict::Wrong);
-  EXPECT_EQ(view.history.front(), "Chybně přeloženo "_a);
+  EXPECT_EQ(view.history.front(), "Chybně přeloženo ");
   EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong}), (Strings{"1", "1"}));
 }
 
 TEST_F(Drill, SkipCountsNeitherRightNorWrongAndAddsTwoHistoryLines) {
-  source.Hold({"cat"}, {"kočka"_a});
+  source.Hold({"cat"}, {"kočka"});
   view.mode = DrillMode::FirstToSecond;
   drill.Start();
   drill.Skip();
   EXPECT_EQ(view.verdict, Verdict::Skipped);
-  EXPECT_EQ(view.rating, "Přeskočeno cat"_a);
-  EXPECT_EQ(view.history, (Strings{"Přeskočeno slovo cat"_a, "Správně má být kočka"_a}));
+  EXPECT_EQ(view.rating, "Přeskočeno cat");
+  EXPECT_EQ(view.history, (Strings{"Přeskočeno slovo cat", "Správně má být kočka"}));
   EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong, Counter::Skipped}), (Strings{"0", "0", "1"}));
   EXPECT_EQ(view.answersCleared, 1);
 }
@@ -245,7 +245,7 @@ TEST_F(Drill, ResetPutsEveryLabelBackAndTheTotalFollowsAtTheRefresh) {
   drill.Reset();
   EXPECT_FALSE(view.running || drill.Running());
   EXPECT_EQ(view.question, "-----");
-  EXPECT_EQ(view.rating, "Hodnocení"_a);
+  EXPECT_EQ(view.rating, "Hodnocení");
   EXPECT_EQ(view.verdict, Verdict::None);
   EXPECT_TRUE(view.history.empty());
   EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong, Counter::Skipped, Counter::Seconds, Counter::WordsPerSecond}),

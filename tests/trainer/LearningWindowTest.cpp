@@ -26,7 +26,7 @@ class LearningWindow : public TrainerRun {
 }  // namespace
 
 TEST_F(LearningWindow, EachVerdictHasItsColourAndItsCounter) {
-  StartTrainer({{"d", {"Anglicky", {"cat"}, "Cesky", {"kočka"_a}}}});
+  StartTrainer({{"d", {"Anglicky", {"cat"}, "Cesky", {"kočka"}}}});
   testsupport::ClickIndicator(f2->RadioButton1);
   LoadAndStart();
   ASSERT_EQ(f2->Label1->Caption(), "cat");
@@ -37,12 +37,12 @@ TEST_F(LearningWindow, EachVerdictHasItsColourAndItsCounter) {
     vcl::TColor colour;
     Strings counters;  // right, wrong, skipped
   } rows[] = {
-      {"right, in green", [&] { Type("kočka"); Click(f2->Button3); }, "Správně přeloženo cat"_a, vcl::RGB(0, 128, 0),
+      {"right, in green", [&] { Type("kočka"); Click(f2->Button3); }, "Správně přeloženo cat", vcl::RGB(0, 128, 0),
        {"1", "0", "0"}},
-      {"wrong, in red", [&] { Type("Kočka"); Click(f2->Button3); }, "Chybně přeloženo cat"_a, vcl::RGB(255, 0, 0),
+      {"wrong, in red", [&] { Type("Kočka"); Click(f2->Button3); }, "Chybně přeloženo cat", vcl::RGB(255, 0, 0),
        {"1", "1", "0"}},
-      {"skipped, in grey", [&] { Click(f2->Button2); }, "Přeskočeno cat"_a, vcl::RGB(128, 128, 128), {"1", "1", "1"}},
-      {"reset, in black", [&] { Click(f2->Button4); }, "Hodnocení"_a, vcl::RGB(0, 0, 0), {"0", "0", "0"}},
+      {"skipped, in grey", [&] { Click(f2->Button2); }, "Přeskočeno cat", vcl::RGB(128, 128, 128), {"1", "1", "1"}},
+      {"reset, in black", [&] { Click(f2->Button4); }, "Hodnocení", vcl::RGB(0, 0, 0), {"0", "0", "0"}},
   };
   for (const Row& r : rows) {
     r.act();

@@ -36,7 +36,7 @@ class TrainerWindow : public TrainerRun {
 store::Dictionary twelveEach() {
   store::Dictionary d = Pairs(12);
   d.Language1 = "Anglicky";
-  d.Language2 = "Česky"_a;
+  d.Language2 = "Česky";
   return d;
 }
 
@@ -55,7 +55,7 @@ TEST_F(TrainerWindow, StartsWithTheCatalogueAndNoDictionary) {
   EXPECT_TRUE(f1->RadioButton1->Checked());
   EXPECT_FALSE(f1->RadioButton2->Enabled());
   EXPECT_FALSE(f2->Visible());
-  EXPECT_EQ(f2->Caption(), "Učení slovíček"_a);
+  EXPECT_EQ(f2->Caption(), "Učení slovíček");
   // The windows belong to the trainer's desktop entry and carry the picture as icon.
   EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "invalid.vokabo.trainer");
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(__FILE__).parent_path() /
@@ -67,7 +67,7 @@ TEST_F(TrainerWindow, LoadShowsBothListsTheirLanguagesAndTheCount) {
   StartTrainer({{"d", twelveEach()}, {"uneven", {"X", {"1", "2", "3"}, "Y", {"1", "2"}}}});
   Click(f1->Button1);
   EXPECT_EQ(f1->GroupBox3->Caption(), "Anglicky");
-  EXPECT_EQ(f1->GroupBox4->Caption(), "Česky"_a);
+  EXPECT_EQ(f1->GroupBox4->Caption(), "Česky");
   EXPECT_EQ(f1->ListBox1->Items(), twelveEach().Words1);
   EXPECT_EQ(f1->ListBox2->Items(), twelveEach().Words2);
   EXPECT_EQ(f1->Label2->Caption(), "24");
@@ -141,15 +141,15 @@ TEST_F(TrainerWindow, SpustitShowsTheLearningWindowNamedAfterTheLanguages) {
   Click(f1->Button1);
   Click(f1->Button2);
   EXPECT_TRUE(f2->Visible());
-  EXPECT_EQ(f2->RadioButton1->Caption(), "Anglicky -->> Česky"_a);
-  EXPECT_EQ(f2->RadioButton2->Caption(), "Česky -->> Anglicky"_a);
-  EXPECT_EQ(f2->RadioButton3->Caption(), "Náhodný výběr"_a);
+  EXPECT_EQ(f2->RadioButton1->Caption(), "Anglicky -->> Česky");
+  EXPECT_EQ(f2->RadioButton2->Caption(), "Česky -->> Anglicky");
+  EXPECT_EQ(f2->RadioButton3->Caption(), "Náhodný výběr");
   Click(f2->Button1);
 
   // Clearing keeps the learning window open with the old names until "Spustit" again.
   Click(f1->Button3);
   EXPECT_TRUE(f2->Visible());
-  EXPECT_EQ(f2->RadioButton1->Caption(), "Anglicky -->> Česky"_a);
+  EXPECT_EQ(f2->RadioButton1->Caption(), "Anglicky -->> Česky");
   StartTrainer({{"e", Pairs(2)}});
   Click(f1->Button1);
   Click(f1->Button2);
@@ -315,7 +315,7 @@ TEST_F(TrainerWindow, TheAnswerFieldsContextMenuIsCzechInACzechLocale) {
   menu->close();
   EXPECT_EQ(items, (std::vector<std::string>{"Zpět", "Znovu", "Vyjmout", "Kopírovat", "Vložit", "Smazat", "Vybrat vše"}));
   EXPECT_EQ(f2->Button3->Caption(), "Zkontrolovat");
-  EXPECT_EQ(f2->Caption(), "Učení slovíček"_a);
+  EXPECT_EQ(f2->Caption(), "Učení slovíček");
 
   // Started again in an English locale, the menus are English again.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

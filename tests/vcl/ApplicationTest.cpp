@@ -53,7 +53,7 @@ TEST(FullStopRule, WithFullStop) {
 TEST_F(VclTest, DispatchShowsTheMessageUnderTheFullStopRule) {
   for (const FullStopRow& r : kFullStopRows) {
     const size_t before = Boxes().size();
-    app_->Dispatch([&] { throw rtl::Exception(rtl::Utf8ToAnsi(r.message, std::strlen(r.message))); });
+    app_->Dispatch([&] { throw rtl::Exception(r.message); });
     ASSERT_EQ(Boxes().size(), before + 1) << r.name;
     EXPECT_EQ(Boxes().back(), ErrorBox(r.shown)) << r.name;
   }
@@ -88,17 +88,17 @@ TEST_F(VclTest, AHandlerThatSucceedsShowsNoBox) {
 }
 
 TEST_F(VclTest, TheBoxesCarryTheApplicationTitle) {
-  app_->SetTitle("Vokabo 3.0 - Editor slovníku"_a);
+  app_->SetTitle("Vokabo 3.0 - Editor slovníku");
   app_->Dispatch([] { throw rtl::EInOutError(rtl::io::kAccessDenied); });
-  app_->ShowInformation("Slovník úspěšně vytvořen!"_a);
-  app_->ShowInformation("Hotovo"_a);  // the full stop is the error box's alone
+  app_->ShowInformation("Slovník úspěšně vytvořen!");
+  app_->ShowInformation("Hotovo");  // the full stop is the error box's alone
   const char* title = "Vokabo 3.0 - Editor slovníku";
   EXPECT_EQ(Boxes(), (std::vector<Box>{
                          ErrorBox("File access denied.", title),
                          {BoxKind::Information, U(title), U("Slovník úspěšně vytvořen!")},
                          {BoxKind::Information, U(title), U("Hotovo")},
                      }));
-  EXPECT_EQ(app_->Title(), "Vokabo 3.0 - Editor slovníku"_a);
+  EXPECT_EQ(app_->Title(), "Vokabo 3.0 - Editor slovníku");
 }
 
 // ---- forms being created ----
@@ -109,8 +109,8 @@ namespace {
 class FailingStartForm : public vcl::TForm {
  public:
   FailingStartForm() {
-    SetCaption("Výběr slovníku"_a);
-    Label1 = new vcl::TLabel(this, 8, 8, "Prázdný"_a);
+    SetCaption("Výběr slovníku");
+    Label1 = new vcl::TLabel(this, 8, 8, "Prázdný");
     OnCreate = [this] { FormCreate(); };
   }
   vcl::TLabel* Label1;
@@ -119,7 +119,7 @@ class FailingStartForm : public vcl::TForm {
  private:
   void FormCreate() {
     ++creates;
-    Label1->SetCaption("Načítám seznam"_a);
+    Label1->SetCaption("Načítám seznam");
     throw rtl::EInOutError(rtl::io::kFileNotFound);
   }
 };
@@ -128,7 +128,7 @@ class PlainForm : public vcl::TForm {
  public:
   PlainForm() {
     Edit1 = new vcl::TEdit(this, 8, 8, 200, 21);
-    Button1 = new vcl::TButton(this, 8, 40, 75, 25, "OK"_a);
+    Button1 = new vcl::TButton(this, 8, 40, 75, 25, "OK");
   }
   vcl::TEdit* Edit1;
   vcl::TButton* Button1;
@@ -145,7 +145,7 @@ class Forms : public VclTest {
 }  // namespace
 
 TEST_F(Forms, AnErrorInFormCreateStillCreatesTheForm) {
-  app_->SetTitle("Vokabo 3.0 - Editor slovníku"_a);
+  app_->SetTitle("Vokabo 3.0 - Editor slovníku");
   app_->CreateForm(start);
   app_->CreateForm(form2);
 
@@ -153,8 +153,8 @@ TEST_F(Forms, AnErrorInFormCreateStillCreatesTheForm) {
   EXPECT_EQ(app_->Forms(), (std::vector<vcl::TForm*>{start, form2}));
   EXPECT_EQ(app_->MainForm(), start);
   EXPECT_EQ(start->creates, 1);
-  EXPECT_EQ(start->Caption(), "Výběr slovníku"_a);
-  EXPECT_EQ(start->Label1->Caption(), "Načítám seznam"_a) << "what FormCreate did before the error stays done";
+  EXPECT_EQ(start->Caption(), "Výběr slovníku");
+  EXPECT_EQ(start->Label1->Caption(), "Načítám seznam") << "what FormCreate did before the error stays done";
   EXPECT_EQ(Boxes(), (std::vector<Box>{ErrorBox("File not found.", "Vokabo 3.0 - Editor slovníku")}));
   EXPECT_FALSE(start->Visible()) << "forms exist hidden until shown";
   EXPECT_FALSE(form2->Visible());
@@ -162,21 +162,21 @@ TEST_F(Forms, AnErrorInFormCreateStillCreatesTheForm) {
 
 TEST_F(Forms, AnErrorInAClickHandlerKeepsWhatItDidAndShowsOneBox) {
   app_->CreateForm(form1);
-  vcl::TLabel* label = new vcl::TLabel(form1, 8, 80, "Čekám"_a);
+  vcl::TLabel* label = new vcl::TLabel(form1, 8, 80, "Čekám");
   int runs = 0;
   form1->Button1->OnClick = [&] {
     ++runs;
-    label->SetCaption("Před chybou"_a);
-    form1->Edit1->SetText("zapsáno"_a);
-    rtl::StrToInt("dvanáct"_a);
-    label->SetCaption("Po chybě"_a);
+    label->SetCaption("Před chybou");
+    form1->Edit1->SetText("zapsáno");
+    rtl::StrToInt("dvanáct");
+    label->SetCaption("Po chybě");
   };
   ASSERT_TRUE(ShowAndWait(form1));
   testsupport::Click(form1->Button1);
 
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(label->Caption(), "Před chybou"_a);
-  EXPECT_EQ(form1->Edit1->Text(), "zapsáno"_a);
+  EXPECT_EQ(label->Caption(), "Před chybou");
+  EXPECT_EQ(form1->Edit1->Text(), "zapsáno");
   EXPECT_EQ(Boxes(), (std::vector<Box>{ErrorBox("'dvanáct' is not a valid integer value.")}));
 }
 
@@ -239,7 +239,7 @@ TEST_F(Forms, ClosingTheMainWindowEndsTheLoopClosingAnotherOnlyHidesIt) {
   EXPECT_TRUE(seen.otherHiddenAfterClose);
   EXPECT_TRUE(seen.loopWentOn) << "closing the second window ended the loop";
   EXPECT_TRUE(seen.otherShownAgain);
-  EXPECT_EQ(seen.otherTextAfterShow, "slovíčko"_a) << "a closed window keeps its state";
+  EXPECT_EQ(seen.otherTextAfterShow, "slovíčko") << "a closed window keeps its state";
   EXPECT_TRUE(seen.otherStillAForm);
   EXPECT_FALSE(form1->Visible());
   EXPECT_TRUE(Boxes().empty());
@@ -287,7 +287,7 @@ TEST(ApplicationObject, TheFontIsElevenPixelsHigh) {
   vcl::TApplication app;
   EXPECT_EQ(QApplication::font().pixelSize(), 11);
   vcl::TForm form;
-  vcl::TLabel label(&form, 0, 0, "Počet slov:"_a);
+  vcl::TLabel label(&form, 0, 0, "Počet slov:");
   EXPECT_EQ(QtWidget(&label)->font().pixelSize(), 11);
 }
 
@@ -296,8 +296,8 @@ TEST(ApplicationObject, TheFontIsElevenPixelsHigh) {
 TEST(ApplicationObject, FormsKeepTheirFontWhenTheDesktopSetsAnother) {
   vcl::TApplication app;
   vcl::TForm form;
-  vcl::TLabel label(&form, 0, 0, "Počet slov:"_a);
-  vcl::TLabel bold(&form, 0, 20, "0"_a);
+  vcl::TLabel label(&form, 0, 0, "Počet slov:");
+  vcl::TLabel bold(&form, 0, 20, "0");
   bold.SetBold(true);
   const QFont before = QApplication::font();
   QFont desktop("DejaVu Serif");

@@ -55,7 +55,7 @@ class ListBoxTest : public VclTest {
 }  // namespace
 
 TEST_F(ListBoxTest, AnIndexOutsideTheListIsAListError) {
-  list_->Assign({"pes"_a, "kočka"_a, "kůň"_a});
+  list_->Assign({"pes", "kočka", "kůň"});
   struct Row {
     const char* name;
     qsizetype index;
@@ -79,12 +79,12 @@ TEST_F(ListBoxTest, AnIndexOutsideTheListIsAListError) {
 TEST_F(ListBoxTest, AddInsertTopClearAndCount) {
   ASSERT_TRUE(ShowAndWait(form_.get()));
   EXPECT_EQ(list_->Count(), 0);
-  list_->Add("Správně: pes = dog"_a);
-  list_->Add("Špatně: kočka = cow"_a);
-  list_->InsertTop("Přeskočeno: kůň"_a);
+  list_->Add("Správně: pes = dog");
+  list_->Add("Špatně: kočka = cow");
+  list_->InsertTop("Přeskočeno: kůň");
   EXPECT_EQ(list_->Count(), 3);
-  EXPECT_EQ(list_->Items(), (Entries{"Přeskočeno: kůň"_a, "Správně: pes = dog"_a, "Špatně: kočka = cow"_a}));
-  EXPECT_EQ(list_->Item(0), "Přeskočeno: kůň"_a);
+  EXPECT_EQ(list_->Items(), (Entries{"Přeskočeno: kůň", "Správně: pes = dog", "Špatně: kočka = cow"}));
+  EXPECT_EQ(list_->Item(0), "Přeskočeno: kůň");
   EXPECT_EQ(View()->model()->rowCount(), 3);
   EXPECT_EQ(ShownRow(View(), 0), U("Přeskočeno: kůň")) << "the view shows the new top entry";
   EXPECT_EQ(ShownRow(View(), 2), U("Špatně: kočka = cow"));
@@ -94,36 +94,36 @@ TEST_F(ListBoxTest, AddInsertTopClearAndCount) {
   EXPECT_EQ(list_->Count(), 0);
   EXPECT_EQ(View()->model()->rowCount(), 0);
   list_->Clear();  // clearing an empty list is fine
-  list_->InsertTop("jediný"_a);
-  EXPECT_EQ(list_->Items(), (Entries{"jediný"_a}));
+  list_->InsertTop("jediný");
+  EXPECT_EQ(list_->Items(), (Entries{"jediný"}));
 }
 
 TEST_F(ListBoxTest, AssignReplacesEveryEntryAtOnce) {
   constexpr int kMany = 1'000'000;
   Entries words;
   words.reserve(kMany);
-  for (int i = 0; i < kMany; ++i) words.push_back("slovíčko "_a + std::to_string(i));
-  list_->Add("staré"_a);
+  for (int i = 0; i < kMany; ++i) words.push_back("slovíčko " + std::to_string(i));
+  list_->Add("staré");
   list_->Assign(words);
   ASSERT_TRUE(ShowAndWait(form_.get()));
 
   EXPECT_EQ(list_->Count(), kMany);
   EXPECT_EQ(View()->model()->rowCount(), kMany);
-  EXPECT_EQ(list_->Item(0), "slovíčko 0"_a);
-  EXPECT_EQ(list_->Item(kMany - 1), "slovíčko 999999"_a);
+  EXPECT_EQ(list_->Item(0), "slovíčko 0");
+  EXPECT_EQ(list_->Item(kMany - 1), "slovíčko 999999");
   EXPECT_EQ(ShownRow(View(), kMany - 1), U("slovíčko 999999"));
   EXPECT_EQ(ShownRow(View(), 0), View()->indexAt(QPoint(4, 4)).data().toString()) << "the first row is on top";
   View()->scrollToBottom();
   EXPECT_TRUE(WaitUntil([&] { return View()->indexAt(QPoint(4, View()->viewport()->height() - 4)).row() == kMany - 1; }));
 
-  list_->Assign({"a"_a, "b"_a});
-  EXPECT_EQ(list_->Items(), (Entries{"a"_a, "b"_a}));
+  list_->Assign({"a", "b"});
+  EXPECT_EQ(list_->Items(), (Entries{"a", "b"}));
   EXPECT_EQ(View()->model()->rowCount(), 2);
 }
 
 TEST_F(ListBoxTest, AUserClicksAndWalksTheRows) {
   Entries words;
-  for (int i = 0; i < 500; ++i) words.push_back("řádek "_a + std::to_string(i));
+  for (int i = 0; i < 500; ++i) words.push_back("řádek " + std::to_string(i));
   list_->Assign(words);
   ASSERT_TRUE(ShowAndWait(form_.get()));
   const int h = View()->visualRect(View()->model()->index(0, 0)).height();
@@ -161,10 +161,10 @@ TEST_F(ListBoxTest, AUserClicksAndWalksTheRows) {
 }
 
 TEST_F(ListBoxTest, InsertingAtTheTopRedrawsTheVisibleRows) {
-  list_->Assign({"b"_a});
+  list_->Assign({"b"});
   ASSERT_TRUE(ShowAndWait(form_.get()));
   const QImage before = View()->viewport()->grab().toImage();
-  list_->InsertTop("a new first line"_a);
+  list_->InsertTop("a new first line");
   EXPECT_TRUE(WaitUntil([&] { return View()->viewport()->grab().toImage() != before; }));
   EXPECT_EQ(View()->indexAt(QPoint(4, 2)).data().toString(), U("a new first line"));
   EXPECT_EQ(View()->verticalScrollBar()->maximum(), 0) << "two rows fit without scrolling";
@@ -174,7 +174,7 @@ TEST_F(ListBoxTest, InsertingAtTheTopRedrawsTheVisibleRows) {
 
 namespace {
 
-const Entries kCatalogue = {"angličtina"_a, "biologie"_a, "banány"_a, "Bárta"_a, "čeština"_a, "Čínština"_a};
+const Entries kCatalogue = {"angličtina", "biologie", "banány", "Bárta", "čeština", "Čínština"};
 
 class ComboTest : public VclTest {
  protected:
@@ -269,7 +269,7 @@ TEST_F(ComboTest, TheArrowKeysGoOnFromTheTypedSelection) {
   ASSERT_EQ(combo_->ItemIndex(), 1);
   QTest::keyClick(Box(), Qt::Key_Down);
   EXPECT_EQ(combo_->ItemIndex(), 2);
-  EXPECT_EQ(combo_->SelectedText(), "banány"_a);
+  EXPECT_EQ(combo_->SelectedText(), "banány");
 }
 
 TEST_F(ComboTest, AnEmptyCatalogueSelectsNothing) {
@@ -291,17 +291,17 @@ TEST_F(ComboTest, PickingFromTheList) {
 
   EXPECT_TRUE(WaitUntil([&] { return !view->isVisible(); })) << "the list closes";
   EXPECT_EQ(combo_->ItemIndex(), 4);
-  EXPECT_EQ(combo_->SelectedText(), "čeština"_a);
+  EXPECT_EQ(combo_->SelectedText(), "čeština");
   EXPECT_EQ(Edit()->text(), U("čeština"));
 
   QTest::keyClick(Box(), Qt::Key_Down);  // the arrow keys pick too
   EXPECT_EQ(combo_->ItemIndex(), 5);
-  EXPECT_EQ(combo_->SelectedText(), "Čínština"_a);
+  EXPECT_EQ(combo_->SelectedText(), "Čínština");
 }
 
 TEST_F(ComboTest, SetItemIndexAndAssign) {
   combo_->SetItemIndex(2);
-  EXPECT_EQ(combo_->SelectedText(), "banány"_a);
+  EXPECT_EQ(combo_->SelectedText(), "banány");
   EXPECT_EQ(Edit()->text(), U("banány"));
   EXPECT_EQ(ListErrorOf([&] { combo_->SetItemIndex(6); }), "List index out of bounds (6)");
   EXPECT_EQ(ListErrorOf([&] { combo_->SetItemIndex(-2); }), "List index out of bounds (-2)");
@@ -312,22 +312,22 @@ TEST_F(ComboTest, SetItemIndexAndAssign) {
   EXPECT_TRUE(Edit()->text().isEmpty());
 
   combo_->SetItemIndex(0);
-  combo_->Assign({"němčina"_a, "ruština"_a});
+  combo_->Assign({"němčina", "ruština"});
   EXPECT_EQ(combo_->ItemIndex(), -1) << "a new catalogue starts with nothing selected";
   EXPECT_TRUE(Edit()->text().isEmpty());
   EXPECT_EQ(combo_->Count(), 2);
-  EXPECT_EQ(combo_->Item(1), "ruština"_a);
+  EXPECT_EQ(combo_->Item(1), "ruština");
   EXPECT_EQ(ShownRow(Box()->view(), 1), U("ruština"));
 }
 
 // A name longer than the box, selected whole as the keyboard arrives: the user sees its
 // beginning, and what is typed replaces all of it.
 TEST_F(ComboTest, ALongNameSelectedOnArrivalShowsItsBeginning) {
-  const String longName = "Angličtina - základní slova pro začátečníky"_a;
-  combo_->Assign({longName, "biologie"_a});
+  const String longName = "Angličtina - základní slova pro začátečníky";
+  combo_->Assign({longName, "biologie"});
   combo_->SetItemIndex(0);
   Edit()->setCursorPosition(static_cast<int>(Edit()->text().size()));
-  vcl::TButton other(form_.get(), 8, 40, 75, 25, "OK"_a);
+  vcl::TButton other(form_.get(), 8, 40, 75, 25, "OK");
   QtWidget(&other)->show();
   other.SetFocus();
   QApplication::processEvents();
@@ -337,5 +337,5 @@ TEST_F(ComboTest, ALongNameSelectedOnArrivalShowsItsBeginning) {
   EXPECT_EQ(Edit()->selectedText(), Edit()->text()) << "selected whole";
   EXPECT_EQ(Edit()->cursorPosition(), 0) << "the cursor at the start, so the beginning is in view";
   Type("bi");
-  EXPECT_EQ(combo_->SelectedText(), "biologie"_a);
+  EXPECT_EQ(combo_->SelectedText(), "biologie");
 }

@@ -22,7 +22,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/rtl/CodePage.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/MemoWidget.h"
@@ -187,14 +186,14 @@ TEST_F(MemoTest, TabAndShiftTabMoveTheFocus) {
 }
 
 TEST_F(MemoTest, FillingIsNoStepThatUndoTakesBack) {
-  memo_->SetText("pes\r\nko\xE8ka\r\n");
+  memo_->SetText("pes\r\nkočka\r\n");
   QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(memo_->Text(), "pes\r\nko\xE8ka\r\n");
+  EXPECT_EQ(memo_->Text(), "pes\r\nkočka\r\n");
   QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
   testsupport::TypeIntoWidget(field(), U("kůň"));
-  memo_->SetText("nový\r\n"_a);
+  memo_->SetText("nový\r\n");
   QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(memo_->Text(), "nový\r\n"_a) << "the history starts afresh";
+  EXPECT_EQ(memo_->Text(), "nový\r\n") << "the history starts afresh";
   memo_->Clear();
   QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(memo_->Text(), "");
@@ -202,7 +201,7 @@ TEST_F(MemoTest, FillingIsNoStepThatUndoTakesBack) {
 
 TEST_F(MemoTest, AThousandLinesDeletedAndBroughtBackExactly) {
   String text;
-  for (int i = 0; i < 1000; ++i) text += "slovo " + std::to_string(i) + " \x9E\xE1\xA0k\r\n";
+  for (int i = 0; i < 1000; ++i) text += "slovo " + std::to_string(i) + " žá\u00A0k\r\n";
   memo_->SetText(text);
   EXPECT_EQ(memo_->LineCount(), 1000);
   QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
@@ -215,46 +214,37 @@ TEST_F(MemoTest, AThousandLinesDeletedAndBroughtBackExactly) {
   EXPECT_EQ(memo_->Text(), "");
 }
 
-TEST_F(MemoTest, StorableTextIsTheTextInTheCodePageWhenItFits) {
-  auto lf = [](String t) {
-    for (size_t at; (at = t.find("\r\n")) != String::npos;) t.erase(at, 1);
-    return t;
-  };
+TEST_F(MemoTest, TextIsWhatTheFieldHoldsComposed) {
   struct Row {
     const char* name;
     String filled;
     std::function<void(QWidget*)> then;
-    bool fits;
+    String text;
   } rows[] = {
-      {"as filled", "pes\r\nko\xE8ka\r\n", [](QWidget*) {}, true},
-      {"a letter typed", "pes\r\n", [](QWidget* w) { QTest::keyClick(w, Qt::Key_X); }, true},
+      {"as filled", "pes\r\nkočka\r\n", [](QWidget*) {}, "pes\r\nkočka\r\n"},
+      {"a letter typed", "pes\r\n", [](QWidget* w) { QTest::keyClick(w, Qt::Key_X); }, "xpes\r\n"},
       {"a letter typed and undone", "pes\r\n",
        [](QWidget* w) {
          QTest::keyClick(w, Qt::Key_X);
          QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
        },
-       true},
-      {"a lone CR filled in, a break in the field", "a\rb\r\nc", [](QWidget*) {}, true},
-      {"a letter the code page lacks", "pes\r\n", [](QWidget* w) { testsupport::TypeIntoWidget(w, U("Ж")); }, false},
-      {"a decomposed letter", "pes\r\n",
+       "pes\r\n"},
+      {"a lone CR filled in, a break in the field", "a\rb\r\nc", [](QWidget*) {}, "a\r\nb\r\nc"},
+      {"a letter of another script typed", "pes\r\n", [](QWidget* w) { testsupport::TypeIntoWidget(w, U("Ж")); },
+       "Жpes\r\n"},
+      {"a decomposed letter pasted", "pes\r\n",
        [](QWidget* w) {
-         QGuiApplication::clipboard()->setText(U("c\u030C"));
+         QGuiApplication::clipboard()->setText(U("n\u0303"));
          QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
        },
-       false},
+       "ñpes\r\n"},
   };
   for (const Row& r : rows) {
     memo_->SetText(r.filled);
     r.then(field());
-    String text = "left over";
-    ASSERT_EQ(memo_->StorableText(text), r.fits) << r.name;
-    if (r.fits) {
-      EXPECT_EQ(lf(text), rtl::UnicodeToAnsi(memo_->UnicodeText())) << r.name;
-    }
+    EXPECT_EQ(memo_->Text(), r.text) << r.name;
+    EXPECT_EQ(memo_->UnicodeText(), QString::fromStdString(r.text).replace("\r\n", "\n")) << r.name;
   }
-  // The decomposed letter (pasted where the caret was, at the start) composes, and so
-  // fits as UnicodeText reads it.
-  EXPECT_EQ(memo_->Text(), "\xE8pes\r\n");
 }
 
 TEST_F(MemoTest, PastedLineBreaksOfAnyKindBreakLines) {
@@ -276,7 +266,7 @@ TEST_F(MemoTest, PastedLineBreaksOfAnyKindBreakLines) {
 }
 
 TEST_F(MemoTest, CopiedTextIsTheSelection) {
-  memo_->SetText("kůň\r\nžába ?"_a);
+  memo_->SetText("kůň\r\nžába ?");
   QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
   QGuiApplication::clipboard()->setText(U("😀"));
   QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
@@ -330,7 +320,7 @@ TEST_F(MemoTest, TheContextMenuIsQtsOwnInTheLanguageQtWasGiven) {
 }
 
 TEST_F(MemoTest, TheContextMenuActs) {
-  memo_->SetText("pes\r\nko\xE8ka");
+  memo_->SetText("pes\r\nkočka");
   auto run = [&](const char* action) {
     std::unique_ptr<QMenu> menu(static_cast<vcl::MemoWidget*>(field())->CreateContextMenu());
     QAction* a = menu->findChild<QAction*>(QLatin1String(action));
@@ -345,9 +335,9 @@ TEST_F(MemoTest, TheContextMenuActs) {
   run("edit-delete");
   EXPECT_EQ(memo_->Text(), "");
   run("edit-undo");
-  EXPECT_EQ(memo_->Text(), "pes\r\nko\xE8ka");
+  EXPECT_EQ(memo_->Text(), "pes\r\nkočka");
   run("edit-paste");
-  EXPECT_EQ(memo_->Text(), "pes\r\nko\xE8kapes\r\nko\xE8ka");
+  EXPECT_EQ(memo_->Text(), "pes\r\nkočkapes\r\nkočka");
 }
 
 // ---- mouse ----
@@ -420,7 +410,7 @@ TEST_F(MemoTest, EveryCharacterIsDrawnInsideTheField) {
         QGuiApplication::clipboard()->setText(line);
         QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
       } else {
-        memo_->SetText(rtl::UnicodeToAnsi(line));
+        memo_->SetText(line.toStdString());
       }
       field()->repaint();
       const int first = pasted ? 6 : 0;
@@ -499,7 +489,7 @@ TEST_F(MemoTest, AFontChangeWithUndoToComeWrapsOnlyAShortEnoughText) {
 // ---- screen readers ----
 
 TEST_F(MemoTest, AScreenReaderSeesAnEditableMultiLineText) {
-  vcl::SetAccessibleName(memo_, "Slova prvního jazyka"_a);
+  vcl::SetAccessibleName(memo_, "Slova prvního jazyka");
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field());
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->role(), QAccessible::EditableText);
@@ -551,7 +541,7 @@ TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
 }
 
 TEST_F(MemoTest, AScreenReaderMovesTheCaretSelectsAndEdits) {
-  memo_->SetText("ko\xE8ka\r\npes");
+  memo_->SetText("kočka\r\npes");
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field());
   QAccessibleTextInterface* text = a->textInterface();
   QAccessibleEditableTextInterface* edit = a->editableTextInterface();
@@ -614,7 +604,7 @@ void hear(QAccessibleEvent* event) {
 }  // namespace
 
 TEST_F(MemoTest, AScreenReaderHearsOfChangesAndTheCaret) {
-  memo_->SetText("kůň\r\n"_a);
+  memo_->SetText("kůň\r\n");
   QGuiApplication::clipboard()->setText(U("😀"));
   QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
   QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);  // offsets 4 and 5

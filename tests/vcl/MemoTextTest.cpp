@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/MemoText.h"
 #include "platform/vcl/MemoWidth.h"
 #include "tests/vcl/VclTesting.h"
@@ -17,27 +17,21 @@ using namespace vcl::memotext;
 using vcltest::U;
 using vcltest::VclTest;
 
-TEST(MemoText, Windows1250LinesBecomeUtf8WithLfBreaks) {
+TEST(MemoText, LineBreaksFoldIntoLf) {
   struct Row {
     const char* name;
-    String ansi;
-    std::string utf8;
+    std::string text;
+    std::string held;
   } rows[] = {
       {"CR LF folds into LF", "a\r\nb\r\n", "a\nb\n"},
       {"LF stays", "a\nb", "a\nb"},
       {"a lone CR breaks the line", "a\rb\r", "a\nb\n"},
       {"CR CR LF", "a\r\r\nb", "a\n\nb"},
-      {"Czech letters", "k\xF9\xF2 \x9E", "k\xC5\xAF\xC5\x88 \xC5\xBE"},
-      {"three-byte characters", "\x80\x84\x93", "\xE2\x82\xAC\xE2\x80\x9E\xE2\x80\x9C"},
-      {"NUL is kept", String("a\0b", 3), std::string("a\0b", 3)},
+      {"letters of any script stay", "kůň\r\nдом", "kůň\nдом"},
+      {"NUL is kept", std::string("a\0b", 3), std::string("a\0b", 3)},
       {"empty", "", ""},
   };
-  for (const Row& r : rows) EXPECT_EQ(AnsiToUtf8Lines(r.ansi), r.utf8) << r.name;
-  // Every byte value crosses as its character.
-  String all;
-  for (int b = 0; b < 256; ++b)
-    if (b != '\r') all.push_back(static_cast<char>(b));
-  EXPECT_EQ(QString::fromUtf8(AnsiToUtf8Lines(all)), rtl::AnsiToUnicode(all));
+  for (const Row& r : rows) EXPECT_EQ(FoldLineBreaks(r.text), r.held) << r.name;
 }
 
 TEST(MemoText, QtTextBecomesUtf8WithLfBreaks) {
@@ -78,7 +72,7 @@ TEST(MemoText, TextBelowTheCombiningMarksIsComposedAlready) {
       {"long Czech text then a mark", "\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xCC\x81", false},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(BelowCombiningMarks(r.utf8, std::strlen(r.utf8)), r.below) << r.name;
+    EXPECT_EQ(rtl::BelowCombiningMarks(r.utf8), r.below) << r.name;
     if (r.below) {
       EXPECT_EQ(U(r.utf8).normalized(QString::NormalizationForm_C), U(r.utf8)) << r.name;
     }
@@ -95,12 +89,7 @@ TEST_F(VclTest, ALinesWidthIsNeverUnderestimated) {
     for (int n = 1 + random() % 30; n > 0; --n) line += U(pieces[random() % 11]);
     const std::string utf8 = line.toStdString();
     EXPECT_GE(widths.Widest(utf8), metrics.horizontalAdvance(line)) << utf8;
-    const String ansi = rtl::UnicodeToAnsi(line);
-    if (rtl::AnsiToUnicode(ansi) == line) {  // the code page holds it
-      EXPECT_GE(widths.WidestAnsi(ansi), metrics.horizontalAdvance(line)) << utf8;
-    }
   }
   EXPECT_EQ(widths.Widest("a\nWWWW\nb"), widths.Widest("WWWW")) << "the widest line counts";
-  EXPECT_EQ(widths.WidestAnsi("a\r\nWWWW\rb"), widths.WidestAnsi("WWWW"));
   EXPECT_EQ(widths.Widest(""), 0);
 }

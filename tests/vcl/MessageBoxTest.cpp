@@ -32,7 +32,7 @@ class CheckForm : public vcl::TForm {
  public:
   CheckForm() {
     SetClientSize(240, 80);
-    Button1 = new vcl::TButton(this, 16, 16, 120, 25, "Zkontrolovat"_a);
+    Button1 = new vcl::TButton(this, 16, 16, 120, 25, "Zkontrolovat");
   }
   vcl::TButton* Button1;
 };
@@ -55,7 +55,7 @@ struct SeenBox {
 TEST(RealErrorBox, IsModalWithTitleTextAndStopIcon) {
   CheckForm* form = nullptr;  // set back to null by the application object, so made first
   vcl::TApplication app;      // with the real presenter
-  app.SetTitle("Vokabo 3.0"_a);
+  app.SetTitle("Vokabo 3.0");
   app.CreateForm(form);
   int clicks = 0;
   form->Button1->OnClick = [&] { ++clicks; };

@@ -25,43 +25,43 @@ namespace {
 class AllControlsForm : public vcl::TForm {
  public:
   AllControlsForm() {
-    SetCaption("Ukázka ovládacích prvků"_a);
+    SetCaption("Ukázka ovládacích prvků");
     SetBorder(vcl::BorderStyle::Single, {.minimize = true, .maximize = false});
     SetClientSize(480, 372);
-    GroupBox1 = new vcl::TGroupBox(this, 8, 8, 464, 150, "Příliš žluťoučký kůň"_a);
-    Label1 = new vcl::TLabel(GroupBox1, 16, 24, "Tučný: úpěl ďábelské ódy"_a);
+    GroupBox1 = new vcl::TGroupBox(this, 8, 8, 464, 150, "Příliš žluťoučký kůň");
+    Label1 = new vcl::TLabel(GroupBox1, 16, 24, "Tučný: úpěl ďábelské ódy");
     Label1->SetBold(true);
-    Label2 = new vcl::TLabel(GroupBox1, 16, 48, "Červený: Špatně!"_a);
+    Label2 = new vcl::TLabel(GroupBox1, 16, 48, "Červený: Špatně!");
     Label2->SetFontColor(vcl::clRed);
     Label2->SetBold(true);
     Edit1 = new vcl::TEdit(GroupBox1, 16, 72, 200, 21);
-    Edit1->SetText("Řeřicha"_a);
+    Edit1->SetText("Řeřicha");
     Edit1->SetColor(vcl::clRed);
-    RadioButton1 = new vcl::TRadioButton(GroupBox1, 16, 104, 100, 17, "Jazyk 1"_a);
-    RadioButton2 = new vcl::TRadioButton(GroupBox1, 120, 104, 100, 17, "Jazyk 2"_a);
+    RadioButton1 = new vcl::TRadioButton(GroupBox1, 16, 104, 100, 17, "Jazyk 1");
+    RadioButton2 = new vcl::TRadioButton(GroupBox1, 120, 104, 100, 17, "Jazyk 2");
     RadioButton1->SetChecked(true);
     Memo1 = new vcl::TMemo(GroupBox1, 232, 24, 216, 110);
-    Memo1->SetText("První řádek\r\nDruhý řádek je dlouhý, a proto se zalomí\r\nŤ Ď Ň Ů"_a);
+    Memo1->SetText("První řádek\r\nDruhý řádek je dlouhý, a proto se zalomí\r\nŤ Ď Ň Ů");
     ListBox1 = new vcl::TListBox(this, 8, 168, 150, 100);
-    ListBox1->Assign({"pes"_a, "kočka"_a, "kůň"_a, "želva"_a, "čáp"_a});
+    ListBox1->Assign({"pes", "kočka", "kůň", "želva", "čáp"});
     ComboBox1 = new vcl::TComboBox(this, 168, 168, 150, 21);
-    ComboBox1->Assign({"angličtina"_a, "čeština"_a});
+    ComboBox1->Assign({"angličtina", "čeština"});
     ComboBox1->SetItemIndex(1);
-    Button1 = new vcl::TButton(this, 168, 200, 150, 33, "START"_a);
+    Button1 = new vcl::TButton(this, 168, 200, 150, 33, "START");
     Button1->SetBold(true);
     Button1->SetFontHeight(16);
-    Button2 = new vcl::TButton(this, 168, 240, 150, 25, "Zkontrolovat"_a);
+    Button2 = new vcl::TButton(this, 168, 240, 150, 25, "Zkontrolovat");
     Button2->SetFontColor(vcl::clRed);
     Image1 = new vcl::TImage(this, 336, 168, 64, 64);
     QPixmap picture(64, 64);
     picture.fill(QColor(0, 0, 255));
     Image1->SetPicture(picture);
     Shape1 = new vcl::TShape(this, 8, 280, 464, 1);
-    Label3 = new vcl::TLabel(this, 8, 290, "Obyčejný popisek v barvě textu okna"_a);
+    Label3 = new vcl::TLabel(this, 8, 290, "Obyčejný popisek v barvě textu okna");
     // Laid out as the trainer's dictionary choice: the controls at top 16 of the group.
-    GroupBox2 = new vcl::TGroupBox(this, 8, 314, 377, 49, "Používaný slovník"_a);
+    GroupBox2 = new vcl::TGroupBox(this, 8, 314, 377, 49, "Používaný slovník");
     ComboBox2 = new vcl::TComboBox(GroupBox2, 8, 16, 177, 21);
-    Button3 = new vcl::TButton(GroupBox2, 192, 16, 121, 25, "Nahrát slovník"_a);
+    Button3 = new vcl::TButton(GroupBox2, 192, 16, 121, 25, "Nahrát slovník");
   }
   vcl::TGroupBox* GroupBox1;
   vcl::TGroupBox* GroupBox2;
@@ -152,10 +152,10 @@ TEST_F(Drawn, EveryKindOfControlAsDrawn) {
   EXPECT_EQ(picture.At(form->Image1, {32, 32}), QColor(0, 0, 255));
   EXPECT_TRUE(QtWidget(form->Button1)->font().bold());
   EXPECT_EQ(QtWidget(form->Button1)->font().pixelSize(), 16);
-  EXPECT_EQ(form->GroupBox1->Caption(), "Příliš žluťoučký kůň"_a);
+  EXPECT_EQ(form->GroupBox1->Caption(), "Příliš žluťoučký kůň");
   EXPECT_GT(picture.DarkPixels(form->GroupBox1, {8, 0, 150, 14}), 20) << "the group box caption is drawn";
   EXPECT_TRUE(form->RadioButton1->Checked());
-  EXPECT_EQ(form->ComboBox1->SelectedText(), "čeština"_a);
+  EXPECT_EQ(form->ComboBox1->SelectedText(), "čeština");
 }
 
 TEST_F(Drawn, AGroupBoxFrameRunsAboveControlsAtTopSixteen) {

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <cstring>
 
-#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -22,7 +21,7 @@ class ButtonForm : public vcl::TForm {
  public:
   ButtonForm() {
     SetClientSize(300, 120);
-    Button1 = new vcl::TButton(this, 16, 16, 120, 25, "Zkontrolovat"_a);
+    Button1 = new vcl::TButton(this, 16, 16, 120, 25, "Zkontrolovat");
   }
   vcl::TButton* Button1;
 };
@@ -109,7 +108,7 @@ TEST_F(ButtonTest, ACaptionShowsAnAmpersandAsItIs) {
       {"an ampersand at the end", "Ř&"},
   };
   for (const Row& r : rows) {
-    const String caption = rtl::Utf8ToAnsi(r.caption, std::strlen(r.caption));
+    const String caption = r.caption;
     form_->Button1->SetCaption(caption);
     EXPECT_EQ(form_->Button1->Caption(), caption) << r.name;
     EXPECT_TRUE(QKeySequence::mnemonic(QtWidget<QPushButton>(form_->Button1)->text()).isEmpty()) << r.name << ": no Alt shortcut";
@@ -118,8 +117,8 @@ TEST_F(ButtonTest, ACaptionShowsAnAmpersandAsItIs) {
 
 TEST_F(VclTest, ADisabledRedButtonIsGreyedLikeAnyDisabledButton) {
   vcl::TForm form;
-  vcl::TButton* reset = new vcl::TButton(&form, 8, 8, 100, 25, "Reset"_a);
-  vcl::TButton* plain = new vcl::TButton(&form, 120, 8, 100, 25, "Vyčistit"_a);
+  vcl::TButton* reset = new vcl::TButton(&form, 8, 8, 100, 25, "Reset");
+  vcl::TButton* plain = new vcl::TButton(&form, 120, 8, 100, 25, "Vyčistit");
   reset->SetFontColor(vcl::clRed);
   ASSERT_TRUE(ShowAndWait(&form));
   EXPECT_GT(RedPixels(reset), 20) << "enabled, its text is red";
@@ -158,7 +157,7 @@ bool WaitForQuiet(const PaintCounter& counter) {
 
 TEST_F(VclTest, ALabelRepaintsOnlyWhenItsLookChanges) {
   vcl::TForm form;
-  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "Správně: 12"_a);
+  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "Správně: 12");
   PaintCounter counter;
   QtWidget(label)->installEventFilter(&counter);
   ASSERT_TRUE(ShowAndWait(&form));
@@ -169,9 +168,9 @@ TEST_F(VclTest, ALabelRepaintsOnlyWhenItsLookChanges) {
     std::function<void()> change;
     bool repaints;
   } rows[] = {
-      {"the same caption again", [&] { label->SetCaption("Správně: 12"_a); }, false},
+      {"the same caption again", [&] { label->SetCaption("Správně: 12"); }, false},
       {"the same colour again", [&] { label->SetFontColor(vcl::clWindowText); }, false},
-      {"a new caption", [&] { label->SetCaption("Správně: 13"_a); }, true},
+      {"a new caption", [&] { label->SetCaption("Správně: 13"); }, true},
       {"a new colour", [&] { label->SetFontColor(vcl::clGreen); }, true},
       {"the new colour again", [&] { label->SetFontColor(vcl::clGreen); }, false},
   };
@@ -190,10 +189,10 @@ TEST_F(VclTest, ALabelRepaintsOnlyWhenItsLookChanges) {
 
 TEST_F(VclTest, ALabelSizesItselfToItsCaption) {
   vcl::TForm form;
-  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "0"_a);
+  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "0");
   const QLabel* shown = QtWidget<QLabel>(label);
   const int narrow = label->Width();
-  label->SetCaption("Celkem zodpovězeno: 1234567"_a);
+  label->SetCaption("Celkem zodpovězeno: 1234567");
   EXPECT_GT(label->Width(), narrow);
   EXPECT_GE(label->Width(), shown->fontMetrics().horizontalAdvance(shown->text()));
   const int plain = label->Width();
@@ -207,11 +206,11 @@ TEST_F(VclTest, ALabelSizesItselfToItsCaption) {
 
 TEST_F(VclTest, ALabelKeepsItsCaptionBytes) {
   vcl::TForm form;
-  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, ""_a);
-  const String bytes("Ko\x9Aile \x8A\x8D\x8E \x81\x83\x88\x90\x98 \xA0 & <b>");
-  label->SetCaption(bytes);
-  EXPECT_EQ(label->Caption(), bytes);
-  EXPECT_EQ(QtWidget<QLabel>(label)->text(), rtl::AnsiToUnicode(bytes)) << "shown as plain text, the ampersand too";
+  vcl::TLabel* label = new vcl::TLabel(&form, 8, 8, "");
+  const String text = "Košile ŠŤŽ \u0081\u0083\u0088\u0090\u0098 \u00A0 дом & <b>";
+  label->SetCaption(text);
+  EXPECT_EQ(label->Caption(), text);
+  EXPECT_EQ(QtWidget<QLabel>(label)->text(), QString::fromUtf8(text)) << "shown as plain text, the ampersand too";
   label->SetFontColor(vcl::clRed);
   EXPECT_EQ(label->FontColor(), vcl::clRed);
   EXPECT_EQ(QtWidget(label)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -219,12 +218,12 @@ TEST_F(VclTest, ALabelKeepsItsCaptionBytes) {
 
 TEST_F(VclTest, ALabelWithAFocusControlShowsAnAmpersandAsItIs) {
   vcl::TForm form;
-  vcl::TLabel* alone = new vcl::TLabel(&form, 8, 8, "Slovo &překlady:"_a);
-  vcl::TLabel* label = new vcl::TLabel(&form, 8, 30, "Slovo &překlad:"_a);
+  vcl::TLabel* alone = new vcl::TLabel(&form, 8, 8, "Slovo &překlady:");
+  vcl::TLabel* label = new vcl::TLabel(&form, 8, 30, "Slovo &překlad:");
   vcl::TEdit* edit = new vcl::TEdit(&form, 8, 50, 150, 21);
   vcl::TEdit* other = new vcl::TEdit(&form, 8, 80, 150, 21);
   label->SetFocusControl(edit);
-  label->SetCaption("Slovo &překlady:"_a);
+  label->SetCaption("Slovo &překlady:");
   EXPECT_EQ(QtWidget(edit)->accessibleName(), U("Slovo &překlady:"));
   EXPECT_EQ(label->Width(), alone->Width()) << "the \"&\" takes its place as with any label";
 
@@ -241,10 +240,10 @@ TEST_F(VclTest, ALabelWithAFocusControlShowsAnAmpersandAsItIs) {
 
 TEST_F(VclTest, RadioButtonsWithOneParentFormOneGroup) {
   vcl::TForm form;
-  vcl::TGroupBox* group = new vcl::TGroupBox(&form, 8, 8, 200, 100, "Směr"_a);
-  vcl::TRadioButton* first = new vcl::TRadioButton(group, 8, 16, 180, 17, "angličtina - čeština"_a);
-  vcl::TRadioButton* second = new vcl::TRadioButton(group, 8, 40, 180, 17, "čeština - angličtina"_a);
-  vcl::TRadioButton* alone = new vcl::TRadioButton(&form, 8, 120, 180, 17, "Náhodně"_a);
+  vcl::TGroupBox* group = new vcl::TGroupBox(&form, 8, 8, 200, 100, "Směr");
+  vcl::TRadioButton* first = new vcl::TRadioButton(group, 8, 16, 180, 17, "angličtina - čeština");
+  vcl::TRadioButton* second = new vcl::TRadioButton(group, 8, 40, 180, 17, "čeština - angličtina");
+  vcl::TRadioButton* alone = new vcl::TRadioButton(&form, 8, 120, 180, 17, "Náhodně");
   ASSERT_TRUE(ShowAndWait(&form));
 
   first->SetChecked(true);
@@ -255,19 +254,19 @@ TEST_F(VclTest, RadioButtonsWithOneParentFormOneGroup) {
   EXPECT_TRUE(second->Checked());
   EXPECT_FALSE(first->Checked());
   EXPECT_TRUE(alone->Checked());
-  EXPECT_EQ(first->Caption(), "angličtina - čeština"_a);
+  EXPECT_EQ(first->Caption(), "angličtina - čeština");
 }
 
 // ---- forms ----
 
 TEST_F(VclTest, AFormWithASingleBorderHasAFixedSize) {
   vcl::TForm form;
-  form.SetCaption("Učení slovíček"_a);
+  form.SetCaption("Učení slovíček");
   form.SetBorder(vcl::BorderStyle::Single, {.minimize = true, .maximize = false});
   form.SetClientSize(420, 300);
   form.SetPosition(100, 80);
   const QWidget* window = QtWidget(&form);
-  EXPECT_EQ(form.Caption(), "Učení slovíček"_a);
+  EXPECT_EQ(form.Caption(), "Učení slovíček");
   EXPECT_EQ(window->windowTitle(), U("Učení slovíček"));
   EXPECT_EQ(window->size(), QSize(420, 300));
   EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";

@@ -10,7 +10,6 @@
 #include <QTest>
 #include <cstring>
 
-#include "platform/rtl/CodePage.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListControls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -19,8 +18,6 @@
 using namespace vcltest;
 
 namespace {
-
-String A(const char* utf8) { return rtl::Utf8ToAnsi(utf8, std::strlen(utf8)); }
 
 class FieldsTest : public VclTest {
  protected:
@@ -39,48 +36,32 @@ class FieldsTest : public VclTest {
 
 }  // namespace
 
-TEST_F(FieldsTest, TypedCzechReadsBackAsWindows1250Bytes) {
-  struct Row {
-    const char* name;
-    const char* typed;
-    String bytes;
-  } rows[] = {
-      {"letters outside Latin-1", "kůň ťuká", String("k\xF9\xF2 \x9Duk\xE1")},
-      {"capitals", "ŠŤŽŘČĚŮ", String("\x8A\x8D\x8E\xD8\xC8\xCC\xD9")},
-      {"the whole pangram", "Příliš žluťoučký kůň úpěl ďábelské ódy", A("Příliš žluťoučký kůň úpěl ďábelské ódy")},
-      {"quotes and the euro", "„1 €“", String("\x84" "1 \x80\x93")},
+TEST_F(FieldsTest, TypedTextOfEveryScriptReadsBackAsItsUtf8) {
+  const char* rows[] = {
+      "kůň ťuká", "ŠŤŽŘČĚŮ", "Příliš žluťoučký kůň úpěl ďábelské ódy", "„1 €“",
+      "año niño", "être où cœur", "città più", "дом хліб", "θάλασσα", "úsměv 😀 ahoj",
   };
-  for (const Row& r : rows) {
+  for (const char* typed : rows) {
     edit_->Clear();
-    TypeText(edit_, U(r.typed));
-    EXPECT_EQ(edit_->Text(), r.bytes) << r.name;
-    EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), QString()) << r.name;
+    TypeText(edit_, U(typed));
+    EXPECT_EQ(edit_->Text(), typed);
+    EXPECT_EQ(edit_->UnicodeText(), U(typed));
   }
   // QTest's own typing, which knows ASCII keys only, ends up in the same field.
   QTest::keyClicks(QtWidget(edit_), "!?");
-  EXPECT_EQ(edit_->Text(), String("\x84" "1 \x80\x93!?"));
-}
-
-TEST_F(FieldsTest, ACharacterOutsideTheCodePageReadsAsAQuestionMark) {
-  TypeText(edit_, U("pes Жук"));
-  EXPECT_EQ(edit_->Text(), "pes ???");
-  EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), U("Ж"));
-
-  QtWidget<QLineEdit>(edit_)->setText(U("úsměv 😀 ahoj"));  // pasted: a character beyond 16 bits
-  EXPECT_EQ(edit_->Text(), A("úsměv ? ahoj"));
-  EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), U("😀"));
+  EXPECT_EQ(edit_->Text(), "úsměv 😀 ahoj!?");
 }
 
 TEST_F(FieldsTest, APastedDecomposedLetterReadsAsTheLetter) {
-  // "kočka" with the háček as a combining mark, as some files and pages hold it.
-  const QString decomposed = QString::fromUtf8("koc\xCC\x8Cka");
+  // "kočka" and "año" with their marks as combining characters, as some files and pages
+  // hold them.
+  const QString decomposed = QString::fromUtf8("koc\xCC\x8Cka an\xCC\x83o");
   QtWidget<QLineEdit>(edit_)->setText(decomposed);
-  EXPECT_EQ(edit_->Text(), "ko\xE8ka");
-  EXPECT_EQ(rtl::FirstUnencodableChar(edit_->UnicodeText()), QString());
+  EXPECT_EQ(edit_->Text(), "kočka año");
   QGuiApplication::clipboard()->setText(decomposed + "\n");
   memo_->SetFocus();
   QTest::keyClick(QtWidget(memo_), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(memo_->Text(), "ko\xE8ka\r\n");
+  EXPECT_EQ(memo_->Text(), "kočka año\r\n");
 }
 
 TEST_F(FieldsTest, TextStaysReadableOnTheBackgroundItIsGiven) {
@@ -96,22 +77,21 @@ TEST_F(FieldsTest, TextStaysReadableOnTheBackgroundItIsGiven) {
   EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
 }
 
-TEST_F(FieldsTest, SetTextShowsTheBytesAsTheirCharacters) {
-  edit_->SetText(String("\x8A\x9A \x80 \xA0"));
-  EXPECT_EQ(edit_->UnicodeText(), U("Šš € \u00A0"));
-  EXPECT_EQ(QtWidget<QLineEdit>(edit_)->text(), edit_->UnicodeText());
-  EXPECT_EQ(edit_->Text(), String("\x8A\x9A \x80 \xA0"));
+TEST_F(FieldsTest, SetTextShowsTheTextAsItIs) {
+  edit_->SetText("Šš € \u00A0 дом");
+  EXPECT_EQ(QtWidget<QLineEdit>(edit_)->text(), U("Šš € \u00A0 дом"));
+  EXPECT_EQ(edit_->Text(), "Šš € \u00A0 дом");
 }
 
 TEST_F(FieldsTest, AnEditHoldsTextOfAnyLength) {
-  const String word = String(40000, 'x') + "ž"_a;
+  const String word = String(40000, 'x') + "ž";
   edit_->SetText(word);
   ASSERT_EQ(edit_->Text().size(), word.size());
   EXPECT_EQ(edit_->Text(), word);
   QtWidget<QLineEdit>(edit_)->end(false);
   TypeText(edit_, U("ý"));
-  ASSERT_EQ(edit_->Text().size(), word.size() + 1);
-  EXPECT_EQ(edit_->Text(), word + "ý"_a);
+  ASSERT_EQ(edit_->Text().size(), word.size() + String("ý").size());
+  EXPECT_EQ(edit_->Text(), word + "ý");
 }
 
 TEST_F(FieldsTest, MemoTextRoundTrip) {
@@ -120,11 +100,13 @@ TEST_F(FieldsTest, MemoTextRoundTrip) {
     String set;
     String read;
   } rows[] = {
-      {"CR LF breaks lines", A("pes\r\nkočka\r\nkůň"), A("pes\r\nkočka\r\nkůň")},
-      {"LF alone breaks lines too", A("pes\nkočka"), A("pes\r\nkočka")},
-      {"a no-break space is kept", String("dobr\xE9\xA0r\xE1no"), String("dobr\xE9\xA0r\xE1no")},
+      {"CR LF breaks lines", "pes\r\nkočka\r\nkůň", "pes\r\nkočka\r\nkůň"},
+      {"LF alone breaks lines too", "pes\nдом", "pes\r\nдом"},
+      {"a lone CR breaks lines too", "pes\rdom", "pes\r\ndom"},
+      {"a no-break space is kept", "dobré\u00A0ráno", "dobré\u00A0ráno"},
       {"empty lines are kept", "a\r\n\r\n\r\nb", "a\r\n\r\n\r\nb"},
       {"a final line break is kept", "a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a decomposed letter reads composed", "koc\u030Cka", "kočka"},
       {"empty", "", ""},
       {"a long line that wraps is still one line", String(300, 'w') + " " + String(300, 'x'),
        String(300, 'w') + " " + String(300, 'x')},
@@ -146,12 +128,8 @@ TEST_F(FieldsTest, TypedMemoLinesReadWithCrLf) {
   TypeText(memo_, U("druhý"));
   QTest::keyClick(QtWidget(memo_), Qt::Key_Return, Qt::ShiftModifier);  // a line break within the paragraph
   TypeText(memo_, U("třetí\u00A0řádek"));
-  EXPECT_EQ(memo_->Text(), String("prvn\xED\r\ndruh\xFD\r\nt\xF8" "et\xED\xA0\xF8\xE1" "dek"));
-  EXPECT_EQ(memo_->UnicodeText(), U("první\ndruhý\ntřetí\u00A0řádek"));
-
   TypeText(memo_, U(" Ж"));
-  EXPECT_EQ(rtl::FirstUnencodableChar(memo_->UnicodeText()), U("Ж"));
-  EXPECT_EQ(memo_->Text().substr(memo_->Text().size() - 2), " ?");
+  EXPECT_EQ(memo_->Text(), "první\r\ndruhý\r\ntřetí\u00A0řádek Ж");
 }
 
 // ---- accessible names ----
@@ -169,7 +147,7 @@ QString ScreenReaderName(vcl::TControl* control) {
 
 TEST_F(VclTest, AFieldInAGroupBoxIsNamedAfterTheGroup) {
   vcl::TForm form;
-  vcl::TGroupBox* group = new vcl::TGroupBox(&form, 8, 8, 300, 280, "Jazyk 1"_a);
+  vcl::TGroupBox* group = new vcl::TGroupBox(&form, 8, 8, 300, 280, "Jazyk 1");
   std::vector<std::pair<const char*, vcl::TControl*>> fields = {
       {"edit", new vcl::TEdit(group, 8, 20, 200, 21)},
       {"memo", new vcl::TMemo(group, 8, 50, 200, 60)},
@@ -181,9 +159,9 @@ TEST_F(VclTest, AFieldInAGroupBoxIsNamedAfterTheGroup) {
     String caption;
     const char* expected;
   } steps[] = {
-      {"the caption it was built with", "Jazyk 1"_a, "Jazyk 1"},
-      {"a new caption", "Čeština"_a, "Čeština"},
-      {"an ampersand stays one ampersand", "Slovo & překlad"_a, "Slovo & překlad"},
+      {"the caption it was built with", "Jazyk 1", "Jazyk 1"},
+      {"a new caption", "Čeština", "Čeština"},
+      {"an ampersand stays one ampersand", "Slovo & překlad", "Slovo & překlad"},
   };
   for (const Step& s : steps) {
     if (group->Caption() != s.caption) group->SetCaption(s.caption);
@@ -200,28 +178,28 @@ TEST_F(VclTest, AFieldInAGroupBoxIsNamedAfterTheGroup) {
 
 TEST_F(VclTest, AGroupBoxIsReadByItsOwnCaption) {
   vcl::TForm form;
-  auto* outer = new vcl::TGroupBox(&form, 0, 0, 300, 200, "Obsah slovníku"_a);
+  auto* outer = new vcl::TGroupBox(&form, 0, 0, 300, 200, "Obsah slovníku");
   auto* inner = new vcl::TGroupBox(outer, 8, 16, 150, 150, "Jazyk 1");
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(QtWidget(inner));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->text(QAccessible::Name), U("Jazyk 1"));
-  inner->SetCaption("Angličtina"_a);
+  inner->SetCaption("Angličtina");
   EXPECT_EQ(a->text(QAccessible::Name), U("Angličtina"));
 }
 
 TEST_F(VclTest, ALabelNamesItsFocusControl) {
   vcl::TForm form;
-  vcl::TGroupBox* group = new vcl::TGroupBox(&form, 8, 8, 300, 100, "Nový slovník"_a);
-  vcl::TLabel* label = new vcl::TLabel(group, 8, 20, "Název slovníku:"_a);
+  vcl::TGroupBox* group = new vcl::TGroupBox(&form, 8, 8, 300, 100, "Nový slovník");
+  vcl::TLabel* label = new vcl::TLabel(group, 8, 20, "Název slovníku:");
   vcl::TEdit* edit = new vcl::TEdit(group, 8, 40, 200, 21);
   vcl::TEdit* other = new vcl::TEdit(group, 8, 70, 200, 21);
   label->SetFocusControl(edit);
   EXPECT_EQ(AccessibleName(edit), U("Název slovníku:"));
 
-  label->SetCaption("Jméno souboru:"_a);
+  label->SetCaption("Jméno souboru:");
   EXPECT_EQ(AccessibleName(edit), U("Jméno souboru:")) << "follows the label's caption";
 
-  group->SetCaption("Úprava slovníku"_a);
+  group->SetCaption("Úprava slovníku");
   EXPECT_EQ(AccessibleName(edit), U("Jméno souboru:")) << "the label's name wins over the group's";
   EXPECT_EQ(AccessibleName(other), U("Úprava slovníku")) << "a field without a label keeps the group's";
 }

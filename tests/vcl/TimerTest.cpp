@@ -81,7 +81,7 @@ TEST_F(VclTest, AFailingTickShowsOneBoxAtATime) {
   int handlerRuns = 0;
   timer.OnTimer = [&] {
     ++handlerRuns;
-    throw rtl::Exception("Chyba při obnově statistiky"_a);
+    throw rtl::Exception("Chyba při obnově statistiky");
   };
   // While a box is open the loop goes on, as under a real modal box, for twenty
   // intervals of the timer.

@@ -14,7 +14,7 @@ namespace vcltest {
 
 void VclTest::SetUp() {
   app_ = std::make_unique<vcl::TApplication>();
-  app_->SetTitle("Vokabo 3.0"_a);
+  app_->SetTitle("Vokabo 3.0");
   presenter_ = &testsupport::RecordBoxes(*app_, boxes_);
 }
 

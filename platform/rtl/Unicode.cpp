@@ -1,0 +1,117 @@
+#include "platform/rtl/Unicode.h"
+
+#include <QString>
+
+#include "platform/rtl/QtText.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace rtl {
+namespace {
+
+// The length of the well-formed sequence at s, 0 when none starts there.
+inline int sequenceAt(const unsigned char* s, const unsigned char* end) {
+  const unsigned b = s[0];
+  const std::ptrdiff_t left = end - s;
+  auto cont = [&](int i) { return (s[i] & 0xC0) == 0x80; };
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) return left >= 2 && cont(1) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (left < 3 || !cont(1) || !cont(2)) return 0;
+    if (b == 0xE0 && s[1] < 0xA0) return 0;  // overlong
+    if (b == 0xED && s[1] >= 0xA0) return 0;  // a surrogate
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    if (left < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
+    if (b == 0xF0 && s[1] < 0x90) return 0;  // overlong
+    if (b == 0xF4 && s[1] >= 0x90) return 0;  // beyond U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+inline const unsigned char* skipAscii(const unsigned char* s, const unsigned char* end) {
+#if defined(__SSE2__)
+  for (; end - s >= 16; s += 16)
+    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)))) break;
+#endif
+  while (s < end && *s < 0x80) ++s;
+  return s;
+}
+
+}  // namespace
+
+bool IsAscii(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  return skipAscii(s, s + bytes.size()) == s + bytes.size();
+}
+
+bool IsWellFormedUtf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = s + bytes.size();
+  while ((s = skipAscii(s, end)) < end) {
+    const int n = sequenceAt(s, end);
+    if (n == 0) return false;
+    s += n;
+  }
+  return true;
+}
+
+String WellFormedUtf8(std::string_view bytes) {
+  String out;
+  out.reserve(bytes.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = s + bytes.size();
+  while (s < end) {
+    const auto* ascii = skipAscii(s, end);
+    out.append(reinterpret_cast<const char*>(s), static_cast<std::size_t>(ascii - s));
+    s = ascii;
+    if (s == end) break;
+    if (const int n = sequenceAt(s, end)) {
+      out.append(reinterpret_cast<const char*>(s), static_cast<std::size_t>(n));
+      s += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++s;
+    }
+  }
+  return out;
+}
+
+bool BelowCombiningMarks(std::string_view utf8) {
+  // Characters from U+0300 on take lead bytes from 0xCC on.
+  const char* p = utf8.data();
+  std::size_t i = 0, n = utf8.size();
+#if defined(__SSE2__)
+  const __m128i beforeCC = _mm_set1_epi8(-53);  // 0xCB; 0xCC to 0xFF are -52 to -1
+  const __m128i zero = _mm_setzero_si128();
+  for (; n - i >= 16; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, beforeCC), _mm_cmplt_epi8(v, zero)))) return false;
+  }
+#endif
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0xCC) return false;
+  return true;
+}
+
+String Composed(std::string_view utf8) {
+  if (BelowCombiningMarks(utf8)) return String(utf8);
+  return ToQString(utf8).normalized(QString::NormalizationForm_C).toStdString();
+}
+
+QString ToQString(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+String FromQString(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  if (BelowCombiningMarks({utf8.constData(), static_cast<std::size_t>(utf8.size())}))
+    return String(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  return text.normalized(QString::NormalizationForm_C).toStdString();
+}
+
+}  // namespace rtl
