@@ -1,7 +1,8 @@
 // Fuzz target for the line reader and for reading the catalogue and a dictionary from
-// arbitrary bytes. Besides finding crashes, leaks and hangs (the sanitizers and the
-// fuzzer's own checks), it checks that what was read survives a write and a second
-// read unchanged, and that no line holds a byte that the reading rules take away.
+// arbitrary bytes, as Windows-1250 and as marked UTF-8. Besides finding crashes, leaks
+// and hangs (the sanitizers and the fuzzer's own checks), it checks that what was read
+// is well-formed UTF-8, survives a write and a second read unchanged and is written the
+// same way twice, and that no line holds a byte that the reading rules take away.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/rtl/LineReader.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/rtl/LineWriter.h"
 #include "store/Store.h"
 
@@ -28,6 +30,28 @@ void writeBytes(const char* path, const std::string& bytes) {
 [[noreturn]] void failed(const char* what) {
   std::fprintf(stderr, "property broken: %s\n", what);
   std::abort();
+}
+
+std::string readBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void checkDictionary(const std::string& bytes) {
+  writeBytes("slovnik/d.slv", bytes);
+  const store::Dictionary d = store::ReadDictionary("d");
+  for (const String* text : {&d.Language1, &d.Language2})
+    if (!rtl::IsWellFormedUtf8(*text)) failed("a language name is not well-formed UTF-8");
+  for (const auto* words : {&d.Words1, &d.Words2})
+    for (const String& w : *words) {
+      if (w == "---") failed("a word is the separator");
+      if (!rtl::IsWellFormedUtf8(w)) failed("a word is not well-formed UTF-8");
+    }
+  store::WriteDictionary("d", d);
+  const std::string written = readBytes("slovnik/d.slv");
+  if (store::ReadDictionary("d") != d) failed("the dictionary changed in a write and a read");
+  store::WriteDictionary("d", store::ReadDictionary("d"));
+  if (readBytes("slovnik/d.slv") != written) failed("a written dictionary read and written again changed");
 }
 
 void removeWorkFolder() {
@@ -53,9 +77,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  const std::vector<String> lines = rtl::SplitLines(bytes);
-  for (const String& line : lines)
+  const std::vector<String> lines = rtl::SplitLines(rtl::DecodeFileText(bytes, rtl::Encodings::Windows1250));
+  for (const String& line : lines) {
     if (line.find_first_of(std::string("\r\n\x1a", 3)) != String::npos) failed("a line holds CR, LF or 0x1A");
+    if (!rtl::IsWellFormedUtf8(line)) failed("a line is not well-formed UTF-8");
+  }
 
   // The catalogue reads as the same lines, and writing them gives them back.
   writeBytes(store::kCatalogueFile, bytes);
@@ -68,13 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (store::ReadCatalogue() != names) failed("the catalogue changed in a write and a read");
 
-  // A dictionary survives a write and a second read.
-  writeBytes("slovnik/d.slv", bytes);
-  const store::Dictionary d = store::ReadDictionary("d");
-  for (const auto* words : {&d.Words1, &d.Words2})
-    for (const String& w : *words)
-      if (w == "---") failed("a word is the separator");
-  store::WriteDictionary("d", d);
-  if (store::ReadDictionary("d") != d) failed("the dictionary changed in a write and a read");
+  // A dictionary, in Windows-1250 and in UTF-8 after the byte order mark, survives a
+  // write and a second read.
+  checkDictionary(bytes);
+  checkDictionary("\xEF\xBB\xBF" + bytes);
   return 0;
 }
