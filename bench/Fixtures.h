@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -55,17 +56,26 @@ class WorkingFolder {
   std::filesystem::path old_;
 };
 
-// 500,000 pairs of made-up words of 3 to 14 letters, the same on every run.
+// Whether the benchmarks measure the UTF-8 dictionary: VOKABO_BENCH_ENCODING=utf8.
+inline bool Utf8Dictionary() {
+  const char* e = std::getenv("VOKABO_BENCH_ENCODING");
+  return e && std::string(e) == "utf8";
+}
+
+// 500,000 pairs of made-up words of 3 to 14 letters, the same on every run: Latin and
+// Czech (a Windows-1250 file of 10.5 MB), or with VOKABO_BENCH_ENCODING=utf8 the second
+// list in Cyrillic (a UTF-8 file of 15.8 MB).
 inline store::Dictionary MakeDictionary() {
   WordMaker maker(kDictionarySeed);
+  const bool cyrillic = Utf8Dictionary();
   store::Dictionary d;
   d.Language1 = "Anglicky";
-  d.Language2 = "Česky";
+  d.Language2 = cyrillic ? "Rusky" : "Česky";
   d.Words1.reserve(kDictionaryPairs);
   d.Words2.reserve(kDictionaryPairs);
   for (int i = 0; i < kDictionaryPairs; ++i) {
     d.Words1.push_back(maker.Word(3, 14));
-    d.Words2.push_back(maker.Word(3, 14));
+    d.Words2.push_back(maker.Word(3, 14, cyrillic));
   }
   return d;
 }

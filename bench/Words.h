@@ -13,14 +13,16 @@ class WordMaker {
  public:
   explicit WordMaker(std::uint64_t seed) : state_(seed) {}
 
-  // A lower-case word of minLength to maxLength letters.
-  String Word(int minLength, int maxLength) {
-    static const String letters =
-        "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz" + "áčďéěíňóřšťúůýž";
+  // A lower-case word of minLength to maxLength letters: Latin with Czech accents, or
+  // Cyrillic (which only a UTF-8 file holds), drawn alike.
+  String Word(int minLength, int maxLength, bool cyrillic = false) {
+    static const std::vector<String> latin = letters("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzáčďéěíňóřšťúůýž");
+    static const std::vector<String> russian = letters("абвгдежзийклмнопрстуфхцчшщабвгдежзийклмнопрстуфхцчшщъыьэюяёжзий");
+    const std::vector<String>& from = cyrillic ? russian : latin;
     const int length = minLength + static_cast<int>(Below(static_cast<std::uint64_t>(maxLength - minLength + 1)));
     String w;
-    w.reserve(static_cast<size_t>(length));
-    for (int i = 0; i < length; ++i) w += letters[Below(letters.size())];
+    w.reserve(static_cast<size_t>(length) * 2);
+    for (int i = 0; i < length; ++i) w += from[Below(from.size())];
     return w;
   }
 
@@ -39,6 +41,18 @@ class WordMaker {
   }
 
  private:
+  // The letters of a UTF-8 text, one string each.
+  static std::vector<String> letters(const char* utf8) {
+    std::vector<String> out;
+    for (const char* p = utf8; *p;) {
+      const char* next = p + 1;
+      while ((static_cast<unsigned char>(*next) & 0xC0) == 0x80) ++next;
+      out.emplace_back(p, next);
+      p = next;
+    }
+    return out;
+  }
+
   // splitmix64: small, fast and the same on every compiler and library.
   std::uint64_t Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);

@@ -21,7 +21,7 @@
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
@@ -59,7 +59,7 @@ void settleFields() {
   QCoreApplication::processEvents();
 }
 
-std::string utf8(const String& text) { return rtl::AnsiToUnicode(text).toStdString(); }
+std::string utf8(const String& text) { return text; }
 
 void timeFloor(bench::Timing& floor, size_t lineFeeds) {
   bench::Stopwatch clock;
@@ -124,7 +124,7 @@ int run(int reps) {
   }
 
   // One information box per save is what a user sees; anything else is reported.
-  const QString savedText = rtl::AnsiToUnicode("Slovník úspěšně upraven!");
+  const QString savedText = QString::fromUtf8("Slovník úspěšně upraven!");
   std::vector<testsupport::Box> unexpected;
   int savedBoxes = 0;
   for (const testsupport::Box& b : boxes) {

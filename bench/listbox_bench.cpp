@@ -17,7 +17,7 @@
 
 #include "bench/Harness.h"
 #include "bench/Words.h"
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListControls.h"
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   qwords.reserve(kFillEntries);
   for (int i = 0; i < kFillEntries; ++i) {
     words.push_back(maker.Word(3, 14));
-    qwords.push_back(rtl::AnsiToUnicode(words.back()));
+    qwords.push_back(QString::fromStdString(words.back()));
   }
 
   std::printf("List box benchmark (platform %s, %d repetitions, best and median shown)\n",

@@ -39,7 +39,7 @@
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "editor/WordFields.h"
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Memo.h"
@@ -75,7 +75,7 @@ class PlainField : public Field {
     doc->setDefaultFont(edit_->font());
     doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     doc->setUndoRedoEnabled(false);
-    QTextCursor(doc).insertText(rtl::AnsiToUnicodeFoldingCRLF(text));
+    QTextCursor(doc).insertText(QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     doc->setUndoRedoEnabled(true);
     QTextDocument* previous = edit_->document();
     const bool ours = previous->parent() == edit_;
@@ -91,7 +91,7 @@ class PlainField : public Field {
   String Text() override {
     QString t = UnicodeText();
     t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return rtl::UnicodeToAnsi(t);
+    return t.toStdString();
   }
 
  private:

@@ -20,7 +20,7 @@
 
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
-#include "platform/rtl/CodePage.h"
+#include "platform/rtl/QtText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
@@ -74,7 +74,7 @@ int run(int reps, int checks) {
   std::printf("  dictionary \"%s\": %s words, %s bytes, %s LF bytes; catalogue names it; selected: \"%s\"\n\n",
               kDictionaryName, bench::Grouped(2ull * bench::kDictionaryPairs).c_str(),
               bench::Grouped(bytes.size()).c_str(), bench::Grouped(lineFeeds).c_str(),
-              rtl::AnsiToUnicode(f1->ComboBox1->SelectedText()).toStdString().c_str());
+              f1->ComboBox1->SelectedText().c_str());
 
   // (a) Loading, alternating with the floor. "Vyčistit" empties the window before each
   // load after the first, outside the clock.

@@ -110,27 +110,46 @@ inline unsigned char byteOf(long c) {
 void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = s + bytes.size();
+  // Every byte from 0x80 on takes one or two bytes more; counted 16 at a time.
   std::size_t high = 0;
-  for (const auto* p = s; p < end;) {
-    p += asciiRun(p, end);
-    if (p < end) ++high, ++p;
-  }
-  // Every byte from 0x80 on takes two or three bytes; room for three and a last copy of four.
+  const unsigned char* p = s;
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16)
+    high += static_cast<std::size_t>(
+        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))))));
+#endif
+  for (; p < end; ++p) high += *p >= 0x80;
+  // Room for three bytes each, and for the last copy of four.
   const std::size_t start = out.size();
-  out.resize(start + bytes.size() + 2 * high + 1);
+  out.resize(start + bytes.size() + 2 * high + 3);
   char* d = out.data() + start;
   const auto& utf8 = tables().utf8;
-  while (s < end) {
-    const std::size_t run = asciiRun(s, end);
-    std::memcpy(d, s, run);
-    d += run;
-    s += run;
-    // Czech text mixes the two kinds byte by byte: take the high ones without a branch.
-    while (s < end && *s >= 0x80) {
-      const Utf8Char& c = utf8[*s++ - 0x80];
-      std::memcpy(d, c.bytes, 3);
+  // Each byte's form copied whole, the end moved on by its size: Czech text mixes ASCII
+  // and letters byte by byte, where a branch on the kind of byte mispredicts.
+  const auto one = [&](unsigned char b) {
+    if (b < 0x80) {
+      *d++ = static_cast<char>(b);
+    } else {
+      const Utf8Char& c = utf8[b - 0x80];
+      std::memcpy(d, c.bytes, 4);
       d += c.size;
     }
+  };
+  while (s < end) {
+#if defined(__SSE2__)
+    if (end - s >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      if (_mm_movemask_epi8(block) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
+        d += 16;
+        s += 16;
+        continue;
+      }
+      for (const unsigned char* blockEnd = s + 16; s < blockEnd; ++s) one(*s);
+      continue;
+    }
+#endif
+    one(*s++);
   }
   out.resize(static_cast<std::size_t>(d - out.data()));
 }
@@ -149,11 +168,18 @@ bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) {
     out.append(reinterpret_cast<const char*>(s), run);
     s += run;
     if (s == end) break;
-    int n = 1;
-    const unsigned char byte = byteOf(decodeOne(s, end, n));
+    unsigned char byte;
+    if ((s[0] & 0xE0) == 0xC0 && end - s >= 2 && (s[1] & 0xC0) == 0x80 && s[0] >= 0xC2) {
+      // Two bytes, as every Czech letter takes: no call.
+      byte = byteOf(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
+      s += 2;
+    } else {
+      int n = 1;
+      byte = byteOf(decodeOne(s, end, n));
+      s += n;
+    }
     if (byte == 0) return false;
     out.push_back(static_cast<char>(byte));
-    s += n;
   }
   return true;
 }
