@@ -163,25 +163,35 @@ String Windows1250ToUtf8(std::string_view bytes) {
 bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = s + utf8.size();
+  // Never more bytes than the UTF-8 form; written in place, the rest taken back.
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());
+  char* d = out.data() + start;
+  bool fits = true;
   while (s < end) {
-    const std::size_t run = asciiRun(s, end);
-    out.append(reinterpret_cast<const char*>(s), run);
-    s += run;
-    if (s == end) break;
+    const unsigned b = *s;
+    if (b < 0x80) {
+      *d++ = static_cast<char>(b);
+      ++s;
+      continue;
+    }
     unsigned char byte;
-    if ((s[0] & 0xE0) == 0xC0 && end - s >= 2 && (s[1] & 0xC0) == 0x80 && s[0] >= 0xC2) {
-      // Two bytes, as every Czech letter takes: no call.
-      byte = byteOf(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
+    if (b >= 0xC2 && b <= 0xDF && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+      byte = byteOf(((b & 0x1F) << 6) | (s[1] & 0x3F));  // every Czech letter
       s += 2;
     } else {
       int n = 1;
       byte = byteOf(decodeOne(s, end, n));
       s += n;
     }
-    if (byte == 0) return false;
-    out.push_back(static_cast<char>(byte));
+    if (byte == 0) {
+      fits = false;
+      break;
+    }
+    *d++ = static_cast<char>(byte);
   }
-  return true;
+  out.resize(static_cast<std::size_t>(d - out.data()));
+  return fits;
 }
 
 bool Utf8ToWindows1250(std::string_view utf8, std::string& out) {

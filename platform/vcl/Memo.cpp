@@ -28,9 +28,22 @@ TMemo::~TMemo() {
   }
 }
 
+// Whether every CR of the text is followed by an LF and every LF follows a CR.
+static bool breaksAreCRLF(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
 void TMemo::SetText(std::string_view text) {
   const std::string lines = memotext::FoldLineBreaks(text);
   widget_->ReplaceAll(lines, widget_->Widths().Widest(lines));
+  // Kept for reading it back unchanged while nothing is typed: when it reads back as it
+  // is (CR LF breaks, composed), which a lone CR or LF alone would not.
+  hasFilled_ = breaksAreCRLF(text) && rtl::BelowCombiningMarks(text);
+  filled_ = hasFilled_ ? String(text) : String();
 }
 
 void TMemo::Clear() { SetText({}); }
@@ -43,6 +56,8 @@ static String heldText(std::string_view t) {
 }
 
 String TMemo::Text() const {
+  // Undo back to what it was filled with counts as unchanged too.
+  if (hasFilled_ && !widget_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY)) return filled_;
   const String lf = heldText(widget_->Utf8());
   // Each LF widened to CR LF in one pass.
   String crlf;

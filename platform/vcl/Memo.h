@@ -45,6 +45,8 @@ class TMemo final : public TControl {
   friend class MemoWidget;
   TMemo(MemoWidget* widget, int left, int top, int width, int height);
   MemoWidget* widget_;
+  String filled_;  // what SetText was given, when it reads back as it is
+  bool hasFilled_ = false;
 };
 
 }  // namespace vcl

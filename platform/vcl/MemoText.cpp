@@ -19,15 +19,17 @@ inline unsigned unitsOf(unsigned char b) { return (b & 0xC0) != 0x80 ? 1u + (b >
 }  // namespace
 
 std::string FoldLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t start = 0;;) {
-    const size_t cr = text.find('\r', start);
-    out.append(text, start, cr == std::string_view::npos ? std::string_view::npos : cr - start);
-    if (cr == std::string_view::npos) return out;
-    out += '\n';
-    start = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
+  // A CR is written as LF and an LF after it is skipped, without a branch.
+  std::string out(text.size(), '\0');
+  char* d = out.data();
+  char previous = 0;
+  for (const char c : text) {
+    *d = c == '\r' ? '\n' : c;
+    d += !(c == '\n' && previous == '\r');
+    previous = c;
   }
+  out.resize(static_cast<size_t>(d - out.data()));
+  return out;
 }
 
 QByteArray UnicodeToUtf8Lines(const QString& text) {
