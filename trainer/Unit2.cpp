@@ -60,7 +60,7 @@ TForm2::TForm2(const DrillSource* source) {
   Label13 = new TLabel(GroupBox4, 8, 16, "Hodnocení"_a);
   ListBox1 = new TListBox(GroupBox4, 8, 32, 193, 209);
   // In the question's row, right of the "-----" an ended exam leaves there.
-  Label16 = new TLabel(GroupBox1, 232, 24, "");
+  Label16 = new TLabel(GroupBox1, 200, 24, "");
   Timer1 = new TTimer(this, 100, true);
   Timer2 = new TTimer(this, 1000, false);
 
