@@ -64,6 +64,26 @@ void trainerWindows(const QString& out) {
   f2->Button3->Click();
   f2->Label11->SetCaption("9");
   save(f2, out, "trainer-learning");
+
+  // An exam of the whole dictionary, every seventh word wrong and every eleventh
+  // skipped, shown as it ends: the result box (recorded) and the repetition due.
+  f1->RadioButton2->SetChecked(true);
+  f1->Button2->Click();
+  f2->Button1->Click();
+  for (int n = 1; f2->Drill().Running() && n < 1000; ++n) {
+    if (n % 11 == 0) {
+      f2->Button2->Click();
+      continue;
+    }
+    TypeText(f2->Edit1, n % 7 == 0 ? QString("?") : QString::fromStdString(answerFor(f2->Label1->Caption())));
+    f2->Button3->Click();
+  }
+  f2->Label11->SetCaption("94");
+  save(f2, out, "trainer-exam");
+  if (!boxes.empty() && boxes.back().kind == vcl::BoxKind::Information) {
+    std::printf("%s\n", testsupport::Describe(boxes.back()).c_str());
+    boxes.pop_back();
+  }
   reportBoxes(boxes);
 }
 

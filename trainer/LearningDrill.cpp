@@ -1,12 +1,38 @@
 #include "trainer/LearningDrill.h"
 
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/Unicode.h"
 
 namespace trainer {
 
 using Counter = DrillView::Counter;
+
+namespace {
+
+// A Fisher-Yates shuffle drawn with the run's generator: the last place is filled
+// from all, the one before it from the rest, down to the second.
+void Shuffle(std::vector<int>& pairs) {
+  for (std::size_t i = pairs.size(); i > 1; --i) {
+    const std::size_t j = rtl::Random(static_cast<std::uint32_t>(i));
+    std::swap(pairs[i - 1], pairs[j]);
+  }
+}
+
+// "Zkoušení skončilo: správně 7 z 8 (88 %).": the share rounded to a whole percent,
+// halves up.
+String ExamResult(int right, int asked) {
+  const long long percent = asked == 0 ? 0 : (200LL * right + asked) / (2LL * asked);
+  return "Zkoušení skončilo: správně " + rtl::IntToStr(right) + " z " + rtl::IntToStr(asked) + " (" +
+         rtl::IntToStr(percent) + " %).";
+}
+
+}  // namespace
 
 int LearningDrill::CounterValue(Counter counter) const { return rtl::StrToInt(view_.CounterText(counter)); }
 
@@ -15,6 +41,13 @@ void LearningDrill::CountOne(Counter counter) {
 }
 
 void LearningDrill::Draw() {
+  if (exam_)
+    DrawExamPair();
+  else
+    DrawAtRandom();
+}
+
+void LearningDrill::DrawAtRandom() {
   // The number of pairs goes through the text of half the word count, so an odd count
   // fails here with "'5,5' is not a valid integer value".
   const double words = rtl::StrToFloat(source_.WordCountText());
@@ -32,16 +65,102 @@ void LearningDrill::Draw() {
   view_.SetQuestionText(question_);
 }
 
+void LearningDrill::PlanExam() {
+  // A repetition asks the pairs missed last time; otherwise every pair both lists have.
+  plan_ = std::move(due_);
+  due_.clear();
+  if (plan_.empty()) {
+    plan_.resize(static_cast<std::size_t>(std::max(0, std::min(source_.Words1Count(), source_.Words2Count()))));
+    std::iota(plan_.begin(), plan_.end(), 0);
+  }
+  Shuffle(plan_);
+  next_ = 0;
+  right_ = 0;
+  missed_.clear();
+  planned_ = !plan_.empty();
+}
+
+void LearningDrill::DrawExamPair() {
+  if (!planned_) PlanExam();
+  // No pair to ask (nothing loaded): the draw fails as a learning draw from an empty
+  // list does, and the next one looks at the dictionary again.
+  if (!planned_) throw rtl::EListError(0);
+  const int pair = plan_[next_];
+  DrillMode mode = view_.Mode();
+  if (mode == DrillMode::Random) mode = rtl::Random(2) == 0 ? DrillMode::FirstToSecond : DrillMode::SecondToFirst;
+  // Both words are read before either is taken: a failed draw (the dictionary cleared
+  // meanwhile) leaves the pair to be drawn again.
+  const bool forward = mode == DrillMode::FirstToSecond;
+  String question = forward ? source_.Word1(pair) : source_.Word2(pair);
+  String answer = forward ? source_.Word2(pair) : source_.Word1(pair);
+  question_ = std::move(question);
+  answer_ = std::move(answer);
+  current_ = pair;
+  open_ = true;
+  ++next_;
+  view_.SetQuestionText(question_);
+}
+
+void LearningDrill::Answered(bool right) {
+  if (!exam_) {
+    Draw();
+    return;
+  }
+  // A pair counts once: after a failed draw the question on screen was rated already.
+  if (open_) {
+    open_ = false;
+    if (right)
+      ++right_;
+    else
+      missed_.push_back(current_);
+  }
+  if (planned_ && next_ == plan_.size())
+    FinishExam();
+  else
+    Draw();
+}
+
+void LearningDrill::FinishExam() {
+  // Stopped as a reset stops the drill, with the counters, the verdict and the history
+  // left on screen.
+  const int asked = static_cast<int>(plan_.size());
+  planned_ = false;
+  due_ = missed_;
+  std::sort(due_.begin(), due_.end());
+  view_.SetRunning(false);
+  running_ = false;
+  view_.SetQuestionText("-----");
+  view_.ShowRepetitionDue(static_cast<int>(due_.size()));
+  view_.ShowResult(ExamResult(right_, asked));
+}
+
+void LearningDrill::SetExam(bool exam) {
+  exam_ = exam;
+  Reset();
+}
+
+void LearningDrill::DropRepetition() {
+  if (due_.empty()) return;
+  due_.clear();
+  view_.ShowRepetitionDue(0);
+}
+
 void LearningDrill::Start() {
   view_.SetRunning(true);
   running_ = true;
+  if (exam_) {
+    planned_ = false;  // a new exam, or the repetition due
+    open_ = false;
+    view_.ShowRepetitionDue(0);
+  }
   Draw();
 }
 
 void LearningDrill::Check(const String& typed) {
   // Both in composed form: "ñ" typed with a dead key is the "ñ" of a file that holds an
   // "n" and a combining tilde.
-  if (rtl::Composed(typed) == rtl::Composed(answer_)) {
+  const bool right = rtl::Composed(typed) == rtl::Composed(answer_);
+  if (right) {
     view_.SetRating("Správně přeloženo " + view_.QuestionText(), Verdict::Right);
     CountOne(Counter::Correct);
     view_.InsertHistory("Správně přeloženo " + question_);
@@ -52,7 +171,7 @@ void LearningDrill::Check(const String& typed) {
     view_.InsertHistory("Chybně přeloženo " + question_);
   }
   view_.ClearAnswer();
-  Draw();
+  Answered(right);
 }
 
 void LearningDrill::Skip() {
@@ -61,7 +180,7 @@ void LearningDrill::Skip() {
   view_.InsertHistory("Správně má být " + answer_);
   view_.InsertHistory("Přeskočeno slovo " + question_);
   view_.ClearAnswer();
-  Draw();
+  Answered(false);
 }
 
 void LearningDrill::Reset() {
@@ -73,6 +192,12 @@ void LearningDrill::Reset() {
     view_.SetCounterText(c, "0");
   view_.SetRating("Hodnocení", Verdict::None);
   view_.ClearHistory();
+  // The next exam asks the whole dictionary.
+  planned_ = false;
+  open_ = false;
+  missed_.clear();
+  due_.clear();
+  view_.ShowRepetitionDue(0);
 }
 
 void LearningDrill::TickSecond() { CountOne(Counter::Seconds); }

@@ -7,7 +7,15 @@
 // same way. The word count, too, is read from the main window's label at every draw,
 // so clearing or reloading the main window affects a running drill at its next draw.
 // The pairs come from the run's draw generator, which is never reseeded.
+//
+// As an exam the drill asks every pair of the dictionary once, in an order shuffled
+// with the same generator, and stops after the last one with the result in a box; the
+// pairs answered wrong or skipped are asked again, once each, at the next start, until
+// a reset goes back to the whole dictionary.
 #pragma once
+
+#include <cstddef>
+#include <vector>
 
 #include "platform/rtl/Strings.h"
 
@@ -27,6 +35,9 @@ class DrillSource {
   // Word i of a list; an index outside it throws "List index out of bounds (%d)".
   virtual const String& Word1(int index) const = 0;
   virtual const String& Word2(int index) const = 0;
+  // The lengths of the two lists; an exam asks the pairs both lists have.
+  virtual int Words1Count() const = 0;
+  virtual int Words2Count() const = 0;
 };
 
 // The learning window as the drill sees it.
@@ -46,6 +57,11 @@ class DrillView {
   // idle the other way round.
   virtual void SetRunning(bool running) = 0;
   virtual DrillMode Mode() const = 0;
+  // "Zbývá zopakovat: %d" while a repetition of that many pairs is due, and "Reset"
+  // enabled to drop it though the drill is idle; 0 hides the label.
+  virtual void ShowRepetitionDue(int pairs) = 0;
+  // The information box with an exam's result; returns when the user has closed it.
+  virtual void ShowResult(const String& message) = 0;
 };
 
 class LearningDrill {
@@ -60,19 +76,46 @@ class LearningDrill {
   void Refresh();
   void Draw();
 
+  // Learning or an exam; a change resets the drill.
+  void SetExam(bool exam);
+  bool Exam() const { return exam_; }
+  // The dictionary was unloaded: a repetition due of its pairs is dropped.
+  void DropRepetition();
+
   const String& Question() const { return question_; }
   const String& Answer() const { return answer_; }
   bool Running() const { return running_; }
+  // The pairs the next start of an exam repeats; none when it asks the whole dictionary.
+  const std::vector<int>& RepetitionDue() const { return due_; }
 
  private:
   void CountOne(DrillView::Counter counter);
   int CounterValue(DrillView::Counter counter) const;
+  void DrawAtRandom();
+  void DrawExamPair();
+  void PlanExam();
+  void Answered(bool right);
+  void FinishExam();
 
   const DrillSource& source_;
   DrillView& view_;
   String question_;
   String answer_;
   bool running_ = false;
+
+  bool exam_ = false;
+  // The exam under way: its pairs in the order asked, the position of the next one to
+  // draw, the pair shown and whether it is still to be rated (a failed draw leaves a
+  // pair already rated on screen), the right answers and the pairs missed.
+  std::vector<int> plan_;
+  std::size_t next_ = 0;
+  bool planned_ = false;
+  int current_ = 0;
+  bool open_ = false;
+  int right_ = 0;
+  std::vector<int> missed_;
+  // The pairs missed in the last exam, asked at the next start.
+  std::vector<int> due_;
 };
 
 }  // namespace trainer

@@ -37,7 +37,6 @@ TForm1::TForm1() {
   Label2->SetBold(true);
   Button3->SetEnabled(false);
   RadioButton1->SetChecked(true);
-  RadioButton2->SetEnabled(false);
   Button2->SetEnabled(false);
   Label4->SetFontColor(clBlue);
   Image1->SetPicture(product::DrawLogo(49));
@@ -68,14 +67,15 @@ void TForm1::Button3Click() {
   ListBox2->Clear();
   Label2->SetCaption("0");
   SetLoaded(false);
+  Form2->Drill().DropRepetition();  // its pairs were this dictionary's
   ComboBox1->SetFocus();
 }
 
 void TForm1::Button2Click() {
-  if (RadioButton1->Checked()) {
-    Form2->Show();
-    Form2->FocusNextStep();
-  }
+  // "Učení" or "Zkoušení": a window switched from one to the other starts afresh.
+  Form2->SetExam(RadioButton2->Checked());
+  Form2->Show();
+  Form2->FocusNextStep();
   Form2->RadioButton1->SetCaption(GroupBox3->Caption() + " -->> " + GroupBox4->Caption());
   Form2->RadioButton2->SetCaption(GroupBox4->Caption() + " -->> " + GroupBox3->Caption());
 }

@@ -1,7 +1,8 @@
 // The trainer's main window: pick a dictionary from the catalogue, load it into the
 // two word lists with the language names as their headings and the word count, clear
-// it, and start the learning window. The loaded dictionary lives in this window; the
-// learning drill reads its words and its word count from here at each draw.
+// it, and start the learning window, for learning or for an exam. The loaded
+// dictionary lives in this window; the learning drill reads its words and its word
+// count from here at each draw.
 #pragma once
 
 #include "platform/vcl/ExtCtrls.h"
@@ -44,6 +45,8 @@ class TForm1 : public vcl::TForm, public DrillSource {
   String WordCountText() const override { return Label2->Caption(); }
   const String& Word1(int index) const override { return ListBox1->Item(index); }
   const String& Word2(int index) const override { return ListBox2->Item(index); }
+  int Words1Count() const override { return static_cast<int>(ListBox1->Count()); }
+  int Words2Count() const override { return static_cast<int>(ListBox2->Count()); }
 
  private:
   void ShowDictionary(store::Dictionary dictionary);

@@ -1,5 +1,7 @@
 #include "trainer/Unit2.h"
 
+#include "platform/rtl/Convert.h"
+#include "platform/vcl/Application.h"
 #include "trainer/Unit1.h"
 
 namespace trainer {
@@ -57,6 +59,8 @@ TForm2::TForm2(const DrillSource* source) {
   GroupBox4 = new TGroupBox(this, 0, 0, 209, 249, "Historie");
   Label13 = new TLabel(GroupBox4, 8, 16, "Hodnocení");
   ListBox1 = new TListBox(GroupBox4, 8, 32, 193, 209);
+  // In the question's row, right of the "-----" an ended exam leaves there.
+  Label16 = new TLabel(GroupBox1, 200, 24, "");
   Timer1 = new TTimer(this, 100, true);
   Timer2 = new TTimer(this, 1000, false);
 
@@ -70,6 +74,7 @@ TForm2::TForm2(const DrillSource* source) {
   Button4->SetFontColor(clRed);
   Button4->SetEnabled(false);
   Label13->SetBold(true);
+  Label16->SetVisible(false);
   Label6->SetLabelledBy(Label2);
   Label7->SetLabelledBy(Label3);
   Label8->SetLabelledBy(Label4);
@@ -110,11 +115,26 @@ void TForm2::SetRating(const String& text, Verdict verdict) {
 
 void TForm2::SetRunning(bool running) {
   Button1->SetEnabled(!running);
-  Button4->SetEnabled(running);
+  Button4->SetEnabled(running || repetitionDue_);
   Button2->SetEnabled(running);
   Button3->SetEnabled(running);
   Timer2->SetEnabled(running);
 }
+
+void TForm2::SetExam(bool exam) {
+  if (exam == drill_->Exam()) return;
+  SetCaption(exam ? "Zkoušení slovíček" : "Učení slovíček");
+  drill_->SetExam(exam);
+}
+
+void TForm2::ShowRepetitionDue(int pairs) {
+  if (pairs > 0) Label16->SetCaption("Zbývá zopakovat: " + rtl::IntToStr(pairs));
+  Label16->SetVisible(pairs > 0);
+  repetitionDue_ = pairs > 0;
+  Button4->SetEnabled(repetitionDue_ || Button3->Enabled());  // "Zkontrolovat" is enabled while running
+}
+
+void TForm2::ShowResult(const String& message) { vcl::Application->ShowInformation(message); }
 
 DrillMode TForm2::Mode() const {
   if (RadioButton1->Checked()) return DrillMode::FirstToSecond;

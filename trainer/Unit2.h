@@ -1,6 +1,7 @@
 // The learning window: the controls through which the learning drill is driven and
 // shown, its statistics refresh (every 100 ms, from creation on) and its seconds clock
-// (every second while a drill runs). Closing it only hides it; the drill goes on.
+// (every second while a drill runs). Closing it only hides it; the drill goes on. The
+// same window holds an exam, captioned "Zkoušení slovíček".
 #pragma once
 
 #include <memory>
@@ -47,6 +48,7 @@ class TForm2 : public vcl::TForm, public DrillView {
   vcl::TGroupBox* GroupBox4;
   vcl::TLabel* Label13;
   vcl::TListBox* ListBox1;
+  vcl::TLabel* Label16;  // "Zbývá zopakovat: %d", beside the question while idle
   vcl::TTimer* Timer1;
   vcl::TTimer* Timer2;
 
@@ -56,13 +58,16 @@ class TForm2 : public vcl::TForm, public DrillView {
     Edit1->SetFocus();
     drill_->Start();
   }
+  // The answer that ends an exam leaves the keyboard on "START" for the repetition.
   void Button3Click() {
     Edit1->SetFocus();
     drill_->Check(Edit1->Text());
+    FocusNextStep();
   }
   void Button2Click() {
     Edit1->SetFocus();
     drill_->Skip();
+    FocusNextStep();
   }
   void Button4Click() {
     drill_->Reset();
@@ -76,6 +81,8 @@ class TForm2 : public vcl::TForm, public DrillView {
     else
       Button1->SetFocus();
   }
+  // Learning or an exam, as chosen in the main window; a change resets the drill.
+  void SetExam(bool exam);
   void Timer1Timer() { drill_->Refresh(); }
   void Timer2Timer() { drill_->TickSecond(); }
 
@@ -92,10 +99,14 @@ class TForm2 : public vcl::TForm, public DrillView {
   void ClearAnswer() override { Edit1->Clear(); }
   void SetRunning(bool running) override;
   DrillMode Mode() const override;
+  void ShowRepetitionDue(int pairs) override;
+  void ShowResult(const String& message) override;
 
  private:
   vcl::TLabel* CounterLabel(Counter counter) const;
   std::unique_ptr<LearningDrill> drill_;
+  // While an exam's repetition is due "Reset" stays enabled, to drop it.
+  bool repetitionDue_ = false;
 };
 
 extern TForm2* Form2;

@@ -4,6 +4,8 @@
 // the window's labels. Each test is a run of its own: the draw generator starts at 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ class FakeSource : public trainer::DrillSource {
   String WordCountText() const override { return wordCount; }
   const String& Word1(int index) const override { return At(words1, index); }
   const String& Word2(int index) const override { return At(words2, index); }
+  int Words1Count() const override { return static_cast<int>(words1.size()); }
+  int Words2Count() const override { return static_cast<int>(words2.size()); }
 
   // The main window holding a dictionary: both lists and their word count.
   void Hold(Strings first, Strings second) {
@@ -62,6 +66,12 @@ class FakeView : public trainer::DrillView {
   void ClearAnswer() override { ++answersCleared; }
   void SetRunning(bool r) override { running = r; }
   DrillMode Mode() const override { return mode; }
+  void ShowRepetitionDue(int pairs) override { repetitionDue = pairs; }
+  void ShowResult(const String& message) override {
+    results.push_back(message);
+    runningAtResult = running;
+    questionAtResult = question;
+  }
 
   static constexpr Counter kCounters[] = {Counter::Correct, Counter::Wrong,   Counter::Skipped,
                                           Counter::Total,   Counter::Seconds, Counter::WordsPerSecond};
@@ -73,6 +83,10 @@ class FakeView : public trainer::DrillView {
   int answersCleared = 0;
   bool running = false;
   DrillMode mode = DrillMode::Random;
+  int repetitionDue = 0;
+  Strings results;  // the boxes of exam results
+  bool runningAtResult = false;
+  String questionAtResult;
 };
 
 // "a0".."a{n-1}" / "b0".."b{n-1}": every question tells its pair and direction.
@@ -331,4 +345,314 @@ TEST_F(Drill, TheWordsAreReadFromTheMainWindowAtEachDraw) {
   source.Hold({"pes"}, {"dog"});  // another dictionary loaded
   drill.Skip();
   EXPECT_EQ(view.question, "pes");
+}
+
+// The drill as an exam: every pair once, in a shuffled order, then the result and a
+// repetition of the pairs missed.
+namespace {
+
+enum class Reply { Right, Wrong, Skip };
+
+class Exam : public Drill {
+ protected:
+  void SetUp() override { drill.SetExam(true); }
+
+  // The pair a question of HoldPairs' dictionary asks: "a7" and "b7" ask pair 7.
+  static int PairOf(const String& question) { return std::stoi(question.substr(1)); }
+
+  // START, then each question replied as `reply` says for its pair, until the exam
+  // stops; the questions asked, in order. Stops after `limit` replies all the same.
+  Strings Sit(const std::function<Reply(int pair)>& reply, int limit = 1000) {
+    drill.Start();
+    Strings asked;
+    while (drill.Running() && static_cast<int>(asked.size()) < limit) {
+      asked.push_back(view.question);
+      switch (reply(PairOf(view.question))) {
+        case Reply::Right: drill.Check(drill.Answer()); break;
+        case Reply::Wrong: drill.Check("?"); break;
+        case Reply::Skip: drill.Skip(); break;
+      }
+    }
+    return asked;
+  }
+  Strings SitAll(Reply reply) {
+    return Sit([reply](int) { return reply; });
+  }
+  static std::vector<int> PairsOf(const Strings& asked) {
+    std::vector<int> pairs;
+    for (const String& q : asked) pairs.push_back(PairOf(q));
+    return pairs;
+  }
+  static std::vector<int> Sorted(std::vector<int> pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }
+  static std::vector<int> Upto(int n) {
+    std::vector<int> pairs(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) pairs[static_cast<size_t>(i)] = i;
+    return pairs;
+  }
+  static String Result(int right, int asked, int percent) {
+    return "Zkoušení skončilo: správně " + std::to_string(right) + " z " + std::to_string(asked) + " (" +
+           std::to_string(percent) + " %).";
+  }
+  // Pairs of "a0".. and "b0".., the lists as long as given.
+  void HoldLists(int first, int second) {
+    Strings a, b;
+    for (int i = 0; i < first; ++i) a.push_back("a" + std::to_string(i));
+    for (int i = 0; i < second; ++i) b.push_back("b" + std::to_string(i));
+    source.Hold(a, b);
+  }
+};
+
+}  // namespace
+
+TEST_F(Exam, AsksEveryPairBothListsHaveExactlyOnceThenStops) {
+  struct Row {
+    const char* name;
+    int first, second;  // the lists' lengths
+    int pairs;
+  } rows[] = {
+      {"one pair", 1, 1, 1},
+      {"two pairs", 2, 2, 2},
+      {"ten pairs", 10, 10, 10},
+      // 4 + 3 words: an odd count, which learning can't halve; the exam asks the three
+      // pairs the shorter list has.
+      {"a longer first list", 4, 3, 3},
+      {"a longer second list", 2, 5, 2},
+  };
+  for (const Row& r : rows) {
+    for (DrillMode mode : {DrillMode::Random, DrillMode::FirstToSecond, DrillMode::SecondToFirst}) {
+      rtl::Run fresh;
+      FakeView freshView;
+      freshView.mode = mode;
+      LearningDrill exam(source, freshView);
+      exam.SetExam(true);
+      HoldLists(r.first, r.second);
+      exam.Start();
+      std::vector<int> asked;
+      while (exam.Running() && asked.size() < 100) {
+        asked.push_back(PairOf(freshView.question));
+        if (mode != DrillMode::Random) {
+          EXPECT_EQ(freshView.question[0], mode == DrillMode::FirstToSecond ? 'a' : 'b') << r.name;
+        }
+        exam.Skip();
+      }
+      EXPECT_EQ(Sorted(asked), Upto(r.pairs)) << r.name;
+      EXPECT_FALSE(exam.Running() || freshView.running) << r.name;
+      EXPECT_EQ(freshView.question, "-----") << r.name;
+      EXPECT_EQ(freshView.results, (Strings{Result(0, r.pairs, 0)})) << r.name;
+    }
+  }
+}
+
+TEST_F(Exam, TheOrderIsAShuffleWithTheRunsGenerator) {
+  struct Row {
+    const char* name;
+    int pairs;
+    DrillMode mode;
+    int learningWordsBefore;  // drawn by learning before the exam
+    Strings asked;
+  } rows[] = {
+      {"one pair draws nothing", 1, DrillMode::FirstToSecond, 0, {"a0"}},
+      {"two pairs", 2, DrillMode::FirstToSecond, 0, {"a1", "a0"}},
+      {"three pairs", 3, DrillMode::SecondToFirst, 0, {"b1", "b2", "b0"}},
+      {"ten pairs", 10, DrillMode::FirstToSecond, 0, {"a4", "a2", "a8", "a5", "a3", "a7", "a1", "a6", "a9", "a0"}},
+      // The shuffle first, then a direction for each pair as it is asked.
+      {"ten pairs, random direction", 10, DrillMode::Random, 0,
+       {"a4", "a2", "a8", "a5", "b3", "a7", "a1", "b6", "a9", "b0"}},
+      // Two learning words in one direction take two draws; the exam goes on from there.
+      {"after two learning words", 10, DrillMode::FirstToSecond, 2,
+       {"a7", "a6", "a3", "a5", "a0", "a9", "a4", "a2", "a1", "a8"}},
+  };
+  for (const Row& r : rows) {
+    rtl::Run fresh;
+    FakeView freshView;
+    freshView.mode = r.mode;
+    LearningDrill d(source, freshView);
+    HoldPairs(source, r.pairs);
+    if (r.learningWordsBefore > 0) {
+      d.Start();
+      for (int i = 1; i < r.learningWordsBefore; ++i) d.Skip();
+    }
+    d.SetExam(true);
+    d.Start();
+    Strings asked;
+    while (d.Running() && asked.size() < 100) {
+      asked.push_back(freshView.question);
+      d.Check(d.Answer());
+    }
+    EXPECT_EQ(asked, r.asked) << r.name;
+  }
+}
+
+TEST_F(Exam, TheResultCountsTheRightAnswersAndRoundsTheShare) {
+  struct Row {
+    int pairs, right;
+    int percent;
+  } rows[] = {
+      {1, 0, 0},   {1, 1, 100}, {2, 1, 50}, {3, 1, 33},  {3, 2, 67},
+      {8, 1, 13},  // 12.5 rounds up
+      {8, 5, 63},  // 62.5 too
+      {200, 1, 1},    // 0.5
+      {200, 199, 100},  // 99.5
+      {7, 6, 86},
+  };
+  for (const Row& r : rows) {
+    rtl::Run fresh;
+    FakeView freshView;
+    freshView.mode = DrillMode::Random;
+    LearningDrill exam(source, freshView);
+    exam.SetExam(true);
+    HoldPairs(source, r.pairs);
+    exam.Start();
+    // The first `right` questions right, then wrong and skipped by turns.
+    for (int n = 0; exam.Running() && n < 1000; ++n) {
+      if (n < r.right)
+        exam.Check(exam.Answer());
+      else if ((n - r.right) % 2 == 1)
+        exam.Check(exam.Answer() + " ");
+      else
+        exam.Skip();
+    }
+    const std::string row = std::to_string(r.right) + " of " + std::to_string(r.pairs);
+    EXPECT_EQ(freshView.results, (Strings{Result(r.right, r.pairs, r.percent)})) << row;
+    EXPECT_FALSE(freshView.runningAtResult) << row << ": the box comes once the exam has stopped";
+    EXPECT_EQ(freshView.questionAtResult, "-----") << row;
+    const int wrong = (r.pairs - r.right) / 2, skipped = r.pairs - r.right - wrong;
+    EXPECT_EQ((Strings{freshView.counters[Counter::Correct], freshView.counters[Counter::Wrong],
+                       freshView.counters[Counter::Skipped]}),
+              (Strings{std::to_string(r.right), std::to_string(wrong), std::to_string(skipped)}))
+        << row << ": the counters stay on screen";
+    EXPECT_EQ(freshView.history.size(), static_cast<size_t>(r.right + 2 * (r.pairs - r.right))) << row;
+  }
+}
+
+TEST_F(Exam, TheEndKeepsTheCountersTheVerdictAndTheHistory) {
+  HoldPairs(source, 2);
+  view.mode = DrillMode::FirstToSecond;
+  drill.Start();
+  drill.TickSecond();
+  drill.Check(drill.Answer());
+  drill.TickSecond();
+  drill.Check("x");  // the last pair, a1 then a0
+  EXPECT_FALSE(view.running);
+  EXPECT_EQ(view.question, "-----");
+  EXPECT_EQ(view.rating, "Chybně přeloženo a0");
+  EXPECT_EQ(view.verdict, Verdict::Wrong);
+  EXPECT_EQ(view.history, (Strings{"Chybně přeloženo a0", "Správně má být b0", "Správně přeloženo a1"}));
+  drill.Refresh();
+  EXPECT_EQ(Counts({Counter::Correct, Counter::Wrong, Counter::Total, Counter::Seconds, Counter::WordsPerSecond}),
+            (Strings{"1", "1", "2", "2", "1"}));
+  EXPECT_EQ(view.results, (Strings{Result(1, 2, 50)}));
+}
+
+TEST_F(Exam, TheNextStartRepeatsExactlyThePairsMissedAndResetGoesBackToTheWhole) {
+  HoldPairs(source, 10);
+  // Pairs 2 and 7 wrong, 5 skipped, the rest right.
+  const auto reply = [](int pair) {
+    return pair == 2 || pair == 7 ? Reply::Wrong : pair == 5 ? Reply::Skip : Reply::Right;
+  };
+  EXPECT_EQ(Sorted(PairsOf(Sit(reply))), Upto(10));
+  EXPECT_EQ(view.results.back(), Result(7, 10, 70));
+  EXPECT_EQ(drill.RepetitionDue(), (std::vector<int>{2, 5, 7}));
+  EXPECT_EQ(view.repetitionDue, 3);
+
+  // The repetition: those three once each; pair 7 missed again.
+  const Strings repeated = Sit([](int pair) { return pair == 7 ? Reply::Skip : Reply::Right; });
+  EXPECT_EQ(Sorted(PairsOf(repeated)), (std::vector<int>{2, 5, 7}));
+  EXPECT_EQ(view.results.back(), Result(2, 3, 67)) << "the box reports on the repetition";
+  EXPECT_EQ(view.repetitionDue, 1);
+  EXPECT_EQ(view.counters[Counter::Correct], "9") << "the counters go on from the exam until a reset";
+  EXPECT_EQ(view.history.size(), 7u + 2 * 3 + 2 + 2);
+
+  // Now only pair 7, and once it is right nothing is due: the next start is a whole exam.
+  EXPECT_EQ(PairsOf(SitAll(Reply::Right)), (std::vector<int>{7}));
+  EXPECT_EQ(view.results.back(), Result(1, 1, 100));
+  EXPECT_EQ(view.repetitionDue, 0);
+  EXPECT_TRUE(drill.RepetitionDue().empty());
+  EXPECT_EQ(Sorted(PairsOf(SitAll(Reply::Skip))), Upto(10));
+  EXPECT_EQ(view.repetitionDue, 10) << "all skipped, all due";
+
+  // Reset drops the repetition due, at rest or half way through it.
+  drill.Reset();
+  EXPECT_EQ(view.repetitionDue, 0);
+  EXPECT_EQ(Sorted(PairsOf(SitAll(Reply::Wrong))), Upto(10));
+  drill.Start();
+  drill.Skip();
+  drill.Reset();
+  EXPECT_EQ(Sorted(PairsOf(SitAll(Reply::Right))), Upto(10));
+  EXPECT_EQ(view.results.back(), Result(10, 10, 100));
+}
+
+TEST_F(Exam, LearningAfterAnExamDrawsOnFromTheGenerator) {
+  // An exam of three pairs in one direction shuffles with two draws, as many as
+  // learning's first word takes: learning then asks the run's 8, 2, 3.
+  HoldPairs(source, 3);
+  view.mode = DrillMode::FirstToSecond;
+  EXPECT_EQ(SitAll(Reply::Wrong), (Strings{"a1", "a2", "a0"}));
+  drill.SetExam(false);
+  EXPECT_EQ(view.repetitionDue, 0) << "learning has no repetition";
+  EXPECT_EQ(view.counters[Counter::Wrong], "0") << "the switch resets the drill";
+  HoldPairs(source, 10);
+  view.mode = DrillMode::Random;
+  EXPECT_EQ(Questions(2), (Strings{"a8", "b2", "a3"}));
+  drill.Skip();
+  EXPECT_TRUE(drill.Running()) << "learning has no end";
+  EXPECT_EQ(view.results.size(), 1u) << "only the exam's box";
+}
+
+TEST_F(Exam, ClearingTheDictionaryMakesTheNextDrawFailAndAReloadGoesOn) {
+  HoldPairs(source, 10);
+  view.mode = DrillMode::FirstToSecond;
+  drill.Start();
+  drill.Check(drill.Answer());  // a4, then a2 is asked
+  ASSERT_EQ(view.question, "a2");
+  source.Hold({}, {});  // the main window cleared
+  EXPECT_EQ(ErrorOf([&] { drill.Check(drill.Answer()); }), "List index out of bounds (8)");
+  EXPECT_TRUE(drill.Running());
+  EXPECT_EQ(view.question, "a2") << "the old question stays, as after learning's failed draws";
+  EXPECT_EQ(view.counters[Counter::Correct], "2");
+
+  // The same dictionary loaded again: the question on screen, rated already, is rated
+  // again as learning would, but counts in the exam once; pair 8 comes next.
+  HoldPairs(source, 10);
+  drill.Skip();
+  EXPECT_EQ(view.question, "a8");
+  std::vector<int> asked{4, 2};
+  while (drill.Running() && asked.size() < 100) {
+    asked.push_back(PairOf(view.question));
+    drill.Check(drill.Answer());
+  }
+  EXPECT_EQ(Sorted(asked), Upto(10));
+  EXPECT_EQ(view.results, (Strings{Result(10, 10, 100)}));
+}
+
+TEST_F(Exam, AnEmptyDictionaryFailsTheStartAsLearningDoesUntilOneIsLoaded) {
+  EXPECT_EQ(ErrorOf([&] { drill.Start(); }), "List index out of bounds (0)");
+  EXPECT_TRUE(drill.Running() && view.running) << "as learning's failed start";
+  EXPECT_TRUE(view.results.empty());
+  EXPECT_EQ(ErrorOf([&] { drill.Skip(); }), "List index out of bounds (0)");
+  EXPECT_TRUE(view.results.empty()) << "no exam of nothing";
+
+  HoldPairs(source, 3);
+  drill.Skip();  // the next draw finds the dictionary
+  std::vector<int> asked;
+  while (drill.Running() && asked.size() < 100) {
+    asked.push_back(PairOf(view.question));
+    drill.Check(drill.Answer());
+  }
+  EXPECT_EQ(Sorted(asked), Upto(3));
+  EXPECT_EQ(view.results, (Strings{Result(3, 3, 100)}));
+}
+
+TEST_F(Exam, UnloadingTheDictionaryDropsTheRepetitionDue) {
+  HoldPairs(source, 4);
+  SitAll(Reply::Skip);
+  ASSERT_EQ(view.repetitionDue, 4);
+  drill.DropRepetition();
+  EXPECT_EQ(view.repetitionDue, 0);
+  EXPECT_TRUE(drill.RepetitionDue().empty());
+  HoldPairs(source, 2);  // another dictionary
+  EXPECT_EQ(Sorted(PairsOf(SitAll(Reply::Right))), Upto(2));
 }

@@ -53,7 +53,7 @@ class TrainerRun : public ::testing::Test {
   void CreateForms() {
     app_.reset();
     app_ = std::make_unique<vcl::TApplication>();
-    testsupport::RecordBoxes(*app_, boxes_);
+    recording_ = &testsupport::RecordBoxes(*app_, boxes_);
     trainer::Start(*app_);
     f1 = trainer::Form1;
     f2 = trainer::Form2;
@@ -74,6 +74,7 @@ class TrainerRun : public ::testing::Test {
 
   testsupport::TempFolder dir_;
   std::vector<Box> boxes_;
+  testsupport::RecordingBoxes* recording_ = nullptr;  // lives as long as app_
   std::unique_ptr<vcl::TApplication> app_;
   trainer::TForm1* f1 = nullptr;
   trainer::TForm2* f2 = nullptr;

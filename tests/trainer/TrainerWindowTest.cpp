@@ -53,7 +53,8 @@ TEST_F(TrainerWindow, StartsWithTheCatalogueAndNoDictionary) {
   EXPECT_EQ(f1->GroupBox4->Caption(), "Jazyk 2");
   EXPECT_EQ(f1->Label2->Caption(), "0");
   EXPECT_TRUE(f1->RadioButton1->Checked());
-  EXPECT_FALSE(f1->RadioButton2->Enabled());
+  EXPECT_TRUE(f1->RadioButton2->Enabled()) << "\"Zkoušení\" can be chosen";
+  EXPECT_FALSE(f1->RadioButton2->Checked());
   EXPECT_FALSE(f2->Visible());
   EXPECT_EQ(f2->Caption(), "Učení slovíček");
   // The windows belong to the trainer's desktop entry and carry the picture as icon.
@@ -200,8 +201,8 @@ TEST_F(TrainerWindow, TabOrderFollowsTheControlTables) {
     for (vcl::TControl* c : controls) out.push_back(QtWidget(c));
     return out;
   };
-  EXPECT_EQ(chain(f1, f1->ComboBox1, 6), widgets({f1->ComboBox1, f1->Button3, f1->ListBox1, f1->ListBox2,
-                                                  f1->RadioButton1, f1->Button2}));
+  EXPECT_EQ(chain(f1, f1->ComboBox1, 7), widgets({f1->ComboBox1, f1->Button3, f1->ListBox1, f1->ListBox2,
+                                                  f1->RadioButton1, f1->RadioButton2, f1->Button2}));
   EXPECT_EQ(chain(f2, f2->Edit1, 8), widgets({f2->Edit1, f2->Button2, f2->Button3, f2->RadioButton1, f2->RadioButton2,
                                               f2->RadioButton3, f2->Button4, f2->ListBox1}));
 }
