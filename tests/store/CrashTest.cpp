@@ -79,6 +79,7 @@ TEST(Crash, KilledDictionaryWritesLeaveTheOldOrTheNewContent) {
   EXPECT_EQ(sawOld + sawNew, kRounds);
   EXPECT_GT(sawNew, 0);
   EXPECT_GT(sawOld, 0);
+  testsupport::AgeTemporaryFiles("slovnik");  // the leftovers of kills a while ago
   WriteDictionary("d", oldD);
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
 }
@@ -108,6 +109,7 @@ TEST(Crash, KilledCatalogueUpdatesLeaveTheOldOrTheNewCatalogue) {
       });
   EXPECT_EQ(sawWith + sawWithout, kRounds);
   EXPECT_GT(sawWith, 0);
+  testsupport::AgeTemporaryFiles("slovnik");
   RemoveFromCatalogue("zzz");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
 }
@@ -141,6 +143,10 @@ TEST(Crash, KillKillSaveLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadDictionary("d").Words1, std::vector<String>{"old"});
   const std::string left = testsupport::ListFolder("slovnik");
   ASSERT_EQ(std::count(left.begin(), left.end(), ' '), 2) << left;  // d.slv and two temporary files
+  // Kept while they might still be a writer's that has not locked its file yet.
+  WriteDictionary("d", {"A", {"newer"}, "B", {"newer"}});
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), left);
+  testsupport::AgeTemporaryFiles("slovnik");
   WriteDictionary("d", {"A", {"new"}, "B", {"new"}});
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
   EXPECT_EQ(ReadDictionary("d").Words1, std::vector<String>{"new"});
