@@ -6,11 +6,15 @@
 #include "platform/rtl/LineReader.h"
 #include "platform/rtl/LineWriter.h"
 #include "store/Store.h"
+#include "store/Writing.h"
 
 namespace store {
 namespace {
 
 constexpr std::string_view kTerminator = "---";
+constexpr std::string_view kFolderPrefix = "slovnik/";
+// The longest file name (not path) the file systems of this system store, in bytes.
+constexpr size_t kFileNameBytes = 255;
 
 // Reads one word list up to its "---" line, or to the end of the file. Room for every
 // line left is reserved: that takes only address space, and the pages the words do
@@ -24,20 +28,29 @@ void readWords(rtl::LineReader& file, std::vector<String>& words) {
   }
 }
 
-// The path a dictionary is written or blanked under. An empty name would make the
-// hidden file "slovnik/.slv"; a name whose file is the catalogue (two names for one
-// file where letter case is ignored) would overwrite every listed name.
-String pathForWriting(const String& name) {
+}  // namespace
+
+// An empty name would make the hidden file "slovnik/.slv"; a name whose file is the
+// catalogue (two names for one file where letter case is ignored) would overwrite
+// every listed name.
+String PathForWriting(const String& name) {
   if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
   String path = DictionaryPath(name);
   if (rtl::SameFile(path, kCatalogueFile)) throw rtl::EInOutError(rtl::io::kAccessDenied);
   return path;
 }
 
-}  // namespace
+void WriteDictionaryLines(rtl::LineWriter& file, const Dictionary& d) {
+  file.WriteLine(d.Language1);
+  for (const String& w : d.Words1) file.WriteLine(w);
+  file.WriteLine(String(kTerminator));
+  file.WriteLine(d.Language2);
+  for (const String& w : d.Words2) file.WriteLine(w);
+  file.WriteLine(String(kTerminator));
+}
 
 String DictionaryPath(const String& name) {
-  const String path = "slovnik/" + name + ".slv";
+  const String path = String(kFolderPrefix) + name + ".slv";
   if (name.find_first_of(String("/\\", 2)) != String::npos || path.size() > 259)
     throw rtl::EInOutError(rtl::io::kPathNotFound);
   // A control byte (CR, LF, 0x1A among them) would give a file that no catalogue line
@@ -46,7 +59,11 @@ String DictionaryPath(const String& name) {
     if (c < 0x20) throw rtl::EInOutError(rtl::io::kPathNotFound);
   // File names on this system are UTF-8: "Angli\xE8tina" is the file "Angličtina.slv",
   // the same name the user reads in the catalogue and in a file manager.
-  return rtl::AnsiToUnicode(path).toUtf8().toStdString();
+  String utf8 = rtl::AnsiToUnicode(path).toUtf8().toStdString();
+  // The file system's limit counts the bytes it stores, so a name of letters that take
+  // two bytes each reaches it at half the length: 125 times "č" is the most.
+  if (utf8.size() - kFolderPrefix.size() > kFileNameBytes) throw rtl::EInOutError(rtl::io::kNameTooLong);
+  return utf8;
 }
 
 Dictionary ReadDictionary(const String& name) {
@@ -60,16 +77,11 @@ Dictionary ReadDictionary(const String& name) {
 }
 
 void WriteDictionary(const String& name, const Dictionary& d) {
-  rtl::LineWriter file(pathForWriting(name), rtl::LineWriter::Target::MayBeNew);
-  file.WriteLine(d.Language1);
-  for (const String& w : d.Words1) file.WriteLine(w);
-  file.WriteLine(String(kTerminator));
-  file.WriteLine(d.Language2);
-  for (const String& w : d.Words2) file.WriteLine(w);
-  file.WriteLine(String(kTerminator));
+  rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
+  WriteDictionaryLines(file, d);
   file.Commit();
 }
 
-void BlankDictionary(const String& name) { rtl::TruncateFile(pathForWriting(name)); }
+void BlankDictionary(const String& name) { rtl::WriteEmptyFile(PathForWriting(name)); }
 
 }  // namespace store
