@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -50,6 +51,30 @@ TEST(StoreRefusals, NamesThatNoCatalogueLineCanName) {
   EXPECT_EQ(IOCodeOf([] { ReadDictionary(""); }), 2);  // reading it is only not finding it
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
   EXPECT_EQ(ReadBytes(kCatalogueFile), "a\r\n");
+}
+
+// The file system holds 255 bytes of file name, and a letter such as "č" takes two of
+// them in UTF-8: 125 of them and ".slv" fit, 126 don't. Such a name is refused by
+// every operation before anything is opened, also by the catalogue, which would
+// otherwise list a name no file can have.
+TEST(StoreRefusals, FileNamesLongerThanTheFileSystemHolds) {
+  TempFolder dir;
+  WriteBytes(kCatalogueFile, "a\r\n");
+  for (const String& name : {String(126, '\xE8'), String(200, '\xE8'), String(100, '\xE8') + String(52, 'n')}) {
+    const size_t bytes = name.size() + std::count(name.begin(), name.end(), '\xE8') + 4;
+    EXPECT_EQ(IOCodeOf([&] { AddToCatalogue(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { CreateDictionary(name, kSmall); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { WriteDictionary(name, kSmall); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { BlankDictionary(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { DeleteDictionary(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { ReadDictionary(name); }), 206) << bytes << " bytes";
+  }
+  EXPECT_EQ(ReadBytes(kCatalogueFile), "a\r\n");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
+  const String longest = String(125, '\xE8');
+  EXPECT_EQ(CreateDictionary(longest, kSmall), Creation::Created);
+  EXPECT_EQ(ReadDictionary(longest), kSmall);
+  EXPECT_EQ(CreateDictionary(String(100, '\xE8') + String(51, 'n'), kSmall), Creation::Created);
 }
 
 TEST(StoreRefusals, LinksAndSpecialFilesAreNeverWrittenThrough) {
