@@ -72,8 +72,7 @@ void TForm3::Button2Click() {
 }
 
 void TForm3::Button1Click() {
-  store::BlankDictionary(Label3->Caption());
-  store::RemoveFromCatalogue(Label3->Caption());
+  store::DeleteDictionary(Label3->Caption());
   vcl::Application->ShowInformation("Slovník smazán!");
   Form1->Close();
 }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "platform/rtl/LineWriter.h"
 #include "platform/rtl/SortedList.h"
 #include "store/Store.h"
+#include "store/Writing.h"
 
 namespace store {
 
@@ -30,7 +32,10 @@ bool exists(const String& path) {
 }
 
 // The catalogue held for one update: locked from the moment it is read until the
-// changed list is in place, so two editors never lose each other's names.
+// changed list is in place, so two editors never lose each other's names. The new list
+// is written and made durable first (Prepare...), and put in place by Commit(), so that
+// a change of a dictionary file can go between the two: whatever keeps the catalogue
+// from being written (a full disk, a read-only folder) stops the action before it.
 class CatalogueUpdate {
  public:
   CatalogueUpdate() : file_(kCatalogueFile, rtl::LineWriter::Target::MustExist), bytes_(file_.ReadCurrent()) {}
@@ -41,30 +46,33 @@ class CatalogueUpdate {
   // when the file does not end with a line break, and otherwise leaves one empty line
   // that the sort brings to the front, where it is dropped.
   // A 0x1A byte cuts the file there first.
-  void Add(const String& name) {
+  void PrepareAdd(const String& name) {
     String text = Text();
     text += "\r\n";
     text += name;
     text += "\r\n";
     Catalogue entries = rtl::SplitLines(text);
     rtl::SortLikeSortedList(entries);
-    WriteBack(entries, !entries.empty() && entries.front().empty() ? 1 : 0);
+    Prepare(entries, !entries.empty() && entries.front().empty() ? 1 : 0);
   }
 
-  void Remove(const String& name) {
+  void PrepareRemove(const String& name) {
     Catalogue entries;
     for (String& line : Entries())
       if (line != name) entries.push_back(std::move(line));
     rtl::SortLikeSortedList(entries);
-    WriteBack(entries, 0);
+    Prepare(entries, 0);
   }
+
+  void Commit() { file_.Commit(); }
+  bool Placed() const { return file_.Placed(); }
 
  private:
   String Text() const { return rtl::DecodeFileText(bytes_, rtl::Encodings::Windows1250); }
 
-  void WriteBack(const Catalogue& entries, size_t from) {
+  void Prepare(const Catalogue& entries, size_t from) {
     for (size_t i = from; i < entries.size(); ++i) file_.WriteLine(entries[i]);
-    file_.Commit();
+    file_.Prepare();
   }
 
   rtl::LineWriter file_;
@@ -79,14 +87,48 @@ String requireListable(const String& name) {
   return path;
 }
 
+// Whether the file is the file of a listed name other than `except`: two names for
+// one file where the file system ignores letter case ("NĚMČINA" and "němčina"). A
+// listed name that no file can have is no such name.
+bool isFileOfAnotherListedName(const String& path, const Catalogue& listed, const String& except) {
+  for (const String& other : listed) {
+    if (other == except) continue;
+    String otherPath;
+    try {
+      otherPath = DictionaryPath(other);
+    } catch (const rtl::EInOutError&) {
+      continue;
+    }
+    if (rtl::SameFile(path, otherPath)) return true;
+  }
+  return false;
+}
+
+// A dictionary file that a create killed before it had listed the name is removed by
+// the next create, which holds the catalogue's lock as the killed one did: such a file
+// still shares its inode with the killed writer's temporary file (see CommitNew). A
+// file that is listed after all (the kill came after the catalogue was written) stays.
+void removeFilesOfKilledCreates(const Catalogue& listed) {
+  rtl::RemoveAbandonedNewFiles("slovnik", [&](const String& path) {
+    return path.size() < 4 || path.compare(path.size() - 4, 4, ".slv") != 0 || rtl::SameFile(path, kCatalogueFile) ||
+           isFileOfAnotherListedName(path, listed, String());
+  });
+}
+
 }  // namespace
 
 void AddToCatalogue(const String& name) {
   requireListable(name);
-  CatalogueUpdate().Add(name);
+  CatalogueUpdate catalogue;
+  catalogue.PrepareAdd(name);
+  catalogue.Commit();
 }
 
-void RemoveFromCatalogue(const String& name) { CatalogueUpdate().Remove(name); }
+void RemoveFromCatalogue(const String& name) {
+  CatalogueUpdate catalogue;
+  catalogue.PrepareRemove(name);
+  catalogue.Commit();
+}
 
 bool IsReservedName(const String& name) {
   static constexpr char kReserved[] = "seznam";
@@ -105,24 +147,51 @@ Creation CreateDictionary(const String& name, const Dictionary& dictionary) {
   if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
   CatalogueUpdate catalogue;
   const Catalogue listed = catalogue.Entries();
+  removeFilesOfKilledCreates(listed);
   if (std::find(listed.begin(), listed.end(), name) != listed.end()) return Creation::NameListed;
   // A file that is already there may be one of the listed files under another name,
   // where the file system ignores letter case ("NĚMČINA" and "němčina").
-  if (exists(path)) {
+  const bool isNew = !exists(path);
+  if (!isNew) {
     if (rtl::SameFile(path, kCatalogueFile)) return Creation::NameReserved;
-    for (const String& other : listed) {
-      String otherPath;
-      try {
-        otherPath = DictionaryPath(other);
-      } catch (const rtl::EInOutError&) {
-        continue;  // a listed name no file can have
-      }
-      if (rtl::SameFile(path, otherPath)) return Creation::NameListed;
-    }
+    if (isFileOfAnotherListedName(path, listed, name)) return Creation::NameListed;
   }
-  WriteDictionary(name, dictionary);
-  catalogue.Add(name);
+  // Both files are written and synced before either is put in place; a failure after
+  // the new dictionary is in place and before the catalogue lists it removes the
+  // dictionary again, when there was no file of that name before.
+  rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
+  WriteDictionaryLines(file, dictionary);
+  file.Prepare();
+  catalogue.PrepareAdd(name);
+  try {
+    if (isNew)
+      file.CommitNew();
+    else
+      file.Commit();
+    catalogue.Commit();
+  } catch (...) {
+    // Once the catalogue is in place (only its folder's sync failed), the name is
+    // listed, and its file stays.
+    if (isNew && !catalogue.Placed()) file.Withdraw();
+    throw;
+  }
   return Creation::Created;
+}
+
+void DeleteDictionary(const String& name) {
+  const String path = PathForWriting(name);
+  CatalogueUpdate catalogue;
+  // Where the file system ignores letter case, the file may be another listed name's
+  // ("abc" listed, its file gone, and "ABC" created since): only the name goes.
+  const bool shared = exists(path) && isFileOfAnotherListedName(path, catalogue.Entries(), name);
+  std::optional<rtl::LineWriter> blank;
+  if (!shared) {
+    blank.emplace(path, rtl::LineWriter::Target::MayBeNew);
+    blank->Prepare();
+  }
+  catalogue.PrepareRemove(name);
+  if (blank) blank->Commit();
+  catalogue.Commit();
 }
 
 }  // namespace store

@@ -5,11 +5,15 @@
 #include "platform/rtl/LineReader.h"
 #include "platform/rtl/LineWriter.h"
 #include "store/Store.h"
+#include "store/Writing.h"
 
 namespace store {
 namespace {
 
 constexpr std::string_view kTerminator = "---";
+constexpr std::string_view kFolderPrefix = "slovnik/";
+// The longest file name (not path) the file systems of this system store, in bytes.
+constexpr size_t kFileNameBytes = 255;
 
 // Reads one word list up to its "---" line, or to the end of the file. Room for every
 // line left is reserved: that takes only address space, and the pages the words do
@@ -23,15 +27,19 @@ void readWords(rtl::LineReader& file, std::vector<String>& words) {
   }
 }
 
-// The path a dictionary is written or blanked under. An empty name would make the
-// hidden file "slovnik/.slv"; a name whose file is the catalogue (two names for one
-// file where letter case is ignored) would overwrite every listed name.
-String pathForWriting(const String& name) {
+}  // namespace
+
+// An empty name would make the hidden file "slovnik/.slv"; a name whose file is the
+// catalogue (two names for one file where letter case is ignored) would overwrite
+// every listed name.
+String PathForWriting(const String& name) {
   if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
   String path = DictionaryPath(name);
   if (rtl::SameFile(path, kCatalogueFile)) throw rtl::EInOutError(rtl::io::kAccessDenied);
   return path;
 }
+
+namespace {
 
 bool writeLines(rtl::LineWriter& file, const Dictionary& d) {
   if (!file.TryWriteLine(d.Language1)) return false;
@@ -47,6 +55,15 @@ bool writeLines(rtl::LineWriter& file, const Dictionary& d) {
 
 }  // namespace
 
+void WriteDictionaryLines(rtl::LineWriter& file, const Dictionary& d) {
+  // Windows-1250 while it holds every text, as older installations read it; from the
+  // first text it can't hold on, the whole file again in UTF-8.
+  if (!writeLines(file, d)) {
+    file.Restart(rtl::Encoding::Utf8);
+    writeLines(file, d);
+  }
+}
+
 size_t CharacterCount(std::string_view utf8) {
   size_t n = 0;
   for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
@@ -56,13 +73,16 @@ size_t CharacterCount(std::string_view utf8) {
 String DictionaryPath(const String& name) {
   // File names on this system are UTF-8, as the name is: the catalogue's "Angli" E8
   // "tina" is the file "Angličtina.slv", the name the user reads in a file manager.
-  const String path = "slovnik/" + name + ".slv";
+  const String path = String(kFolderPrefix) + name + ".slv";
   if (name.find_first_of(String("/\\", 2)) != String::npos || CharacterCount(path) > 259)
     throw rtl::EInOutError(rtl::io::kPathNotFound);
   // A control byte (CR, LF, 0x1A among them) would give a file that no catalogue line
   // can name: the line rules change the listed name or split it in two.
   for (unsigned char c : name)
     if (c < 0x20) throw rtl::EInOutError(rtl::io::kPathNotFound);
+  // The file system's limit counts the bytes it stores, so a name of letters that take
+  // two bytes each reaches it at half the length: 125 times "č" is the most.
+  if (path.size() - kFolderPrefix.size() > kFileNameBytes) throw rtl::EInOutError(rtl::io::kNameTooLong);
   return path;
 }
 
@@ -77,16 +97,11 @@ Dictionary ReadDictionary(const String& name) {
 }
 
 void WriteDictionary(const String& name, const Dictionary& d) {
-  rtl::LineWriter file(pathForWriting(name), rtl::LineWriter::Target::MayBeNew);
-  // Windows-1250 while it holds every text, as older installations read it; from the
-  // first text it can't hold on, the whole file again in UTF-8.
-  if (!writeLines(file, d)) {
-    file.Restart(rtl::Encoding::Utf8);
-    writeLines(file, d);
-  }
+  rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
+  WriteDictionaryLines(file, d);
   file.Commit();
 }
 
-void BlankDictionary(const String& name) { rtl::TruncateFile(pathForWriting(name)); }
+void BlankDictionary(const String& name) { rtl::WriteEmptyFile(PathForWriting(name)); }
 
 }  // namespace store

@@ -36,7 +36,9 @@ extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
 
 // "slovnik/" + name + ".slv". A name holding "/", "\\" or a byte below 0x20 (CR, LF,
 // 0x1A among them), or a path over 259 characters, fails with "Invalid filename"
-// before anything is opened.
+// before anything is opened; a file name (name + ".slv") over 255 bytes in UTF-8, more
+// than the file system holds, with "I/O error 206". Every operation on a name checks it
+// here first.
 String DictionaryPath(const String& name);
 // Characters (code points) of UTF-8 text: the bytes it takes in Windows-1250.
 size_t CharacterCount(std::string_view utf8);
@@ -57,7 +59,8 @@ Dictionary ReadDictionary(const String& name);
 // file "slovnik/.slv"), and a name whose file is the catalogue, a symbolic link or not
 // a regular file ("File access denied"), before anything is changed.
 void WriteDictionary(const String& name, const Dictionary& dictionary);
-// Leaves the file in place (created if missing) with zero length.
+// Leaves the file in place (created if missing) with zero length: an empty file
+// replaces it as a write does, so its other hard links keep the words.
 void BlankDictionary(const String& name);
 
 // "seznam" in any letter case: the catalogue's own file name, where the file system
@@ -71,8 +74,20 @@ enum class Creation { Created, NameListed, NameReserved };
 // name, a listed name, or a name whose file exists already as the catalogue (reserved)
 // or as a listed dictionary's file (listed). A catalogue that can't be opened or locked
 // (missing, unreadable, held by another writer past the wait) fails the create before
-// anything is written; a failure while writing the catalogue back leaves the written
-// dictionary in place, unlisted.
+// anything is written. Both files are written and synced before either replaces
+// anything, so a full disk changes nothing; a failure after the new dictionary is in
+// place and before the catalogue lists it removes that file again when there was none
+// of that name before. A create that was killed in between leaves a mark by which the
+// next create, of any name, removes the unlisted file.
 Creation CreateDictionary(const String& name, const Dictionary& dictionary);
+
+// Blanks the dictionary's file (as BlankDictionary) and removes its name from the
+// catalogue (as RemoveFromCatalogue), holding the catalogue's lock throughout: the
+// lock is taken and the new catalogue written and synced first, so a catalogue that
+// can't be had or changed (missing, held past the wait, a read-only folder, a full
+// disk) fails the delete with nothing blanked. A file that is also another listed
+// name's (same device and inode: another spelling where letter case is ignored) is
+// left as it is, and only the name is removed.
+void DeleteDictionary(const String& name);
 
 }  // namespace store

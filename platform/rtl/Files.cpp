@@ -52,6 +52,8 @@ namespace detail {
 
 namespace {
 constexpr auto kLockWait = std::chrono::seconds(2);
+// Short, so that a waiter finds the lock free in the gaps between other writers' turns.
+constexpr auto kLockPoll = std::chrono::milliseconds(1);
 constexpr size_t kChunk = 64 * 1024;
 }  // namespace
 
@@ -88,24 +90,29 @@ bool ExistsAsRegularFile(const String& path, struct stat& st) {
   return true;
 }
 
-void LockWaiting(int fd, const String& path) {
-  const auto until = std::chrono::steady_clock::now() + kLockWait;
+LockDeadline LockWaitFromNow() { return std::chrono::steady_clock::now() + kLockWait; }
+
+void LockWaiting(int fd, const String& path, LockDeadline until) {
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) Fail(errno, path);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(kLockPoll);
   }
 }
 
+// The wait is one span of time for the whole open, however often the file is replaced
+// meanwhile: under steady contention every writer renames a new file over the one the
+// others wait for, and a count of such changes would give up long before the time.
 int OpenLockedForWriting(const String& path, int flags) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
+  const LockDeadline until = LockWaitFromNow();
+  for (;;) {
     int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) Fail(errno, path);
     struct stat held {}, current {};
     try {
       if (::fstat(fd, &held) != 0) Fail(errno, path);
       if (!S_ISREG(held.st_mode)) throw EInOutError(io::kAccessDenied);
-      LockWaiting(fd, path);
+      LockWaiting(fd, path, until);
     } catch (...) {
       ::close(fd);
       throw;
@@ -113,8 +120,8 @@ int OpenLockedForWriting(const String& path, int flags) {
     if (::lstat(path.c_str(), &current) == 0 && current.st_dev == held.st_dev && current.st_ino == held.st_ino)
       return fd;
     ::close(fd);
+    if (std::chrono::steady_clock::now() >= until) throw EInOutError(io::kSharingViolation);
   }
-  throw EInOutError(io::kSharingViolation);
 }
 
 std::unique_ptr<char[]> ReadAll(int fd, const String& path, size_t& size) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -28,9 +29,27 @@ constexpr std::string_view kTempPrefix = ".vokabo-";
 constexpr std::string_view kTempSuffix = ".tmp";  // never ".slv": no dictionary looks like one
 constexpr size_t kTempNameLength = kTempPrefix.size() + 6 + kTempSuffix.size();
 
+// What mkostemps puts in place of its six X.
+bool isGeneratedLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
 bool isTemporaryName(std::string_view name) {
-  return name.size() == kTempNameLength && name.substr(0, kTempPrefix.size()) == kTempPrefix &&
-         name.substr(name.size() - kTempSuffix.size()) == kTempSuffix;
+  if (name.size() != kTempNameLength || name.substr(0, kTempPrefix.size()) != kTempPrefix ||
+      name.substr(name.size() - kTempSuffix.size()) != kTempSuffix)
+    return false;
+  const std::string_view generated = name.substr(kTempPrefix.size(), 6);
+  return std::all_of(generated.begin(), generated.end(), isGeneratedLetter);
+}
+
+// A writer's temporary file is written to as long as it runs; one untouched for this
+// long is old enough to be another's leftover. The lock decides; the age keeps a file
+// just made, not yet locked, out of reach.
+constexpr auto kAbandonedAge = std::chrono::seconds(5);
+
+bool writtenLongAgo(const struct stat& st) {
+  const auto written = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
+                                                                      std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+  return written + kAbandonedAge < std::chrono::system_clock::now();
 }
 
 // The temporary files this process's own writers hold open. A cleanup never opens one
@@ -70,24 +89,40 @@ OwnTemporaries& ownTemporaries() {
   return own;
 }
 
-// Removes the temporary files of writers that are gone: those whose lock can be taken.
+// A temporary file whose writer is gone, opened and locked, or -1: a regular file of
+// the writers' pattern that this process does not hold, that `wanted` accepts by its
+// state before it is opened, whose lock is free, and that is still the file of that
+// name once locked.
+int lockAbandoned(DIR* dir, const String& folder, const char* name, const std::function<bool(const struct stat&)>& wanted,
+                  struct stat& held) {
+  if (!isTemporaryName(name)) return -1;
+  struct stat named {};
+  if (::fstatat(::dirfd(dir), name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) || !wanted(named) ||
+      ownTemporaries().Holds(named))
+    return -1;
+  const String path = folder + "/" + name;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat current {};
+  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && wanted(held) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(path.c_str(), &current) == 0 && current.st_dev == held.st_dev && current.st_ino == held.st_ino)
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Removes the temporary files of writers that are gone. A file with a second link is
+// the mark of a new file (see CommitNew) and is left to RemoveAbandonedNewFiles.
 // Best effort: what can't be removed now is tried again by the next writer.
 void removeAbandonedTemporaries(const String& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
+  const auto leftover = [](const struct stat& st) { return st.st_nlink == 1 && writtenLongAgo(st); };
   while (const dirent* entry = ::readdir(dir)) {
-    if (!isTemporaryName(entry->d_name)) continue;
-    struct stat named {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-        ownTemporaries().Holds(named))
-      continue;
-    const String path = folder + "/" + entry->d_name;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat held {};
+    const int fd = lockAbandoned(dir, folder, entry->d_name, leftover, held);
     if (fd < 0) continue;
-    struct stat held {}, current {};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(path.c_str(), &current) == 0 && current.st_dev == held.st_dev && current.st_ino == held.st_ino)
-      ::unlink(path.c_str());  // while locked: its writer, if any came back, sees it unlinked
+    ::unlink((folder + "/" + entry->d_name).c_str());  // while locked: its writer, if any came back, sees it unlinked
     ::close(fd);
   }
   ::closedir(dir);
@@ -106,7 +141,7 @@ int createTemporary(const String& folder, String& tempPath, const String& target
     }
     try {
       struct stat st {};
-      detail::LockWaiting(fd, target);
+      detail::LockWaiting(fd, target, detail::LockWaitFromNow());
       if (::fstat(fd, &st) != 0) Fail(errno, target);
       if (st.st_nlink > 0) {
         ownTemporaries().Add(fd, st);
@@ -224,7 +259,8 @@ void LineWriter::Restart(Encoding encoding) {
   if (encoding_ == Encoding::Utf8) out_ = kByteOrderMark;
 }
 
-void LineWriter::Commit() {
+void LineWriter::Prepare() {
+  if (prepared_) return;
   Flush();
   // The new file keeps the old one's owner and group where this process may set them;
   // where it may not, the file is still written, as the process's own.
@@ -233,23 +269,84 @@ void LineWriter::Commit() {
   }
   if (::fchmod(tempFd_, mode_) != 0) Fail(errno, path_);
   if (::fsync(tempFd_) != 0) Fail(errno, path_);
+  prepared_ = true;
+}
+
+void LineWriter::Commit() {
+  Prepare();
   // Renamed while still open and locked, so no cleanup can take it away first.
   if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno, path_);
+  placed_ = true;
   tempPath_.clear();
   Discard();
   syncFolder(detail::FolderOf(path_), path_);
 }
 
-void TruncateFile(const String& path) {
-  struct stat st {};
-  const bool exists = detail::ExistsAsRegularFile(path, st);
-  const int fd = detail::OpenLockedForWriting(path, O_WRONLY | (exists ? 0 : O_CREAT));
-  if (::ftruncate(fd, 0) != 0 || ::fsync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    Fail(err, path);
+void LineWriter::CommitNew() {
+  Prepare();
+  if (::link(tempPath_.c_str(), path_.c_str()) != 0) {
+    const int err = errno;
+    // EPERM: a file system without hard links (FAT); the name was free a moment ago.
+    if (err != EPERM && err != EOPNOTSUPP && err != EMLINK) Fail(err, path_);
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno, path_);
+    tempPath_.clear();  // no mark: the descriptor alone stays, for Withdraw()
   }
-  if (::close(fd) != 0) Fail(errno, path);
+  placed_ = true;
+  syncFolder(detail::FolderOf(path_), path_);
+}
+
+void LineWriter::Withdraw() noexcept {
+  if (!placed_ || tempFd_ < 0) return;
+  struct stat mine {}, named {};
+  if (::fstat(tempFd_, &mine) == 0 && ::lstat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+      mine.st_ino == named.st_ino && ::unlink(path_.c_str()) == 0) {
+    placed_ = false;
+    try {
+      syncFolder(detail::FolderOf(path_), path_);
+    } catch (const EInOutError&) {
+      // The file is gone for every program now; a crash may bring it back as a mark's.
+    }
+  }
+}
+
+void WriteEmptyFile(const String& path) {
+  LineWriter file(path, LineWriter::Target::MayBeNew);
+  file.Commit();
+}
+
+void RemoveAbandonedNewFiles(const String& folder, const std::function<bool(const String& path)>& keep) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  // Names only: a folder entry's inode number need not be the file's (overlay file
+  // systems), so each name is looked up, and only once a mark was found.
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  const auto isMark = [](const struct stat& st) { return st.st_nlink > 1; };
+  bool removed = false;
+  for (const std::string& mark : names) {
+    struct stat held {};
+    const int fd = lockAbandoned(dir, folder, mark.c_str(), isMark, held);
+    if (fd < 0) continue;
+    for (const std::string& name : names) {
+      struct stat other {};
+      if (name == mark || isTemporaryName(name) ||
+          ::fstatat(::dirfd(dir), name.c_str(), &other, AT_SYMLINK_NOFOLLOW) != 0 || other.st_dev != held.st_dev ||
+          other.st_ino != held.st_ino)
+        continue;
+      const String path = folder + "/" + name;
+      if (!keep(path)) removed |= ::unlink(path.c_str()) == 0;
+    }
+    removed |= ::unlink((folder + "/" + mark).c_str()) == 0;
+    ::close(fd);
+  }
+  ::closedir(dir);
+  if (removed) {
+    try {
+      syncFolder(folder, folder);
+    } catch (const EInOutError&) {
+      // Best effort: the files are gone for every program already.
+    }
+  }
 }
 
 }  // namespace rtl

@@ -9,8 +9,10 @@
 //
 // A writer holds the exclusive lock of its temporary file while it exists, so a
 // temporary file whose lock is free belongs to a writer that is gone (killed, or the
-// machine stopped): each writer first removes those of its folder. A running writer's
-// temporary file is never touched.
+// machine stopped): each writer first removes those of its folder. Only what a writer
+// makes is removed: a regular file named exactly ".vokabo-" + the six letters and
+// digits of a generated name + ".tmp", last written more than a few seconds ago, with
+// one link and a free lock. A running writer's temporary file is never touched.
 //
 // An existing target is locked exclusively from construction on (waiting up to two
 // seconds for another writer, then "I/O error 32"), so two writers of one file run one
@@ -20,6 +22,7 @@
 // hard links becomes a file of its own: the other names keep the old content.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <string_view>
@@ -47,9 +50,24 @@ class LineWriter {
   [[nodiscard]] bool TryWriteLine(std::string_view text);
   // Drops everything written so far and starts again in the other encoding.
   void Restart(Encoding encoding);
+  // Makes the new content durable in the temporary file, without putting it in place
+  // yet; nothing more may be written. Commit() does this first when it was not done, so
+  // a caller that changes two files prepares both before it puts either in place.
+  void Prepare();
   // Puts the new content in place; throws EInOutError when that can't be done or made
   // durable (a failed sync of the folder included).
   void Commit();
+  // Puts the new content in place under a path where no file may be yet (a file that
+  // appeared meanwhile fails it and stays as it is). Until the writer is destroyed the
+  // temporary file keeps its name too, as a second link to the new file and with its
+  // lock held: a writer killed before it is done so leaves a mark of the file it made,
+  // which RemoveAbandonedNewFiles finds. Where the file system has no hard links the
+  // file is renamed into place and leaves no mark.
+  void CommitNew();
+  // Whether the new content went into place (also when a later step failed).
+  bool Placed() const { return placed_; }
+  // After CommitNew: removes the new file again, as long as the path still names it.
+  void Withdraw() noexcept;
 
  private:
   void Flush();
@@ -63,10 +81,18 @@ class LineWriter {
   unsigned mode_ = 0;
   unsigned owner_ = 0, group_ = 0;
   bool keepOwner_ = false;
+  bool prepared_ = false;
+  bool placed_ = false;
 };
 
-// Leaves the file in place with zero length, creating it when it is missing; the same
-// refusals and lock as a LineWriter's.
-void TruncateFile(const String& path);
+// Replaces the file's content with nothing, creating it when it is missing: an empty
+// LineWriter committed, so the same refusals and lock, and other hard links of the old
+// file keep their content.
+void WriteEmptyFile(const String& path);
+
+// Files that writers killed between CommitNew() and their end left in the folder: for
+// each mark whose writer is gone, the file it names is removed unless keep(path) says
+// otherwise, and the mark goes. Best effort, like the removal of temporary files.
+void RemoveAbandonedNewFiles(const String& folder, const std::function<bool(const String& path)>& keep);
 
 }  // namespace rtl

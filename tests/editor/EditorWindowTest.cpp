@@ -272,14 +272,66 @@ TEST_F(Editor, DeletingBlanksTheFileAndRemovesEveryListing) {
   EXPECT_FALSE(f1->Visible());
 }
 
-TEST_F(Editor, DeletingWithAMissingCatalogueLeavesTheFileBlanked) {
-  StartEditor();
+// The catalogue is taken first: when it can't be had, the box shows why and the
+// dictionary keeps every word.
+TEST_F(Editor, ADeleteThatCannotChangeTheCatalogueLeavesTheDictionaryWhole) {
+  struct Row {
+    const char* name;
+    std::function<void()> spoil, mend;
+    const char* box;
+  } rows[] = {
+      {"the catalogue missing", [] { std::filesystem::rename(store::kCatalogueFile, "seznam.bak"); },
+       [] { std::filesystem::rename("seznam.bak", store::kCatalogueFile); }, "File not found."},
+      {"the catalogue held by another editor's update past the wait", nullptr, nullptr, "I/O error 32."},
+  };
+  for (const Row& r : rows) {
+    testsupport::TempFolder rowFolder;
+    StartEditor();
+    const std::string before = ReadBytes("slovnik/zvirata.slv");
+    Edit("zv");
+    int other = -1;
+    if (r.spoil) {
+      r.spoil();
+    } else {
+      other = ::open(store::kCatalogueFile, O_RDONLY);
+      ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    }
+    Click(f3->Button1);
+    if (r.mend) r.mend();
+    if (other >= 0) ::close(other);
+    EXPECT_EQ(testsupport::Texts(boxes_), Texts{r.box}) << r.name;
+    EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before) << r.name;
+    EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n") << r.name;
+    EXPECT_TRUE(f3->Visible()) << r.name;
+    EXPECT_TRUE(f1->Visible()) << r.name;
+    boxes_.clear();
+    app_.reset();
+  }
+}
+
+// A hard-linked backup keeps its words: the empty file replaces the dictionary's name
+// only. Where another listed name is the same file (letter case ignored; a hard link
+// stands in for it), only the name goes.
+TEST_F(Editor, DeletingLeavesOtherNamesOfTheFileWhole) {
+  StartEditor("zvirata\r\njidlo\r\nJIDLO\r\n");
+  const std::string animals = ReadBytes("slovnik/zvirata.slv");
+  std::filesystem::create_hard_link("slovnik/zvirata.slv", "zvirata-backup.slv");
   Edit("zv");
-  std::filesystem::remove(store::kCatalogueFile);
   Click(f3->Button1);
-  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"File not found."});
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník smazán!"});
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), "");
-  EXPECT_TRUE(f1->Visible());
+  EXPECT_EQ(ReadBytes("zvirata-backup.slv"), animals);
+  app_.reset();
+  boxes_.clear();
+  StartEditor("jidlo\r\nJIDLO\r\n");
+  const std::string food = ReadBytes("slovnik/jidlo.slv");
+  std::filesystem::create_hard_link("slovnik/jidlo.slv", "slovnik/JIDLO.slv");
+  Edit("ji");
+  ASSERT_EQ(f3->Label3->Caption(), "jidlo");
+  Click(f3->Button1);
+  EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník smazán!"});
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "JIDLO\r\n");
+  EXPECT_EQ(ReadBytes("slovnik/JIDLO.slv"), food);
 }
 
 TEST_F(Editor, CreatingReportsEmptyFieldsInOrderAndWritesNothing) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <chrono>
 #include <functional>
 
@@ -99,9 +101,9 @@ TEST(LineWriting, CRLFAfterEveryLineAndTruncation) {
     f.Commit();
   }
   EXPECT_EQ(ReadBytes("slovnik/f.txt"), "jedna\r\n\r\ndva\r\n");
-  TruncateFile("slovnik/f.txt");
+  WriteEmptyFile("slovnik/f.txt");
   EXPECT_EQ(ReadBytes("slovnik/f.txt"), "");
-  TruncateFile("slovnik/new.txt");  // created when missing
+  WriteEmptyFile("slovnik/new.txt");  // created when missing
   EXPECT_EQ(ReadBytes("slovnik/new.txt"), "");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "f.txt new.txt");
 }
@@ -121,32 +123,17 @@ TEST(FileErrors, MissingFileAndMissingFolder) {
   EXPECT_EQ(IOCodeOf([] { LineReader f("slovnik/none.slv"); }), 2);
   EXPECT_EQ(IOCodeOf([] { LineWriter f("slovnik/none.slv", LineWriter::Target::MustExist); }), 2);
   EXPECT_EQ(IOCodeOf([] { LineReader f("missing/none.slv"); }), 3);
-  EXPECT_EQ(IOCodeOf([] { TruncateFile("missing/none.slv"); }), 3);
+  EXPECT_EQ(IOCodeOf([] { WriteEmptyFile("missing/none.slv"); }), 3);
   EXPECT_EQ(IOCodeOf([] { LineWriter f("missing/none.slv", LineWriter::Target::MayBeNew); }), 3);
-  EXPECT_EQ(IOCodeOf([] { TruncateFile("slovnik"); }), 5);
+  EXPECT_EQ(IOCodeOf([] { WriteEmptyFile("slovnik"); }), 5);
   EXPECT_EQ(IOCodeOf([] { LineReader f("slovnik"); }), 5);
-}
-
-// Runs an action in a child process that is an ordinary user (root may read and write
-// every file) and gives its exit code, or -1 when no such user can be had here.
-int asOrdinaryUser(const std::string& folder, const std::function<int()>& action) {
-  ::chmod(folder.c_str(), 0755);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
-    ::_exit(action());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
-  return WEXITSTATUS(status);
 }
 
 TEST(FileErrors, NoReadPermission) {
   TempFolder dir;
   WriteBytes("slovnik/f.txt", "x\r\n");
   ::chmod("slovnik/f.txt", 0);
-  const int code = asOrdinaryUser(dir.Path(), [] { return IOCodeOf([] { LineReader f("slovnik/f.txt"); }); });
+  const int code = testsupport::AsOrdinaryUser(dir.Path(), [] { return IOCodeOf([] { LineReader f("slovnik/f.txt"); }); });
   if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
   EXPECT_EQ(code, 5);
 }
@@ -156,7 +143,7 @@ TEST(FileErrors, AReadOnlyFileIsNotReplaced) {
   WriteBytes("slovnik/f.txt", "old\r\n");
   ::chmod("slovnik/f.txt", 0444);
   ::chmod("slovnik", 0777);
-  const int code = asOrdinaryUser(dir.Path(), [] {
+  const int code = testsupport::AsOrdinaryUser(dir.Path(), [] {
     return IOCodeOf([] {
       LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
       f.WriteLine("new");
@@ -268,7 +255,7 @@ TEST(Sharing, ReadersAreNeverRefusedWritersWaitForEachOther) {
     EXPECT_TRUE(reader.Eof());
     // A second writer waits a while for the lock, then gives up with a sharing violation.
     int code = 0;
-    const double waited = secondsOf([&] { code = IOCodeOf([] { TruncateFile("slovnik/f.txt"); }); });
+    const double waited = secondsOf([&] { code = IOCodeOf([] { WriteEmptyFile("slovnik/f.txt"); }); });
     EXPECT_EQ(code, 32);
     EXPECT_GE(waited, 1.5);
     EXPECT_EQ(ReadBytes("slovnik/f.txt"), "x\r\n");
@@ -317,7 +304,7 @@ TEST(SpecialFiles, LinksFifosAndDevicesAreRefused) {
     double took = secondsOf([&] {
       EXPECT_EQ(IOCodeOf([&] { LineReader f(r.path); }), r.read) << r.name;
       EXPECT_EQ(IOCodeOf([&] { write(r.path); }), r.replace) << r.name;
-      EXPECT_EQ(IOCodeOf([&] { TruncateFile(r.path); }), r.truncate) << r.name;
+      EXPECT_EQ(IOCodeOf([&] { WriteEmptyFile(r.path); }), r.truncate) << r.name;
     });
     EXPECT_LT(took, 1.0) << r.name;
   }
@@ -334,6 +321,7 @@ TEST(Replacement, AbandonedTemporaryFilesAreRemovedByTheNextWriter) {
   WriteBytes("slovnik/.vokabo-dead01.tmp", "half a file");
   WriteBytes("slovnik/.vokabo-dead02.tmp", "another half");
   WriteBytes("slovnik/.vokabo-ab.slv", "A\r\n---\r\nB\r\n---\r\n");
+  testsupport::AgeTemporaryFiles("slovnik");
   const std::string withRunning = testsupport::ListFolder("slovnik");
   ASSERT_NE(withRunning.find(".tmp"), std::string::npos);
   {
@@ -344,10 +332,11 @@ TEST(Replacement, AbandonedTemporaryFilesAreRemovedByTheNextWriter) {
   const std::string after = testsupport::ListFolder("slovnik");
   EXPECT_EQ(after.find(".vokabo-dead"), std::string::npos) << after;
   EXPECT_NE(after.find(".vokabo-ab.slv"), std::string::npos) << after;
-  // The running writer's temporary file is still there.
+  // The running writer's temporary file is still there, however old.
   EXPECT_EQ(std::count(after.begin(), after.end(), ' '), 2) << after;  // three names
   running.Stop();
-  TruncateFile("slovnik/f.txt");
+  testsupport::AgeTemporaryFiles("slovnik");
+  WriteEmptyFile("slovnik/f.txt");
   {
     LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
     f.Commit();
@@ -355,12 +344,172 @@ TEST(Replacement, AbandonedTemporaryFilesAreRemovedByTheNextWriter) {
   EXPECT_EQ(testsupport::ListFolder("slovnik"), ".vokabo-ab.slv f.txt");
 }
 
+// Only what a writer leaves is removed: a file of exactly its pattern, old enough, with
+// one link and a free lock. A user's file that merely looks alike stays.
+TEST(Replacement, TheCleanupTakesOnlyWhatAWriterLeaves) {
+  TempFolder dir;
+  struct Row {
+    const char* name;
+    const char* file;
+    bool removed;
+  } rows[] = {
+      {"a killed writer's file", ".vokabo-Xq3z9A.tmp", true},
+      {"seven letters", ".vokabo-mynotes.tmp", false},
+      {"a dot among the six", ".vokabo-my.not.tmp", false},
+      {"a dash among the six", ".vokabo-my-not.tmp", false},
+      {"a letter outside the writer's alphabet", ".vokabo-pozn\xC3\xA1.tmp", false},
+      {"another suffix", ".vokabo-abcdef.txt", false},
+      {"written a moment ago", ".vokabo-fresh1.tmp", false},
+      {"held by a live process", ".vokabo-held01.tmp", false},
+      {"a second link (a new file's mark)", ".vokabo-mark01.tmp", false},
+  };
+  for (const Row& r : rows) WriteBytes(std::string("slovnik/") + r.file, "bytes");
+  std::filesystem::create_hard_link("slovnik/.vokabo-mark01.tmp", "slovnik/new.txt");
+  std::filesystem::create_directory("slovnik/.vokabo-folder.tmp");
+  ASSERT_EQ(::symlink("../outside.txt", "slovnik/.vokabo-link01.tmp"), 0);
+  testsupport::AgeTemporaryFiles("slovnik");
+  WriteBytes("slovnik/.vokabo-fresh1.tmp", "just written");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t holder = ::fork();
+  if (holder == 0) {
+    int fd = ::open("slovnik/.vokabo-held01.tmp", O_RDONLY);
+    ::flock(fd, LOCK_EX);
+    (void)!::write(ready[1], "h", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  WriteEmptyFile("slovnik/f.txt");
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  for (const Row& r : rows)
+    EXPECT_EQ(!testsupport::Exists(std::string("slovnik/") + r.file), r.removed) << r.name;
+  EXPECT_TRUE(std::filesystem::is_directory("slovnik/.vokabo-folder.tmp"));
+  EXPECT_TRUE(std::filesystem::is_symlink("slovnik/.vokabo-link01.tmp"));
+  EXPECT_EQ(ReadBytes("slovnik/new.txt"), "bytes");
+}
+
+// A writer that put a new file in place with CommitNew and was killed before it ended
+// leaves a mark; RemoveAbandonedNewFiles removes the file it names unless told to keep
+// it, and the mark either way. A live writer's mark is not touched.
+TEST(Replacement, ANewFileOfAKilledWriterIsFoundByItsMark) {
+  for (bool keep : {false, true}) {
+    TempFolder dir;
+    WriteBytes("slovnik/other.txt", "other\r\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      LineWriter f("slovnik/new.txt", LineWriter::Target::MayBeNew);
+      f.WriteLine("new");
+      f.CommitNew();
+      (void)!::write(ready[1], "n", 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(ReadBytes("slovnik/new.txt"), "new\r\n");
+    std::vector<std::string> asked;
+    const auto keepOrNot = [&](const String& path) {
+      asked.push_back(path);
+      return keep;
+    };
+    RemoveAbandonedNewFiles("slovnik", keepOrNot);  // its writer is alive
+    EXPECT_TRUE(asked.empty());
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    testsupport::AgeTemporaryFiles("slovnik");
+    WriteEmptyFile("slovnik/third.txt");  // an ordinary writer's cleanup leaves the mark
+    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator("slovnik"), {},
+                            [](const auto& e) { return e.path().extension() == ".tmp"; }),
+              1);
+    RemoveAbandonedNewFiles("slovnik", keepOrNot);
+    EXPECT_EQ(asked, std::vector<std::string>{"slovnik/new.txt"});
+    EXPECT_EQ(testsupport::ListFolder("slovnik"), keep ? "new.txt other.txt third.txt" : "other.txt third.txt");
+  }
+}
+
+TEST(Replacement, CommitNewNeverReplacesAndWithdrawRemovesOnlyItsOwnFile) {
+  TempFolder dir;
+  {
+    LineWriter f("slovnik/new.txt", LineWriter::Target::MayBeNew);
+    f.WriteLine("mine");
+    WriteBytes("slovnik/new.txt", "appeared meanwhile\r\n");
+    EXPECT_EQ(IOCodeOf([&] { f.CommitNew(); }), 10000 + EEXIST);
+    EXPECT_FALSE(f.Placed());
+    f.Withdraw();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/new.txt"), "appeared meanwhile\r\n");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "new.txt");
+  {
+    LineWriter f("slovnik/second.txt", LineWriter::Target::MayBeNew);
+    f.WriteLine("second");
+    f.CommitNew();
+    EXPECT_TRUE(f.Placed());
+    EXPECT_EQ(ReadBytes("slovnik/second.txt"), "second\r\n");
+    f.Withdraw();
+  }
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "new.txt");
+  {
+    LineWriter f("slovnik/third.txt", LineWriter::Target::MayBeNew);
+    f.WriteLine("third");
+    f.CommitNew();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/third.txt"), "third\r\n");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "new.txt third.txt");  // the mark went with the writer
+}
+
+// Another process replaces the file every 10 ms and always has the new file locked
+// before it lets go of the old one, as a writer's temporary file is locked when it is
+// renamed into place: a writer waiting for it still waits two seconds of time, not a
+// number of replacements.
+TEST(Sharing, TheWaitIsTwoSecondsHoweverOftenTheFileIsReplaced) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "0\r\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int held = ::open("slovnik/f.txt", O_RDONLY);
+    ::flock(held, LOCK_EX);
+    (void)!::write(ready[1], "r", 1);
+    for (int i = 1;; ++i) {
+      WriteBytes("slovnik/next.txt", std::to_string(i) + "\r\n");
+      const int next = ::open("slovnik/next.txt", O_RDONLY);
+      ::flock(next, LOCK_EX);
+      ::rename("slovnik/next.txt", "slovnik/f.txt");
+      ::close(held);
+      held = next;
+      ::usleep(10 * 1000);
+    }
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  int code = 0;
+  const double waited = secondsOf([&] { code = IOCodeOf([] { WriteEmptyFile("slovnik/f.txt"); }); });
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(code, 32);
+  EXPECT_GE(waited, 2.0);
+  EXPECT_LT(waited, 3.0);
+  EXPECT_NE(ReadBytes("slovnik/f.txt"), "");
+}
+
 TEST(Replacement, AFolderThatCannotBeSyncedFailsTheWrite) {
   TempFolder dir;
   WriteBytes("slovnik/f.txt", "old\r\n");
   ::chmod("slovnik/f.txt", 0666);
   ::chmod("slovnik", 0333);  // writable and searchable, but it can't be opened to sync it
-  const int code = asOrdinaryUser(dir.Path(), [] {
+  const int code = testsupport::AsOrdinaryUser(dir.Path(), [] {
     return IOCodeOf([] {
       LineWriter f("slovnik/f.txt", LineWriter::Target::MustExist);
       f.WriteLine("new");

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "platform/rtl/LineWriter.h"
 #include "platform/rtl/Run.h"
@@ -79,6 +81,7 @@ TEST(Crash, KilledDictionaryWritesLeaveTheOldOrTheNewContent) {
   EXPECT_EQ(sawOld + sawNew, kRounds);
   EXPECT_GT(sawNew, 0);
   EXPECT_GT(sawOld, 0);
+  testsupport::AgeTemporaryFiles("slovnik");  // the leftovers of kills a while ago
   WriteDictionary("d", oldD);
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
 }
@@ -108,6 +111,7 @@ TEST(Crash, KilledCatalogueUpdatesLeaveTheOldOrTheNewCatalogue) {
       });
   EXPECT_EQ(sawWith + sawWithout, kRounds);
   EXPECT_GT(sawWith, 0);
+  testsupport::AgeTemporaryFiles("slovnik");
   RemoveFromCatalogue("zzz");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
 }
@@ -141,7 +145,70 @@ TEST(Crash, KillKillSaveLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadDictionary("d").Words1, std::vector<String>{"old"});
   const std::string left = testsupport::ListFolder("slovnik");
   ASSERT_EQ(std::count(left.begin(), left.end(), ' '), 2) << left;  // d.slv and two temporary files
+  // Kept while they might still be a writer's that has not locked its file yet.
+  WriteDictionary("d", {"A", {"newer"}, "B", {"newer"}});
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), left);
+  testsupport::AgeTemporaryFiles("slovnik");
   WriteDictionary("d", {"A", {"new"}, "B", {"new"}});
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
   EXPECT_EQ(ReadDictionary("d").Words1, std::vector<String>{"new"});
+}
+
+namespace {
+
+// The dictionary files of the folder that the catalogue does not list and that hold
+// words: what a create left behind. A deleted dictionary's empty file is no such file.
+std::vector<std::string> unlistedWithWords() {
+  const Catalogue listed = ReadCatalogue();
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator("slovnik")) {
+    const std::string file = e.path().filename().string();
+    if (file == "seznam.slv" || e.path().extension() != ".slv") continue;
+    const std::string name = file.substr(0, file.size() - 4);
+    if (std::find(listed.begin(), listed.end(), name) == listed.end() && std::filesystem::file_size(e.path()) > 0)
+      found.push_back(file);
+  }
+  return found;
+}
+
+}  // namespace
+
+// Editors killed while they create and delete dictionaries: every listed dictionary
+// holds its words or is empty (a delete killed between its two steps), and a file that
+// a killed create left unlisted is gone once the next create has run.
+TEST(Crash, KilledCreatesAndDeletesLeaveNoUnlistedFileAfterTheNextCreate) {
+  TempFolder dir;
+  rtl::Run run;
+  rtl::SetCollationLocale(QLocale::c());
+  WriteBytes(kCatalogueFile, "");
+  const Dictionary d = testsupport::BigDictionary(2000, "d");
+  const std::string dBytes = [&] {
+    WriteDictionary("probe", d);
+    std::string bytes = ReadBytes("slovnik/probe.slv");
+    std::filesystem::remove("slovnik/probe.slv");
+    return bytes;
+  }();
+  int leftBeforeNextCreate = 0, roundsWithLeftovers = 0;
+  killWritersAndCheck(
+      [&](int round) {
+        // A name of its own each time: a create of a name whose file exists already
+        // (a deleted one's empty file) leaves nothing new behind.
+        static int serial = 0;
+        const String name = "r" + std::to_string(round) + "-" + std::to_string(serial++);
+        if (CreateDictionary(name, d) != Creation::Created) ::_exit(1);
+        DeleteDictionary(name);
+      },
+      [&](int round) {
+        for (const String& name : ReadCatalogue()) {
+          const std::string bytes = ReadBytes(DictionaryPath(name));
+          ASSERT_TRUE(bytes == dBytes || bytes.empty()) << "round " << round << ": " << name << " holds " << bytes.size();
+        }
+        const size_t left = unlistedWithWords().size();
+        leftBeforeNextCreate += static_cast<int>(left);
+        roundsWithLeftovers += left > 0;
+        ASSERT_EQ(CreateDictionary("next" + std::to_string(round), d), Creation::Created);
+        ASSERT_EQ(unlistedWithWords(), std::vector<std::string>{}) << "round " << round;
+      });
+  std::cout << "unlisted files with words before the next create: " << leftBeforeNextCreate << " in "
+            << roundsWithLeftovers << " of " << kRounds << " rounds; after it: 0\n";
 }

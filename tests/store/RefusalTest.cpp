@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -50,6 +51,35 @@ TEST(StoreRefusals, NamesThatNoCatalogueLineCanName) {
   EXPECT_EQ(IOCodeOf([] { ReadDictionary(""); }), 2);  // reading it is only not finding it
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
   EXPECT_EQ(ReadBytes(kCatalogueFile), "a\r\n");
+}
+
+// The file system holds 255 bytes of file name, and a letter such as "č" takes two of
+// them in UTF-8: 125 of them and ".slv" fit, 126 don't. Such a name is refused by
+// every operation before anything is opened, also by the catalogue, which would
+// otherwise list a name no file can have.
+TEST(StoreRefusals, FileNamesLongerThanTheFileSystemHolds) {
+  TempFolder dir;
+  WriteBytes(kCatalogueFile, "a\r\n");
+  const auto c = [](size_t n) {  // n times "č", two bytes each in a file name
+    String s;
+    for (size_t i = 0; i < n; ++i) s += "č";
+    return s;
+  };
+  for (const String& name : {c(126), c(200), c(100) + String(52, 'n')}) {
+    const size_t bytes = name.size() + 4;
+    EXPECT_EQ(IOCodeOf([&] { AddToCatalogue(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { CreateDictionary(name, kSmall); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { WriteDictionary(name, kSmall); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { BlankDictionary(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { DeleteDictionary(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IOCodeOf([&] { ReadDictionary(name); }), 206) << bytes << " bytes";
+  }
+  EXPECT_EQ(ReadBytes(kCatalogueFile), "a\r\n");
+  EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
+  const String longest = c(125);
+  EXPECT_EQ(CreateDictionary(longest, kSmall), Creation::Created);
+  EXPECT_EQ(ReadDictionary(longest), kSmall);
+  EXPECT_EQ(CreateDictionary(c(100) + String(51, 'n'), kSmall), Creation::Created);
 }
 
 TEST(StoreRefusals, LinksAndSpecialFilesAreNeverWrittenThrough) {

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -29,11 +30,15 @@ bool ExistsAsRegularFile(const String& path, struct stat& st);
 // Opens an existing regular file for writing without following a link and takes its
 // exclusive lock, waiting up to two seconds for another writer (then "I/O error 32").
 // The handle is checked to still be the file at the path: another writer may have
-// renamed a new file over it while this one waited. flags add to O_NOFOLLOW.
+// renamed a new file over it while this one waited; the new file is then locked in
+// the same two seconds. flags add to O_NOFOLLOW.
 int OpenLockedForWriting(const String& path, int flags);
 
-// Takes the exclusive lock of an open file, waiting up to two seconds.
-void LockWaiting(int fd, const String& path);
+// When a wait for a lock that starts now gives up: two seconds on.
+using LockDeadline = std::chrono::steady_clock::time_point;
+LockDeadline LockWaitFromNow();
+// Takes the exclusive lock of an open file, waiting until the deadline at most.
+void LockWaiting(int fd, const String& path, LockDeadline until);
 
 // The whole content of an open file, from its start.
 std::unique_ptr<char[]> ReadAll(int fd, const String& path, size_t& size);
