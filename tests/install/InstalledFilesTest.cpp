@@ -79,7 +79,7 @@ TEST(InstallTree, ProgramsAndTheLauncherAloneAreExecutable) {
 
 TEST(InstallTree, SamplesAreTheExampleDictionariesByteForByte) {
   const std::string examples = Source("examples/slovnik");
-  const std::string samples = Installed("share/vokabo/slovnik");
+  const std::string samples = Installed("share/vokabo/samples/slovnik");
   EXPECT_EQ(testsupport::ListFolder(samples), testsupport::ListFolder(examples));
   for (const auto& e : fs::directory_iterator(examples)) {
     const std::string name = e.path().filename().string();
@@ -222,7 +222,7 @@ TEST(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
     EXPECT_EQ(run.exitCode, 0) << page;
     EXPECT_EQ(run.err, "") << page;
     EXPECT_TRUE(run.out.contains(QString::fromStdString("vokabo-" + program + " - "))) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QString(kPrefix) + "/share/vokabo/slovnik")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString(kPrefix) + "/share/vokabo/samples/slovnik")) << run.out.toStdString();
   }
 }
 
