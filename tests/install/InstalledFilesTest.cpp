@@ -212,19 +212,50 @@ TEST_P(Icon, IsThePictureTheWindowsDrawAtItsSize) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Icon, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256),
                          [](const auto& info) { return std::to_string(info.param) + "px"; });
 
-TEST(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
+struct ManLocale {
+  const char* name;
+  const char* lang;  // nullptr: LANG unset, as in a bare console or a cron job
+  // A caption of each page as it must come out: the trainer's, then the editor's.
+  const char* trainerCaption;
+  const char* editorCaption;
+};
+
+void PrintTo(const ManLocale& c, std::ostream* os) { *os << c.name; }
+
+class ManPages : public ::testing::TestWithParam<ManLocale> {};
+
+// The pages write their Czech letters as groff escapes: in UTF-8 they come out as the
+// letters, in ASCII as the letters without their accents, and in neither case does
+// groff warn.
+TEST_P(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
   for (const std::string program : kPrograms) {
+    SCOPED_TRACE(program);
     const std::string page = "share/man/man1/vokabo-" + program + ".1.gz";
-    QProcessEnvironment env = ToolEnvironment();
+    QProcessEnvironment env;
+    env.insert("PATH", "/usr/bin:/bin");
+    if (GetParam().lang) env.insert("LANG", GetParam().lang);
     env.insert("MANWIDTH", "200");
-    const Finished run = RunProgram("man", {"--warnings", "-E", "UTF-8", "-l", QString::fromStdString(Installed(page))},
-                             env, QString::fromStdString(Root()));
+    const Finished run = RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))},
+                                    env, QString::fromStdString(Root()));
     EXPECT_EQ(run.exitCode, 0) << page;
-    EXPECT_EQ(run.err, "") << page;
+    EXPECT_EQ(run.err.toStdString(), "") << page;
     EXPECT_TRUE(run.out.contains(QString::fromStdString("vokabo-" + program + " - "))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QString(kPrefix) + "/share/vokabo/samples/slovnik")) << run.out.toStdString();
+    const char* caption = program == "trainer" ? GetParam().trainerCaption : GetParam().editorCaption;
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8(caption))) << caption << " in:\n" << run.out.toStdString();
+  }
+  // The sources hold no letter beyond ASCII, which would depend on the locale.
+  for (const std::string program : kPrograms) {
+    const std::string source = ReadBytes(Source("man/vokabo-" + program + ".1.in"));
+    EXPECT_TRUE(std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; })) << program;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ManPages,
+    ::testing::Values(ManLocale{"utf8", "C.UTF-8", "(\"Přeskočit\")", "(\"Vytvořit nový slovník\")"},
+                      ManLocale{"lang_unset", nullptr, "(\"Preskocit\")", "(\"Vytvorit novy slovnik\")"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace installtest
