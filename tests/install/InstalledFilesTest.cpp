@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/rtl/Exceptions.h"
 #include "product/About.h"
 #include "platform/vcl/Application.h"
 #include "tests/install/InstallRoot.h"
@@ -89,6 +90,44 @@ TEST(InstallTree, SamplesAreTheExampleDictionariesByteForByte) {
 
 TEST(InstallTree, LicenceIsTheSourceTreesLicence) {
   EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/copyright")), ReadBytes(Source("LICENSE")));
+}
+
+TEST(InstallTree, TheGuideAndTheReadmeAreTheSourceTrees) {
+  EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/navod.html")), ReadBytes(Source("docs/navod.html")));
+  EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/README.md")), ReadBytes(Source("README.md")));
+}
+
+// The programs find the guide from their own folder; away from the installation (a
+// program copied elsewhere) there is none, and F1 then opens nothing.
+TEST(InstallTree, TheProgramsFindTheInstalledGuide) {
+  EXPECT_EQ(product::GuideFile(QString::fromStdString(Installed("bin"))).toStdString(),
+            fs::path(Installed("share/doc/vokabo/navod.html")).lexically_normal().string());
+  const std::string elsewhere = (fs::path(Root()) / "usr/share/icons").string();
+  EXPECT_EQ(product::GuideFile(QString::fromStdString(elsewhere)).toStdString(), "");
+}
+
+// The guide is a well-formed page in Czech that explains every error text the
+// programs' files can end in, besides the two of the drill.
+TEST(InstallTree, TheGuideNamesEveryErrorText) {
+  QFile file(QString::fromStdString(Installed("share/doc/vokabo/navod.html")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString text, lang;
+  while (!xml.atEnd()) {
+    const auto token = xml.readNext();
+    if (token == QXmlStreamReader::StartElement && xml.name() == u"html") lang = xml.attributes().value("lang").toString();
+    if (token == QXmlStreamReader::Characters) text += xml.text();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  EXPECT_EQ(lang, "cs");
+  text = text.simplified();
+  for (int code : {2, 3, 4, 5, 19, 32, 101, 206, 1117}) {
+    const QString message = vcl::WithFullStop(rtl::EInOutError(code).DisplayMessage());
+    EXPECT_TRUE(text.contains(message)) << message.toStdString();
+  }
+  for (const char* message : {"List index out of bounds (", "is not a valid integer value.",
+                              "Není vyplněn název slovkíku!", "Slovník s tímto názvem již existuje!"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(message))) << message;
 }
 
 TEST(DesktopEntries, PassDesktopFileValidate) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +37,7 @@ const char* const kEditorTitle = "Vokabo 3.0 - Editor slovníků";
 // What the probe saw in the started program, in UTF-8.
 struct Shown {
   std::string cwd;
-  Names windows, combo, boxes;
+  Names windows, combo, boxes, opened, home;
 };
 
 Shown Parse(const QString& out) {
@@ -49,6 +50,8 @@ Shown Parse(const QString& out) {
     if (key == "window") shown.windows.push_back(value);
     if (key == "combo") shown.combo.push_back(value);
     if (key == "box") shown.boxes.push_back(value);
+    if (key == "opened") shown.opened.push_back(value);
+    if (key == "home") shown.home.push_back(value);
   }
   return shown;
 }
@@ -509,6 +512,25 @@ TEST_F(InstallForYourself, AnUpdateLeavesEveryByteOfTheUsersDictionaries) {
   Names shown = Parse(later.out).combo;
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, Shows(listed));
+}
+
+// The installed programs open the installed guide with the desktop's program, by F1
+// and by the blue home line, which shows the pointing hand.
+TEST_F(Launcher, F1AndTheHomeLineOpenTheInstalledGuide) {
+  const std::string guide = QUrl::fromLocalFile(QString::fromStdString(Installed("share/doc/vokabo/navod.html")))
+                                .toString()
+                                .toStdString();
+  QProcessEnvironment env = Environment();
+  env.insert("VOKABO_PROBE_HELP", "1");
+  for (const char* program : {"trainer", "editor"}) {
+    SCOPED_TRACE(program);
+    const Finished run = Launch(program, env);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const Shown shown = Parse(run.out);
+    EXPECT_EQ(shown.opened, (Names{guide, guide})) << run.out.toStdString();
+    EXPECT_EQ(shown.home, Names{"pointing hand"});
+    EXPECT_EQ(shown.boxes, Names{});
+  }
 }
 
 TEST_F(Launcher, FromATerminalEachProgramWorksInTheCurrentFolderAndMakesNoOther) {
