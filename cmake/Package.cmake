@@ -12,8 +12,17 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "translation, keeps a history and counts right, wrong and skipped answers. The\n"
   "editor creates, edits and deletes dictionaries. Dictionaries are plain text\n"
   "files in Windows-1250; menu users get a folder of their own with samples.")
-# The project names no person and no address; dpkg takes the field as it stands.
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Vokabo authors")
+# The maintainer is the packager, named as Debian's own tools take them: DEBFULLNAME
+# and DEBEMAIL ("Name <address>"), or DEBEMAIL alone when it holds both name and
+# address in that form. Without them the field names the project, without an address
+# (the project has none), as dpkg takes it.
+set(VOKABO_MAINTAINER "the Vokabo authors")
+if("$ENV{DEBEMAIL}" MATCHES "^[^<>]+ <[^<>]+>$")
+  set(VOKABO_MAINTAINER "$ENV{DEBEMAIL}")
+elseif(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND "$ENV{DEBEMAIL}" MATCHES "^[^<> ]+$")
+  set(VOKABO_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VOKABO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -2,6 +2,7 @@
 
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
+#include "platform/vcl/Application.h"
 #include "product/About.h"
 #include "store/Store.h"
 
@@ -27,10 +28,12 @@ TForm1::TForm1() {
 
   RadioButton1->SetChecked(true);
   Label2->SetFontColor(clBlue);
+  Label2->SetCursor(crHandPoint);
 
   OnCreate = [this] { FormCreate(); };
   Timer1->OnTimer = [this] { Timer1Timer(); };
   Button1->OnClick = [this] { Button1Click(); };
+  Label2->OnClick = [this] { Label2Click(); };
 }
 
 void TForm1::FormCreate() {
@@ -42,6 +45,8 @@ void TForm1::Timer1Timer() {
   if (RadioButton1->Checked()) ComboBox1->SetEnabled(true);
   if (RadioButton2->Checked()) ComboBox1->SetEnabled(false);
 }
+
+void TForm1::Label2Click() { vcl::Application->ShowHelp(); }
 
 void TForm1::Button1Click() {
   if (RadioButton2->Checked()) Form2->Show();

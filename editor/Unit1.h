@@ -27,6 +27,7 @@ class TForm1 : public vcl::TForm {
   void FormCreate();
   void Timer1Timer();
   void Button1Click();
+  void Label2Click();
 };
 
 extern TForm1* Form1;

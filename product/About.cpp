@@ -1,5 +1,8 @@
 #include "product/About.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,6 +10,13 @@ namespace product {
 
 const String kCredits = "Vokabo 3.0 – slovíčka";
 const String kHomeAddress = "Návod: README.md";
+
+QString GuideFile() { return GuideFile(QCoreApplication::applicationDirPath()); }
+
+QString GuideFile(const QString& programFolder) {
+  const QString path = QDir::cleanPath(QDir(programFolder).absoluteFilePath(QStringLiteral(VOKABO_PROGRAM_TO_GUIDE)));
+  return QFileInfo(path).isFile() ? path : QString();
+}
 
 QPixmap DrawLogo(int size) {
   QPixmap pixmap(size, size);

@@ -1,9 +1,11 @@
 // What makes both programs Vokabo's: the credit line, the home line and the picture
-// their main windows show. The windowing layer knows nothing of them.
+// their main windows show, and the user's guide that the home line and F1 open. The
+// windowing layer knows nothing of them.
 #pragma once
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
 
 #include "platform/rtl/Strings.h"
 
@@ -11,6 +13,12 @@ namespace product {
 
 extern const String kCredits;
 extern const String kHomeAddress;
+
+// The installed user's guide (a page in Czech), found from the folder of the running
+// program, or from the given program folder; empty when it is not there (a program
+// moved away from its installation).
+QString GuideFile();
+QString GuideFile(const QString& programFolder);
 
 // A small picture drawn in code: an open book with a "V" on a blue tile.
 QPixmap DrawLogo(int size);

@@ -1,6 +1,7 @@
 #include "trainer/Unit1.h"
 
 #include "platform/rtl/Convert.h"
+#include "platform/vcl/Application.h"
 #include "product/About.h"
 #include "trainer/Unit2.h"
 
@@ -39,12 +40,14 @@ TForm1::TForm1() {
   RadioButton1->SetChecked(true);
   Button2->SetEnabled(false);
   Label4->SetFontColor(clBlue);
+  Label4->SetCursor(crHandPoint);
   Image1->SetPicture(product::DrawLogo(49));
 
   OnCreate = [this] { FormCreate(); };
   Button1->OnClick = [this] { Button1Click(); };
   Button3->OnClick = [this] { Button3Click(); };
   Button2->OnClick = [this] { Button2Click(); };
+  Label4->OnClick = [this] { Label4Click(); };
 }
 
 void TForm1::FormCreate() {
@@ -79,6 +82,8 @@ void TForm1::Button2Click() {
   Form2->RadioButton1->SetCaption(GroupBox3->Caption() + " -->> " + GroupBox4->Caption());
   Form2->RadioButton2->SetCaption(GroupBox4->Caption() + " -->> " + GroupBox3->Caption());
 }
+
+void TForm1::Label4Click() { vcl::Application->ShowHelp(); }
 
 void TForm1::ShowDictionary(store::Dictionary d) {
   const long long words = static_cast<long long>(d.Words1.size() + d.Words2.size());

@@ -41,6 +41,7 @@ class TForm1 : public vcl::TForm, public DrillSource {
   void Button1Click();
   void Button3Click();
   void Button2Click();
+  void Label4Click();
 
   String WordCountText() const override { return Label2->Caption(); }
   const String& Word1(int index) const override { return ListBox1->Item(index); }

@@ -1,7 +1,11 @@
 #include "platform/vcl/Application.h"
 
+#include <QDesktopServices>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QStyleFactory>
 #include <new>
 
@@ -11,6 +15,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MessageBoxes.h"
 #include "platform/vcl/QtTranslation.h"
+#include "platform/vcl/QtWidget.h"
 
 namespace vcl {
 
@@ -27,7 +32,33 @@ class LocaleWatcher : public QObject {
   }
 };
 
+// F1 in a window of the program's forms shows its help. Taken before the focused
+// control sees the key, so that no field keeps it for itself; a box's F1 is the box's.
+class HelpKey : public QObject {
+ public:
+  explicit HelpKey(TApplication& application) : application_(application) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !IsFormWindow(widget->window())) return false;
+    if (!key->isAutoRepeat()) application_.Dispatch([this] { application_.ShowHelp(); });
+    return true;
+  }
+
+ private:
+  bool IsFormWindow(QWidget* window) const {
+    for (TForm* form : application_.Forms())
+      if (window == &QtAccess::Widget(*form)) return true;
+    return false;
+  }
+  TApplication& application_;
+};
+
 }  // namespace
+
+bool DesktopUrlOpener::Open(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 QApplication* EnsureQtApplication() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
@@ -71,11 +102,14 @@ void MessageBoxPresenter::Show(BoxKind kind, const QString& title, const QString
   ShowMessageBox(kind, title, text);
 }
 
-TApplication::TApplication() : presenter_(std::make_unique<MessageBoxPresenter>()) {
+TApplication::TApplication()
+    : presenter_(std::make_unique<MessageBoxPresenter>()), urlOpener_(std::make_unique<DesktopUrlOpener>()) {
   EnsureQtApplication();
   InstallQtTranslation(QLocale());  // the user's locale; English where Qt has none for it
   localeWatcher_ = std::make_unique<LocaleWatcher>();
   qApp->installEventFilter(localeWatcher_.get());
+  helpKey_ = std::make_unique<HelpKey>(*this);
+  qApp->installEventFilter(helpKey_.get());
   Application = this;
 }
 
@@ -138,5 +172,14 @@ void TApplication::ShowInformation(const String& message) {
 }
 
 void TApplication::SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter) { presenter_ = std::move(presenter); }
+
+void TApplication::SetHelpFile(const QString& path) { helpFile_ = path; }
+
+void TApplication::ShowHelp() {
+  if (helpFile_.isEmpty() || !QFileInfo(helpFile_).isFile()) return;
+  urlOpener_->Open(QUrl::fromLocalFile(QFileInfo(helpFile_).absoluteFilePath()));
+}
+
+void TApplication::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urlOpener_ = std::move(opener); }
 
 }  // namespace vcl

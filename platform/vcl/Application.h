@@ -2,7 +2,7 @@
 // first is the main window), the event loop, and the guarded dispatch through which
 // every handler runs. An error a handler raises ends that handler and is shown in the
 // error box; no exception ever crosses Qt's event loop. Boxes go through a presenter
-// that tests replace to record them.
+// that tests replace to record them, and so does the opening of the program's help.
 //
 // The object is one run of a program and owns everything that run keeps: the forms it
 // created (deleted with it, and the pointers it filled set back to null), the draw
@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +40,20 @@ class BoxPresenter {
 class MessageBoxPresenter : public BoxPresenter {
  public:
   void Show(BoxKind kind, const QString& title, const QString& text) override;
+};
+
+// Opens a file or web address with the desktop's program for it.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  // False when there is no program for it, or it could not be started.
+  virtual bool Open(const QUrl& url) = 0;
+};
+
+// The real one: Qt's desktop services (a web browser for a page).
+class DesktopUrlOpener : public UrlOpener {
+ public:
+  bool Open(const QUrl& url) override;
 };
 
 // The error box's text: the message with a full stop appended when its last
@@ -84,6 +99,15 @@ class TApplication {
 
   void SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter);
 
+  // The program's help, a file: F1 in any of the program's windows, and ShowHelp(),
+  // open it with the desktop's program for it. Where there is none (no file named, the
+  // file missing, or nothing to open it with), nothing happens: help that cannot be
+  // shown is no error.
+  void SetHelpFile(const QString& path);
+  const QString& HelpFile() const { return helpFile_; }
+  void ShowHelp();
+  void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
+
  private:
   void Adopt(TForm* form, std::function<void()> forget);
   rtl::Run run_;
@@ -92,6 +116,9 @@ class TApplication {
   std::vector<std::function<void()>> forgetForms_;
   std::unique_ptr<BoxPresenter> presenter_;
   std::unique_ptr<QObject> localeWatcher_;
+  QString helpFile_;
+  std::unique_ptr<UrlOpener> urlOpener_;
+  std::unique_ptr<QObject> helpKey_;
 };
 
 // The one application object of the program, set while a TApplication exists.

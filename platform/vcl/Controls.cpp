@@ -15,6 +15,19 @@ bool TControl::Visible() const { return widget_.isVisible(); }
 void TControl::SetVisible(bool visible) { widget_.setVisible(visible); }
 void TControl::SetFocus() { widget_.setFocus(); }
 
+void TControl::SetCursor(TCursor cursor) {
+  if (cursor == crHandPoint) {
+    widget_.setCursor(Qt::PointingHandCursor);
+  } else {
+    widget_.unsetCursor();
+  }
+}
+
+TCursor TControl::Cursor() const {
+  return widget_.testAttribute(Qt::WA_SetCursor) && widget_.cursor().shape() == Qt::PointingHandCursor ? crHandPoint
+                                                                                                       : crDefault;
+}
+
 void TControl::SetBold(bool bold) {
   QFont f = widget_.font();
   f.setBold(bold);

@@ -12,6 +12,9 @@ class QWidget;
 
 namespace vcl {
 
+// The mouse pointer over a control: the usual one, or the pointing hand of a link.
+enum TCursor { crDefault, crHandPoint };
+
 class TControl {
  public:
   TControl(const TControl&) = delete;
@@ -28,6 +31,9 @@ class TControl {
   bool Visible() const;           // shown, and so is the window it is in
   void SetVisible(bool visible);
   void SetFocus();
+
+  void SetCursor(TCursor cursor);
+  TCursor Cursor() const;
 
   void SetBold(bool bold);
   void SetFontHeight(int pixels);

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <limits>
@@ -160,6 +161,22 @@ void TLabel::ApplyFontColor() {
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::PaletteChange && testAttribute(Qt::WA_SetPalette)) ApplyFontColor();
+}
+
+void TLabel::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  QLabel::mousePressEvent(event);
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  QLabel::mouseReleaseEvent(event);
+  if (click) Click();
+}
+
+void TLabel::Click() {
+  if (OnClick && Application) Application->Dispatch(OnClick);
 }
 
 void TLabel::SetLabelledBy(TLabel* caption) {

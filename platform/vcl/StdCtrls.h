@@ -43,9 +43,16 @@ class TLabel : private QLabel, public TControl {
   // The caption this label shows the value of ("Správně:" for "2"): a screen reader
   // hears the two together. The label's own accessible name stays its text.
   void SetLabelledBy(TLabel* caption);
+  // A click on the label: the left button pressed and released over it. Runs through
+  // the guarded dispatch; Click() runs it as a user's click does.
+  void Click();
+  std::function<void()> OnClick;
 
  private:
   void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool pressed_ = false;
   void FontChanged() override { adjustSize(); }
   void ApplyFontColor();
   String caption_;

@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWindow>
 
 #include "editor/Start.h"
 #include "editor/Unit1.h"
@@ -27,6 +30,7 @@
 #include "store/Store.h"
 #include "tests/support/Languages.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/RecordingUrls.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Typing.h"
 #include "trainer/Start.h"
@@ -770,4 +774,38 @@ TEST(EditorRace, TwoEditorsCreatingOneNameAtOnce) {
     EXPECT_EQ(store::ReadDictionary(name).Words1, std::vector<String>{std::to_string(creator)});
   }
   EXPECT_EQ(store::ReadCatalogue().size(), 20u);
+}
+
+// The blue home line and F1 in each of the three windows open the user's guide
+// (recorded, never a real browser); the line keeps its text and place.
+TEST_F(Editor, TheHomeLineAndF1OpenTheGuide) {
+  StartEditor();
+  std::vector<QUrl> opened;
+  testsupport::RecordUrls(*app_, opened);
+  QTemporaryDir folder;
+  const QString guide = folder.filePath("navod.html");
+  QFile file(guide);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  app_->SetHelpFile(guide);
+  const std::vector<QUrl> once{QUrl::fromLocalFile(guide)};
+
+  EXPECT_EQ(f1->Label2->Caption(), "Návod: README.md"_a);
+  EXPECT_EQ(std::pair(f1->Label2->Left(), f1->Label2->Top()), std::pair(128, 120));
+  EXPECT_EQ(f1->Label2->FontColor(), vcl::clBlue);
+  EXPECT_EQ(f1->Label2->Cursor(), vcl::crHandPoint);
+  Click(f1->Label2);
+  EXPECT_EQ(opened, once);
+
+  f2->Show();
+  Edit("zv");
+  for (vcl::TControl* focused : std::initializer_list<vcl::TControl*>{f1->ComboBox1, f2->Memo1, f3->Memo2}) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(focused)->window()));
+    focused->SetFocus();
+    QTest::keyClick(QtWidget(focused)->window()->windowHandle(), Qt::Key_F1);
+  }
+  EXPECT_EQ(opened.size(), 4u);
+  EXPECT_EQ(opened.back(), once.front());
+  EXPECT_EQ(f2->Memo1->Text(), "");
+  EXPECT_TRUE(boxes_.empty());
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/rtl/Exceptions.h"
 #include "product/About.h"
 #include "platform/vcl/Application.h"
 #include "tests/install/InstallRoot.h"
@@ -79,7 +80,7 @@ TEST(InstallTree, ProgramsAndTheLauncherAloneAreExecutable) {
 
 TEST(InstallTree, SamplesAreTheExampleDictionariesByteForByte) {
   const std::string examples = Source("examples/slovnik");
-  const std::string samples = Installed("share/vokabo/slovnik");
+  const std::string samples = Installed("share/vokabo/samples/slovnik");
   EXPECT_EQ(testsupport::ListFolder(samples), testsupport::ListFolder(examples));
   for (const auto& e : fs::directory_iterator(examples)) {
     const std::string name = e.path().filename().string();
@@ -89,6 +90,44 @@ TEST(InstallTree, SamplesAreTheExampleDictionariesByteForByte) {
 
 TEST(InstallTree, LicenceIsTheSourceTreesLicence) {
   EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/copyright")), ReadBytes(Source("LICENSE")));
+}
+
+TEST(InstallTree, TheGuideAndTheReadmeAreTheSourceTrees) {
+  EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/navod.html")), ReadBytes(Source("docs/navod.html")));
+  EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/README.md")), ReadBytes(Source("README.md")));
+}
+
+// The programs find the guide from their own folder; away from the installation (a
+// program copied elsewhere) there is none, and F1 then opens nothing.
+TEST(InstallTree, TheProgramsFindTheInstalledGuide) {
+  EXPECT_EQ(product::GuideFile(QString::fromStdString(Installed("bin"))).toStdString(),
+            fs::path(Installed("share/doc/vokabo/navod.html")).lexically_normal().string());
+  const std::string elsewhere = (fs::path(Root()) / "usr/share/icons").string();
+  EXPECT_EQ(product::GuideFile(QString::fromStdString(elsewhere)).toStdString(), "");
+}
+
+// The guide is a well-formed page in Czech that explains every error text the
+// programs' files can end in, besides the two of the drill.
+TEST(InstallTree, TheGuideNamesEveryErrorText) {
+  QFile file(QString::fromStdString(Installed("share/doc/vokabo/navod.html")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString text, lang;
+  while (!xml.atEnd()) {
+    const auto token = xml.readNext();
+    if (token == QXmlStreamReader::StartElement && xml.name() == u"html") lang = xml.attributes().value("lang").toString();
+    if (token == QXmlStreamReader::Characters) text += xml.text();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  EXPECT_EQ(lang, "cs");
+  text = text.simplified();
+  for (int code : {2, 3, 4, 5, 19, 32, 101, 206, 1117}) {
+    const QString message = vcl::WithFullStop(rtl::EInOutError(code).DisplayMessage());
+    EXPECT_TRUE(text.contains(message)) << message.toStdString();
+  }
+  for (const char* message : {"List index out of bounds (", "is not a valid integer value.",
+                              "Není vyplněn název slovkíku!", "Slovník s tímto názvem již existuje!"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(message))) << message;
 }
 
 TEST(DesktopEntries, PassDesktopFileValidate) {
@@ -212,19 +251,50 @@ TEST_P(Icon, IsThePictureTheWindowsDrawAtItsSize) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Icon, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256),
                          [](const auto& info) { return std::to_string(info.param) + "px"; });
 
-TEST(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
+struct ManLocale {
+  const char* name;
+  const char* lang;  // nullptr: LANG unset, as in a bare console or a cron job
+  // A caption of each page as it must come out: the trainer's, then the editor's.
+  const char* trainerCaption;
+  const char* editorCaption;
+};
+
+void PrintTo(const ManLocale& c, std::ostream* os) { *os << c.name; }
+
+class ManPages : public ::testing::TestWithParam<ManLocale> {};
+
+// The pages write their Czech letters as groff escapes: in UTF-8 they come out as the
+// letters, in ASCII as the letters without their accents, and in neither case does
+// groff warn.
+TEST_P(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
   for (const std::string program : kPrograms) {
+    SCOPED_TRACE(program);
     const std::string page = "share/man/man1/vokabo-" + program + ".1.gz";
-    QProcessEnvironment env = ToolEnvironment();
+    QProcessEnvironment env;
+    env.insert("PATH", "/usr/bin:/bin");
+    if (GetParam().lang) env.insert("LANG", GetParam().lang);
     env.insert("MANWIDTH", "200");
-    const Finished run = RunProgram("man", {"--warnings", "-E", "UTF-8", "-l", QString::fromStdString(Installed(page))},
-                             env, QString::fromStdString(Root()));
+    const Finished run = RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))},
+                                    env, QString::fromStdString(Root()));
     EXPECT_EQ(run.exitCode, 0) << page;
-    EXPECT_EQ(run.err, "") << page;
+    EXPECT_EQ(run.err.toStdString(), "") << page;
     EXPECT_TRUE(run.out.contains(QString::fromStdString("vokabo-" + program + " - "))) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QString(kPrefix) + "/share/vokabo/slovnik")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString(kPrefix) + "/share/vokabo/samples/slovnik")) << run.out.toStdString();
+    const char* caption = program == "trainer" ? GetParam().trainerCaption : GetParam().editorCaption;
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8(caption))) << caption << " in:\n" << run.out.toStdString();
+  }
+  // The sources hold no letter beyond ASCII, which would depend on the locale.
+  for (const std::string program : kPrograms) {
+    const std::string source = ReadBytes(Source("man/vokabo-" + program + ".1.in"));
+    EXPECT_TRUE(std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; })) << program;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ManPages,
+    ::testing::Values(ManLocale{"utf8", "C.UTF-8", "(\"Přeskočit\")", "(\"Vytvořit nový slovník\")"},
+                      ManLocale{"lang_unset", nullptr, "(\"Preskocit\")", "(\"Vytvorit novy slovnik\")"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace installtest

@@ -11,9 +11,22 @@
 //   combo=Angličtina - zvířata               each entry of that window's drop-down boxes
 //   box=Invalid filename.                    the text of a message box, if one is open
 //
+// With VOKABO_PROBE_HELP set, it then presses F1 in each window and clicks the label
+// "Návod: README.md", and reports what the program opened with the desktop's programs
+// (caught by a handler of file addresses, so no browser starts) and the pointer over
+// the label:
+//
+//   opened=file:///usr/share/doc/vokabo/navod.html
+//   home=pointing hand                       or "arrow"
+//
 // Without a window within 20 s it prints "timeout" and ends with exit code 3.
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGenericPlugin>
@@ -30,6 +43,36 @@ void Print(const char* key, const QString& value) {
   std::printf("%s=%s\n", key, value.toUtf8().constData());
 }
 
+// Stands for the desktop's program for files.
+class FileOpener : public QObject {
+  Q_OBJECT
+
+ public slots:
+  void open(const QUrl& url) { Print("opened", url.toString()); }
+};
+
+void PressHelpAndClickHome(const QList<QWidget*>& windows) {
+  static FileOpener opener;
+  QDesktopServices::setUrlHandler("file", &opener, "open");
+  for (QWidget* w : windows) {
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+      if (!label->text().startsWith(QString::fromUtf8("Návod"))) continue;
+      Print("home", label->cursor().shape() == Qt::PointingHandCursor ? "pointing hand" : "arrow");
+      const QPointF at = label->rect().center();
+      const QPointF global = label->mapToGlobal(at);
+      QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(label, &down);
+      QApplication::sendEvent(label, &up);
+    }
+  }
+}
+
 void Report() {
   Print("cwd", QDir::currentPath());
   QList<QWidget*> windows;
@@ -43,6 +86,7 @@ void Report() {
       for (int i = 0; i < combo->count(); ++i) Print("combo", combo->itemText(i));
     if (auto* box = qobject_cast<QMessageBox*>(w)) Print("box", box->text());
   }
+  if (qEnvironmentVariableIsSet("VOKABO_PROBE_HELP")) PressHelpAndClickHome(windows);
 }
 
 class Probe : public QObject {

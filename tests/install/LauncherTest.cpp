@@ -8,14 +8,18 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Run.h"
 #include "tests/install/InstallRoot.h"
+#include "store/Store.h"
 #include "tests/support/TempFolder.h"
 
 namespace installtest {
@@ -33,7 +37,7 @@ const char* const kEditorTitle = "Vokabo 3.0 - Editor slovníků";
 // What the probe saw in the started program, in UTF-8.
 struct Shown {
   std::string cwd;
-  Names windows, combo, boxes;
+  Names windows, combo, boxes, opened, home;
 };
 
 Shown Parse(const QString& out) {
@@ -46,6 +50,8 @@ Shown Parse(const QString& out) {
     if (key == "window") shown.windows.push_back(value);
     if (key == "combo") shown.combo.push_back(value);
     if (key == "box") shown.boxes.push_back(value);
+    if (key == "opened") shown.opened.push_back(value);
+    if (key == "home") shown.home.push_back(value);
   }
   return shown;
 }
@@ -315,6 +321,217 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"an_unknown_program", "vokabo-trainer", true, 2, "usage:"},
                       Refusal{"no_home_folder", "trainer", false, 1, "HOME is not set"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The installed samples' folder, its files and their bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string relative = e.path().lexically_relative(folder).string();
+    if (e.is_symlink()) {
+      files[relative] = "-> " + fs::read_symlink(e.path()).string();
+    } else if (e.is_regular_file()) {
+      files[relative] = ReadBytes(e.path().string());
+    } else {
+      files[relative] = "(folder)";
+    }
+  }
+  return files;
+}
+
+struct SharedFolder {
+  const char* name;
+  // Made in the home folder before the start: XDG_DATA_HOME ("~" the home folder,
+  // "@" the installed samples' folder), and a symbolic link from the first path to the
+  // second.
+  const char* xdgDataHome;
+  const char* link;
+  const char* linkTarget;
+  const char* message;
+};
+
+void PrintTo(const SharedFolder& c, std::ostream* os) { *os << c.name; }
+
+class LauncherSharedFolder : public Launcher, public ::testing::WithParamInterface<SharedFolder> {};
+
+// An installation writes the samples' folder: the launcher never lets the programs
+// keep the dictionaries there, nor in a folder that holds the samples.
+TEST_P(LauncherSharedFolder, IsRefusedAndNothingIsWritten) {
+  const std::string samples = Installed("share/vokabo/samples/slovnik");
+  const auto expand = [&](std::string path) {
+    if (path[0] == '~') return home_ + path.substr(1);
+    if (path[0] == '@') return samples + path.substr(1);
+    return path;
+  };
+  const auto installedBefore = FolderBytes(Installed("share/vokabo"));
+  QProcessEnvironment env = Environment();
+  env.insert("XDG_DATA_HOME", QString::fromStdString(expand(GetParam().xdgDataHome)));
+  if (GetParam().link) {
+    fs::create_directories(fs::path(expand(GetParam().link)).parent_path());
+    fs::create_directory_symlink(expand(GetParam().linkTarget), expand(GetParam().link));
+  }
+  const std::string homeBefore = ListFolder(home_);
+
+  const Finished run = Launch("trainer", env);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.startsWith("vokabo: ")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(GetParam().message)) << run.err.toStdString();
+  EXPECT_EQ(run.out, "") << "the program was started";
+  EXPECT_EQ(FolderBytes(Installed("share/vokabo")), installedBefore);
+  EXPECT_EQ(ListFolder(home_), homeBefore);
+  EXPECT_FALSE(fs::exists(UserFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherSharedFolder,
+    ::testing::Values(
+        SharedFolder{"data_home_in_the_samples", "@", nullptr, nullptr, "in the folder of the installed sample"},
+        SharedFolder{"dictionaries_linked_to_the_samples", "~/data", "~/data/vokabo/slovnik", "@",
+                     "in the folder of the installed sample"},
+        SharedFolder{"data_folder_linked_above_the_samples", "~/data", "~/data/vokabo", "@/..",
+                     "in the folder of the installed sample"},
+        SharedFolder{"samples_inside_the_dictionaries", "~/data", "~/data/vokabo/slovnik", "@/../../..",
+                     "lie inside the dictionary folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A first start killed outright (no trap runs) while it copies the samples leaves its
+// hidden copy; the next start removes it and makes the folder, and keeps the copy of a
+// start that still runs.
+TEST_F(Launcher, ACopyLeftByAKilledStartIsRemovedByALaterOne) {
+  // A "cp" that copies and then kills the launcher that called it.
+  const std::string tools = home_ + "/tools";
+  fs::create_directory(tools);
+  WriteBytes(tools + "/cp", "#!/bin/sh\n/bin/cp \"$@\"\nkill -KILL $PPID\n");
+  fs::permissions(tools + "/cp", fs::perms::owner_all);
+  QProcessEnvironment killing = Environment();
+  killing.insert("PATH", QString::fromStdString(tools) + ":/usr/bin:/bin");
+  const Finished killed = Launch("trainer", killing);
+  EXPECT_EQ(killed.exitCode, -1) << "the launcher was not killed: " << killed.err.toStdString();
+  EXPECT_EQ(killed.out, "");
+  const std::string left = ListFolder(UserFolder());
+  ASSERT_TRUE(left.starts_with(".slovnik-")) << left;
+  ASSERT_EQ(left.find(' '), std::string::npos) << left;
+  EXPECT_EQ(ListFolder(UserFolder() + "/" + left), ListFolder(Examples()));
+
+  // The copy of a start that runs (this process stands for it), and names that are
+  // no start's copy.
+  const std::string running = ".slovnik-" + std::to_string(::getpid());
+  fs::create_directory(UserFolder() + "/" + running);
+  WriteBytes(UserFolder() + "/" + running + "/seznam.slv", "");
+  fs::create_directory(UserFolder() + "/.slovnik-old");
+  WriteBytes(UserFolder() + "/.slovnik-1x", "mine");
+
+  const Finished run = Launch("trainer");
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(Parse(run.out).combo, Shows(CatalogueLines(ReadBytes(Examples() + "/seznam.slv"))));
+  Names kept = {".slovnik-1x", ".slovnik-old", running, "slovnik"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(ListFolder(UserFolder()), kept[0] + " " + kept[1] + " " + kept[2] + " " + kept[3]);
+  EXPECT_EQ(ListFolder(UserFolder() + "/" + running), "seznam.slv");
+  for (const std::string& file : SampleFiles())
+    EXPECT_EQ(ReadBytes(UserFolder() + "/slovnik/" + file), ReadBytes(Examples() + "/" + file)) << file;
+
+  // Later starts, with the folder made, remove such copies as well.
+  const std::string gone = left;
+  fs::create_directory(UserFolder() + "/" + gone);
+  ASSERT_EQ(Launch("editor").exitCode, 0);
+  EXPECT_FALSE(fs::exists(UserFolder() + "/" + gone));
+  EXPECT_TRUE(fs::exists(UserFolder() + "/" + running));
+}
+
+// "For yourself alone": this build installed with the prefix ~/.local of a fresh home
+// folder, as the README shows, and installed again as an update does.
+class InstallForYourself : public Launcher {
+ protected:
+  std::string Prefix() const { return home_ + "/.local"; }
+
+  // cmake --install, without DESTDIR; its output.
+  std::string Install() const {
+    QProcessEnvironment env;
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert("HOME", QString::fromStdString(home_));
+    const Finished run = RunProgram(VOKABO_CMAKE, {"--install", VOKABO_BUILD_DIR, "--prefix", QString::fromStdString(Prefix())},
+                                    env, QString::fromStdString(home_));
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    return (run.out + run.err).toStdString();
+  }
+
+  // Starts the program with the command of the desktop entry installed under the prefix.
+  Finished StartFromTheMenu(const std::string& program) const {
+    const std::string exec =
+        DesktopKeys(Prefix() + "/share/applications/invalid.vokabo." + program + ".desktop")["Exec"];
+    const auto space = exec.find(' ');
+    EXPECT_NE(space, std::string::npos) << exec;
+    return RunProgram(QString::fromStdString(exec.substr(0, space)), {QString::fromStdString(exec.substr(space + 1))},
+                      Environment(), QString::fromStdString(home_));
+  }
+};
+
+TEST_F(InstallForYourself, AnUpdateLeavesEveryByteOfTheUsersDictionaries) {
+  Install();
+  const Finished first = StartFromTheMenu("editor");
+  ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+  ASSERT_EQ(Parse(first.out).cwd, UserFolder());
+
+  // The user creates a dictionary and changes a sample, through the store, as the
+  // editor does.
+  const Names samples = CatalogueLines(ReadBytes(Examples() + "/seznam.slv"));
+  ASSERT_FALSE(samples.empty());
+  {
+    const std::string cwd = fs::current_path();
+    fs::current_path(UserFolder());
+    struct Back {
+      std::string cwd;
+      ~Back() { fs::current_path(cwd); }
+    } back{cwd};
+    rtl::Run run;
+    const store::Dictionary mine{"Angli\xE8tina", {"dog", "cat"}, "\xC8" "e\x9Atina", {"pes", "ko\xE8ka"}};
+    ASSERT_EQ(store::CreateDictionary("Moje slov\xED\xE8ka", mine), store::Creation::Created);
+    store::WriteDictionary(samples.front(), mine);
+  }
+  const auto before = FolderBytes(UserFolder());
+  ASSERT_NE(before.count("slovnik/Moje slovíčka.slv"), 0u);
+  ASSERT_NE(before.at("slovnik/seznam.slv"), ReadBytes(Examples() + "/seznam.slv"));
+
+  const std::string output = Install();
+  EXPECT_EQ(FolderBytes(UserFolder()), before);
+  // The folder holds the installed samples as well (in "samples"), rewritten with the
+  // same bytes; the dictionaries' folder is not even named.
+  EXPECT_EQ(output.find(UserFolder() + "/slovnik"), std::string::npos) << output;
+  // Nor does the list of installed files hold one of the user's, so removing what it
+  // lists removes none of them.
+  const std::string manifest = ReadBytes(std::string(VOKABO_BUILD_DIR) + "/install_manifest.txt");
+  EXPECT_NE(manifest.find(Prefix() + "/bin/vokabo-editor"), std::string::npos);
+  EXPECT_EQ(manifest.find(UserFolder() + "/slovnik"), std::string::npos) << manifest;
+
+  // The next start lists the new dictionary beside the samples.
+  const Finished later = StartFromTheMenu("trainer");
+  ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
+  Names listed = samples;
+  listed.push_back("Moje slov\xED\xE8ka");
+  std::sort(listed.begin(), listed.end());
+  Names shown = Parse(later.out).combo;
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, Shows(listed));
+}
+
+// The installed programs open the installed guide with the desktop's program, by F1
+// and by the blue home line, which shows the pointing hand.
+TEST_F(Launcher, F1AndTheHomeLineOpenTheInstalledGuide) {
+  const std::string guide = QUrl::fromLocalFile(QString::fromStdString(Installed("share/doc/vokabo/navod.html")))
+                                .toString()
+                                .toStdString();
+  QProcessEnvironment env = Environment();
+  env.insert("VOKABO_PROBE_HELP", "1");
+  for (const char* program : {"trainer", "editor"}) {
+    SCOPED_TRACE(program);
+    const Finished run = Launch(program, env);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const Shown shown = Parse(run.out);
+    EXPECT_EQ(shown.opened, (Names{guide, guide})) << run.out.toStdString();
+    EXPECT_EQ(shown.home, Names{"pointing hand"});
+    EXPECT_EQ(shown.boxes, Names{});
+  }
+}
 
 TEST_F(Launcher, FromATerminalEachProgramWorksInTheCurrentFolderAndMakesNoOther) {
   const std::string work = home_ + "/work";

@@ -30,7 +30,15 @@ arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "vokabo_${version}_${arch}.deb" ] || fail "the file is named $(basename "$deb")"
 [ "$version" = "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_build/CMakeCache.txt")" ] ||
   fail "Version $version is not the project's"
-[ "$(field Maintainer)" = "the Vokabo authors" ] || fail "Maintainer is '$(field Maintainer)'"
+# The maintainer is the packager's DEBFULLNAME and DEBEMAIL, or a DEBEMAIL of the form
+# "Name <address>", or else the project, without an address.
+maintainer="the Vokabo authors"
+if [[ "${DEBEMAIL-}" =~ ^[^\<\>]+\ \<[^\<\>]+\>$ ]]; then
+  maintainer=$DEBEMAIL
+elif [ -n "${DEBFULLNAME-}" ] && [[ "${DEBEMAIL-}" =~ ^[^\<\>\ ]+$ ]]; then
+  maintainer="$DEBFULLNAME <$DEBEMAIL>"
+fi
+[ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
 # dpkg-shlibdeps found the libraries the programs link.
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   field Depends | tr ',' '\n' | grep -q "^ *$library " || fail "Depends lacks $library: $(field Depends)"

@@ -12,6 +12,7 @@
 #include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/RecordingUrls.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Typing.h"
 #include "trainer/Start.h"

@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <filesystem>
 
@@ -323,4 +324,47 @@ TEST_F(TrainerWindow, TheAnswerFieldsContextMenuIsCzechInACzechLocale) {
   StartTrainer({{"d", Pairs(2)}});
   QLocale::setDefault(saved);
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy").toStdString(), "&Copy");
+}
+
+// The blue home line and F1 open the user's guide (recorded, never a real browser);
+// the line keeps its text and place, and shows the pointing hand.
+TEST_F(TrainerWindow, TheHomeLineAndF1OpenTheGuide) {
+  StartTrainer({{"zvirata", Pairs(2)}});
+  std::vector<QUrl> opened;
+  testsupport::RecordUrls(*app_, opened);
+  QTemporaryDir folder;
+  const QString guide = folder.filePath("navod.html");
+  QFile file(guide);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  app_->SetHelpFile(guide);
+
+  EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md"_a);
+  EXPECT_EQ(std::pair(f1->Label4->Left(), f1->Label4->Top()), std::pair(216, 312));
+  EXPECT_EQ(f1->Label4->FontColor(), vcl::clBlue);
+  EXPECT_EQ(f1->Label4->Cursor(), vcl::crHandPoint);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(f1)));
+  QTest::mouseClick(QtWidget(f1)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    QtWidget(f1->Label4)->mapTo(QtWidget(f1), QtWidget(f1->Label4)->rect().center()));
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(guide)});
+
+  // F1 in the main window and in the learning window, wherever the keyboard is.
+  Click(f1->Button1);
+  Click(f1->Button2);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(f2)));
+  for (vcl::TControl* focused : std::initializer_list<vcl::TControl*>{f1->ComboBox1, f2->Edit1}) {
+    focused->SetFocus();
+    QTest::keyClick(QtWidget(focused)->window()->windowHandle(), Qt::Key_F1);
+  }
+  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened.back(), QUrl::fromLocalFile(guide));
+  EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md"_a);
+  EXPECT_TRUE(boxes_.empty());
+
+  // Without the guide (a program away from its installation) nothing opens.
+  app_->SetHelpFile(QString());
+  Click(f1->Label4);
+  QTest::keyClick(QtWidget(f1)->windowHandle(), Qt::Key_F1);
+  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_TRUE(boxes_.empty());
 }

@@ -1,0 +1,36 @@
+// The one URL opener of the tests: it records what the program would open with the
+// desktop's programs (its help) instead of starting a web browser.
+#pragma once
+
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Application.h"
+
+namespace testsupport {
+
+class RecordingUrls : public vcl::UrlOpener {
+ public:
+  explicit RecordingUrls(std::vector<QUrl>& urls) : urls_(urls) {}
+  bool Open(const QUrl& url) override {
+    urls_.push_back(url);
+    return opens;
+  }
+  // What Open answers: false stands for a desktop with no program for the file.
+  bool opens = true;
+
+ private:
+  std::vector<QUrl>& urls_;
+};
+
+// Makes the application record what it opens in `urls`; the opener lives as long as
+// the application.
+inline RecordingUrls& RecordUrls(vcl::TApplication& application, std::vector<QUrl>& urls) {
+  auto opener = std::make_unique<RecordingUrls>(urls);
+  RecordingUrls& recording = *opener;
+  application.SetUrlOpener(std::move(opener));
+  return recording;
+}
+
+}  // namespace testsupport
