@@ -27,6 +27,7 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/MemoWidget.h"
 #include "platform/vcl/PlainAccessibleText.h"
+#include <Qsci/qsciscintillabase.h>
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
 
@@ -40,7 +41,8 @@ struct Press {
 };
 
 QString fieldText(QWidget* w) {
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
+  // Composed, as UnicodeText gives it.
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText().normalized(QString::NormalizationForm_C);
   return static_cast<vcl::MemoWidget*>(w)->Facade()->UnicodeText();
 }
 
@@ -171,6 +173,138 @@ TEST_F(MemoTest, KeysDoWhatTheyDoInQtsPlainTextField) {
     }
     EXPECT_EQ(results[1].first, results[0].first) << c.name;
     EXPECT_EQ(results[1].second, results[0].second) << c.name << " (selection start, length)";
+  }
+}
+
+namespace {
+
+// What a row of the tables below does to a field: keys, typing, a paste.
+using Action = std::function<void(QWidget*)>;
+
+Action Keys(std::vector<Press> keys) {
+  return [keys](QWidget* w) {
+    for (const Press& p : keys) QTest::keyClick(w, p.key, p.modifiers);
+  };
+}
+Action Typed(const char* utf8) {
+  return [utf8](QWidget* w) { testsupport::TypeIntoWidget(w, QString::fromUtf8(utf8)); };
+}
+Action Pasted(QString text) {
+  return [text](QWidget* w) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  };
+}
+Action Undo(int times = 1) { return Keys(std::vector<Press>(times, Press{Qt::Key_Z, Qt::ControlModifier})); }
+
+struct FieldRow {
+  const char* name;
+  QString text;
+  int caret;
+  std::vector<Action> actions;
+};
+
+}  // namespace
+
+// Rows of the same kind as the table above, each on its own text: undo steps, letters
+// with marks, Ctrl+A, the page keys, a pasted NUL. Both fields get the same events;
+// after each action the texts and the selections must agree.
+TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+  QString lines;
+  for (int i = 1; i <= 60; ++i) lines += U("řádek ") + QString::number(i) + u'\n';
+  const QString marks = U("ac\u030Cd e\u0301\u0323f 😀g");  // c with a háček, e with two marks
+  const FieldRow rows[] = {
+      // Undo: what one Ctrl+Z takes back, and the next.
+      {"five words on lines, undone one by one", U(""), 0,
+       {Typed("kun\nkrava\novce\nkoza\nprase\n"), Undo(), Undo(), Undo(), Undo(), Undo()}},
+      {"words with spaces on one line", U(""), 0, {Typed("dobrý den, pane"), Undo()}},
+      {"typing, a letter undone, typing again", U(""), 0, {Typed("ab"), Undo(), Typed("cd"), Undo()}},
+      {"Backspace over a line break", U("ab\ncd"), 4,
+       {Keys({{Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Backspace}}), Undo(), Undo(), Undo()}},
+      {"Delete over a line break", U("ab\ncd"), 1,
+       {Keys({{Qt::Key_Delete}, {Qt::Key_Delete}, {Qt::Key_Delete}}), Undo(), Undo(), Undo()}},
+      {"Backspaces in a row", U("kůň a pes"), 9, {Keys(std::vector<Press>(6, Press{Qt::Key_Backspace})), Undo()}},
+      {"Backspace then Delete at the same gap", U("abcdef"), 3, {Keys({{Qt::Key_Backspace}, {Qt::Key_Delete}}), Undo()}},
+      {"typing then Backspace then typing", U(""), 0,
+       {Typed("abc"), Keys({{Qt::Key_Backspace}}), Typed("d"), Undo(), Undo(), Undo()}},
+      {"typing after the caret went away", U("xy"), 2,
+       {Typed("abc"), Keys({{Qt::Key_Left}}), Typed("d"), Undo(), Undo()}},
+      {"typing after the caret came back", U("xy"), 2,
+       {Typed("abc"), Keys({{Qt::Key_Left}, {Qt::Key_Right}}), Typed("d"), Undo()}},
+      {"paste, typing, pastes", U(""), 0,
+       {Typed("ab"), Pasted(U("pp")), Typed("cd"), Pasted(U("qq")), Pasted(U("rr")), Undo(), Undo(), Undo(), Undo()}},
+      {"typing after a pasted line break", U(""), 0, {Pasted(U("a\n")), Typed("b"), Undo(), Undo()}},
+      {"typing over a selection", U("abc def"), 0,
+       {Keys({{Qt::Key_Right, shift}, {Qt::Key_Right, shift}}), Typed("xy"), Undo()}},
+      {"Ctrl+Backspace twice", U("abc def ghi"), 11,
+       {Keys({{Qt::Key_Backspace, ctrl}, {Qt::Key_Backspace, ctrl}}), Undo(), Undo()}},
+      {"cut, then typing", U("abc def"), 0,
+       {Keys({{Qt::Key_Right, shift}, {Qt::Key_X, ctrl}}), Typed("z"), Undo(), Undo()}},
+      {"undo, typing", U(""), 0, {Typed("a\nb"), Undo(), Typed("c"), Undo(), Undo()}},
+      // Letters with marks move and go whole; Backspace takes the last mark first.
+      {"Right over letters with marks", marks, 0, {Keys(std::vector<Press>(8, Press{Qt::Key_Right}))}},
+      {"Left over letters with marks", marks, 12, {Keys(std::vector<Press>(7, Press{Qt::Key_Left}))}},
+      {"Shift+Right over a letter with a mark", marks, 1, {Keys({{Qt::Key_Right, shift}})}},
+      {"Shift+Left over a letter with two marks", marks, 8, {Keys({{Qt::Key_Left, shift}, {Qt::Key_Left, shift}})}},
+      {"Delete a letter with a mark", marks, 1, {Keys({{Qt::Key_Delete}})}},
+      {"Delete letters with marks, undone", marks, 4, {Keys({{Qt::Key_Delete}, {Qt::Key_Delete}, {Qt::Key_Delete}}), Undo()}},
+      {"Backspace after a letter with a mark", marks, 3, {Keys({{Qt::Key_Backspace}})}},
+      // Ctrl+A puts the caret at the end.
+      {"Ctrl+A, Shift+Left", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Left, shift}})}},
+      {"Ctrl+A, Up", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Up}})}},
+      {"Ctrl+A, Right", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Right}})}},
+      // The page keys move as far as Qt's field does.
+      {"PageDown", lines, 3, {Keys({{Qt::Key_PageDown}})}},
+      {"PageDown twice", lines, 3, {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}})}},
+      {"Shift+PageDown", lines, 3, {Keys({{Qt::Key_PageDown, shift}})}},
+      {"PageDown twice, PageUp", lines, 3, {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageUp}})}},
+      {"PageDown to the end", lines, 3, {Keys(std::vector<Press>(6, Press{Qt::Key_PageDown}))}},
+      {"PageDown three times, PageUp four times", lines, 3,
+       {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageDown}}), Keys({{Qt::Key_PageUp}}),
+        Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageUp}})}},
+      {"Ctrl+End, PageUp four times, PageDown", lines, 3,
+       {Keys({{Qt::Key_End, ctrl}}), Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageUp}}),
+        Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageDown}})}},
+      {"PageDown twice, Up, PageUp, PageDown four times", lines, 3,
+       {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_Up}}), Keys({{Qt::Key_PageUp}}),
+        Keys({{Qt::Key_PageDown}}), Keys({{Qt::Key_PageDown}}), Keys({{Qt::Key_PageDown}}), Keys({{Qt::Key_PageDown}})}},
+      {"PageDown three times, Shift+PageUp twice", lines, 3,
+       {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageUp, shift}, {Qt::Key_PageUp, shift}})}},
+      // A pasted NUL and what follows it stay.
+      {"a paste with a NUL", U("x"), 1, {Pasted(QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc"))}},
+  };
+  for (const FieldRow& r : rows) {
+    std::vector<std::vector<std::pair<QString, std::pair<int, int>>>> results;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      if (w == plain_) {
+        plain_->setPlainText(r.text);
+        QTextCursor cursor = plain_->textCursor();
+        cursor.setPosition(r.caret);
+        plain_->setTextCursor(cursor);
+      } else if (rtl::AnsiToUnicode(rtl::UnicodeToAnsi(r.text)) == r.text) {
+        memo_->SetText(rtl::UnicodeToAnsi(r.text));
+        memo_->SetSelStart(r.caret);
+      } else {
+        // Beyond the code page: pasted in, with the history of that paste gone.
+        memo_->Clear();
+        Pasted(r.text)(w);
+        static_cast<vcl::MemoWidget*>(w)->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        memo_->SetSelStart(r.caret);
+      }
+      w->setFocus();
+      w->repaint();
+      results.emplace_back();
+      for (const Action& a : r.actions) {
+        a(w);
+        results.back().push_back({fieldText(w), selectionOf(w)});
+      }
+    }
+    for (size_t i = 0; i < r.actions.size(); ++i) {
+      EXPECT_EQ(results[1][i].first, results[0][i].first) << r.name << ", after action " << i + 1;
+      EXPECT_EQ(results[1][i].second, results[0][i].second)
+          << r.name << ", after action " << i + 1 << " (selection start, length)";
+    }
   }
 }
 
