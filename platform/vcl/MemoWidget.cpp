@@ -165,6 +165,7 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   SendScintilla(SCI_SETMULTIPLESELECTION, 0l);
   SendScintilla(SCI_USEPOPUP, static_cast<long>(SC_POPUP_NEVER));
   SendScintilla(SCI_SETBUFFEREDDRAW, 0l);  // Qt draws into a buffer of its own
+  SendScintilla(SCI_SETPHASESDRAW, static_cast<long>(SC_PHASES_MULTIPLE));
   SendScintilla(SCI_SETCARETPERIOD, static_cast<long>(QGuiApplication::styleHints()->cursorFlashTime() / 2));
   // Only the keys of a plain text field: keyPressEvent maps the platform's bindings.
   SendScintilla(SCI_CLEARALLCMDKEYS);
@@ -221,7 +222,8 @@ void MemoWidget::fitTopMargin() {
   // Qt's field has its document's margin above the first line, which scrolls away
   // with it: the lines after it are shown from the very top. So the margin is there
   // while the first line is the top one.
-  const int wanted = SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin : 0;
+  // The text is lower in its lines by raised_ already.
+  const int wanted = SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin - raised_ : 0;
   if (viewportMargins().top() != wanted) setViewportMargins(0, wanted, 0, 0);
 }
 
@@ -271,10 +273,18 @@ void MemoWidget::applyFont() {
   SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.italic()));
   applyColours();  // copies the default style, font and colours, to every style
   // Lines about as far apart as in Qt's own fields (the font's line spacing, rounded
-  // up, where the widget would set them by whole ascent and descent alone).
+  // up, where the widget would set them by whole ascent and descent alone). The marks
+  // over capitals reach above the font's ascent; the widget draws nothing above its
+  // first line, so the text sits that much lower in each line (the lines' text drawn
+  // after all their grounds, so that nothing of a letter is covered by the next line).
+  const QFontMetricsF metrics(f);
+  const double marks = -metrics.tightBoundingRect(QStringLiteral(u"ŘŠČŽŤĎŇĚŮÁÓÚÝ")).top();
+  raised_ = std::clamp(static_cast<int>(std::ceil(marks - metrics.ascent())), 0, kTextMargin);
+  SendScintilla(SCI_SETEXTRAASCENT, static_cast<long>(raised_));
   SendScintilla(SCI_SETEXTRADESCENT, 0l);
-  const long extra = static_cast<long>(std::ceil(QFontMetricsF(f).lineSpacing())) - SendScintilla(SCI_TEXTHEIGHT, 0ul);
-  SendScintilla(SCI_SETEXTRADESCENT, std::max(0l, extra));
+  const long extra = static_cast<long>(std::ceil(metrics.lineSpacing())) - SendScintilla(SCI_TEXTHEIGHT, 0ul);
+  SendScintilla(SCI_SETEXTRADESCENT, std::max(extra, -static_cast<long>(raised_)));
+  fitTopMargin();
   widths_ = std::make_unique<LineWidths>(f);
   if (!wrapping_) {
     // Lines that undo or redo could bring back were measured in the old font: taken as
@@ -528,7 +538,7 @@ void MemoWidget::movePage(bool down, bool extend) {
   const long lineCount = SendScintilla(SCI_GETLINECOUNT);
   const long total = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lineCount - 1)) +
                      SendScintilla(SCI_WRAPCOUNT, static_cast<unsigned long>(lineCount - 1));
-  const auto offsetTop = [](long first) { return first == 0 ? static_cast<long>(kTextMargin) : 0l; };
+  const auto offsetTop = [](long first) { return first == 0 ? static_cast<long>(kTextMargin) : 0l; };  // Qt's
   const auto floorDiv = [](long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
   if (stickyX_ < 0 || caret != stickyAt_) stickyX_ = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret);
   const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
@@ -881,7 +891,7 @@ void MemoWidget::onUpdateUi(int updated) {
   // Scrolled by the mouse or the scroll bar, perhaps while painting: the margin
   // follows once the paint is over.
   if ((updated & SC_UPDATE_V_SCROLL) &&
-      viewportMargins().top() != (SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin : 0))
+      viewportMargins().top() != (SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin - raised_ : 0))
     QMetaObject::invokeMethod(this, [this] { fitTopMargin(); }, Qt::QueuedConnection);
   // Scrolling alone moves neither the text nor the caret.
   if (!ScreenReaderListening() || !(updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION))) return;

@@ -141,6 +141,7 @@ class MemoWidget : public QsciScintillaBase {
   TMemo* facade_ = nullptr;
   std::unique_ptr<LineWidths> widths_;
   double widest_ = 0;  // no line is wider than this (lines deleted may have been)
+  int raised_ = 0;  // how much lower than the widget would the text sits in its lines
   bool wrapping_ = false;  // as the widget starts
   bool sideways_ = false;
   struct Change {

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,8 @@
 #include "tests/vcl/VclTesting.h"
 
 using namespace vcltest;
+
+void PrintTo(const QColor& colour, std::ostream* os) { *os << colour.name().toStdString(); }
 
 namespace {
 
@@ -474,6 +478,7 @@ TEST_F(MemoTest, TheContextMenuActs) {
   };
   run("select-all");
   EXPECT_EQ(memo_->SelLength(), 9);
+  EXPECT_EQ(textOf(field())->cursorPosition(), 9) << "the caret at the end, as after Ctrl+A";
   run("edit-copy");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), U("pes\nkočka"));
   run("edit-delete");
@@ -515,6 +520,36 @@ TEST_F(MemoTest, MouseSelectionsArePlainWhateverKeyIsHeld) {
   }
 }
 
+// A double click selects what Qt's field selects: the word under the place nearest the
+// click, never the space or hyphen after it, at either half of every letter.
+TEST_F(MemoTest, ADoubleClickSelectsTheWordQtsFieldSelects) {
+  const QString line = U("žluťoučký kůň-úpěl ďábelské ódy");
+  const QString text = line + U("\nx");
+  plain_->setPlainText(text);
+  memo_->SetText(rtl::UnicodeToAnsi(text));
+  field()->repaint();
+  plain_->repaint();
+  for (int i = 0; i < line.size(); ++i) {
+    for (double part : {0.25, 0.75}) {
+      std::vector<std::pair<int, int>> selections;
+      for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+        QWidget* viewport = static_cast<QAbstractScrollArea*>(w)->viewport();
+        QAccessibleTextInterface* t = textOf(w);
+        ASSERT_NE(t, nullptr);
+        const QRect r = t->characterRect(i);
+        const QPoint at = viewport->mapFromGlobal(QPoint(r.left() + static_cast<int>(r.width() * part), r.center().y()));
+        // A click on the other line first, so that the double click is no triple one.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                          viewport->mapFromGlobal(t->characterRect(static_cast<int>(text.size()) - 1).center()));
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        selections.push_back(selectionOf(w));
+      }
+      EXPECT_EQ(selections[1], selections[0]) << "letter " << i << " (" << line.mid(i, 1).toStdString() << "), at "
+                                              << part << " of its width (selection start, length)";
+    }
+  }
+}
+
 // ---- looks ----
 
 TEST_F(MemoTest, TheFieldUsesTheWindowsFontAndColours) {
@@ -535,6 +570,108 @@ TEST_F(MemoTest, TheFieldUsesTheWindowsFontAndColours) {
   for (int x = 0; x < shown.width(); ++x)
     for (int y = 0; y < 20; ++y) light += shown.pixelColor(x, y).lightness() > 150;
   EXPECT_GT(light, 20) << "light letters on the dark ground";
+}
+
+namespace {
+
+// Pixels of an image, inside a rectangle, darker than `lightness` (ink on a light ground,
+// the thin marks' lighter edges too with a higher bound).
+int darkPixels(const QImage& image, const QRect& inside, int lightness = 128) {
+  int n = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) n += image.pixelColor(x, y).lightness() < lightness;
+  return n;
+}
+
+// The colour most pixels of the rectangle have.
+QColor commonestColour(const QImage& image, const QRect& inside) {
+  std::map<QRgb, int> counts;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
+  return QColor(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+}
+
+}  // namespace
+
+// The marks over capitals on the first line are drawn: the field leaves room above it,
+// as Qt's field does. The same capitals without their marks draw fewer dark pixels;
+// with the marks cut off, the two would draw alike. The first line's ink starts where
+// it starts in Qt's field, a pixel or so below the frame.
+TEST_F(MemoTest, TheMarksOverCapitalsOnTheFirstLineAreDrawn) {
+  const QRect inside = field()->contentsRect();
+  const int lineHeight = QFontMetrics(field()->font()).lineSpacing();
+  const QRect firstLine(inside.left(), inside.top(), inside.width(), lineHeight + 4);
+  auto drawn = [&](const char* utf8) {
+    memo_->SetText(rtl::UnicodeToAnsi(U(utf8)));
+    return field()->grab().toImage();
+  };
+  const QImage marked = drawn("ŘŮŽE ŠČĚ ŤĎŇ Ó Ý Á"), plain = drawn("RUZE SCE TDN O Y A");
+  EXPECT_GE(darkPixels(marked, firstLine, 200) - darkPixels(plain, firstLine, 200), 25) << "the marks are drawn";
+  const auto firstInkRow = [](const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (darkPixels(image, QRect(area.left() + 2, y, area.width() - 20, 1)) > 0) return y - area.top();
+    return -1;
+  };
+  plain_->setPlainText(U("ŘŮŽE ŠČĚ ŤĎŇ Ó Ý Á"));
+  const QImage reference = plain_->grab().toImage();
+  const int qtTop = firstInkRow(reference, plain_->contentsRect());
+  ASSERT_GE(qtTop, 0);
+  EXPECT_NEAR(firstInkRow(marked, inside), qtTop, 1) << "the first ink as high as in Qt's field";
+  EXPECT_EQ(commonestColour(marked, QRect(inside.left() + 2, inside.top(), inside.width() - 20, 1)),
+            field()->palette().color(QPalette::Base))
+      << "the row along the frame is the field's ground";
+  // Scrolled one line down, the second line is the top one, shown from the top as in
+  // Qt's field; back at the top, the room is there again.
+  memo_->SetText("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\nk\r\nl\r\nm\r\nn\r\no\r\np\r\nq\r\nr\r\ns\r\nt");
+  auto* widget = static_cast<vcl::MemoWidget*>(field());
+  const int top = widget->viewport()->y();
+  widget->SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0ul, 1l);
+  EXPECT_TRUE(WaitUntil([&] { return widget->viewport()->y() < top; }));
+  widget->SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0ul, -1l);
+  EXPECT_TRUE(WaitUntil([&] { return widget->viewport()->y() == top; }));
+}
+
+// The selection is drawn in the palette's highlight colours, the active ones while the
+// field has the keyboard and the inactive ones once another control has it, on a light
+// and on a dark palette (never a grey of the widget's own).
+TEST_F(MemoTest, TheSelectionTakesThePalettesColoursWithAndWithoutTheKeyboard) {
+  struct Scheme {
+    const char* name;
+    QColor base, text, active, activeText, inactive, inactiveText;
+  } schemes[] = {
+      {"light", QColor(255, 255, 255), QColor(0, 0, 0), QColor(48, 140, 198), QColor(255, 255, 255),
+       QColor(160, 200, 230), QColor(0, 0, 0)},
+      {"dark", QColor(30, 30, 30), QColor(230, 230, 230), QColor(42, 130, 218), QColor(255, 255, 255),
+       QColor(60, 74, 90), QColor(220, 220, 220)},
+  };
+  QAccessibleTextInterface* text = textOf(field());
+  ASSERT_NE(text, nullptr);
+  for (const Scheme& c : schemes) {
+    QPalette p = QtWidget(form_.get())->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+      p.setColor(g, QPalette::Base, c.base);
+      p.setColor(g, QPalette::Text, c.text);
+    }
+    p.setColor(QPalette::Active, QPalette::Highlight, c.active);
+    p.setColor(QPalette::Active, QPalette::HighlightedText, c.activeText);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, c.inactive);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, c.inactiveText);
+    QtWidget(form_.get())->setPalette(p);
+    memo_->SetText("mmmm mmmm\r\nmmmm");
+    field()->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return field()->hasFocus(); }));
+    QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
+    auto selectionShown = [&] {
+      field()->repaint();
+      const QImage shown = field()->grab().toImage();
+      const QRect r = text->characterRect(2).united(text->characterRect(6));
+      return commonestColour(shown, QRect(field()->mapFromGlobal(r.topLeft()), r.size()));
+    };
+    EXPECT_EQ(selectionShown(), c.active) << c.name << ", with the keyboard";
+    before_->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return before_->hasFocus(); }));
+    EXPECT_EQ(selectionShown(), c.inactive) << c.name << ", the keyboard elsewhere";
+  }
 }
 
 TEST_F(MemoTest, EveryCharacterIsDrawnInsideTheField) {
