@@ -3,11 +3,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <QLineEdit>
 
 #include "platform/rtl/QtText.h"
@@ -262,12 +264,22 @@ void TComboBox::SelectWholeText() {
 
 void TComboBox::focusInEvent(QFocusEvent* event) {
   QComboBox::focusInEvent(event);
-  // At the window's first showing, by Tab or Shift+Tab, by a click after another
-  // control had the keyboard, or back from another window; coming back from its own
-  // opened list or a context menu is no new arrival.
+  // At the window's showing, by Tab or Shift+Tab, by a click after another control had
+  // the keyboard, or sent by the program. Coming back from its own opened list or a
+  // context menu is no new arrival, and neither is the window becoming active again
+  // (the user comes back to go on typing), unless it has just been shown.
+  const bool shownAnew = std::exchange(shownAnew_, false);
   if (event->reason() == Qt::PopupFocusReason) return;
+  if (event->reason() == Qt::ActiveWindowFocusReason && !shownAnew) return;
   SelectWholeText();
   selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void TComboBox::showEvent(QShowEvent* event) {
+  QComboBox::showEvent(event);
+  // Shown by the program, with its window or alone; a window restored from an icon is
+  // shown by the window system.
+  if (!event->spontaneous()) shownAnew_ = true;
 }
 
 void TComboBox::focusOutEvent(QFocusEvent* event) {

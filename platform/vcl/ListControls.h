@@ -86,8 +86,11 @@ class TListBox : private UniformRowView, public TControl {
 
 // Typing selects the first entry that begins with the typed text, ignoring letter
 // case, and no entry when none does; the programs use the selected entry, never the
-// edit text. Whenever the box gets the keyboard its whole text is selected, so that
-// what the user types replaces it.
+// edit text. Whenever the keyboard arrives at the box (as its window is shown, by Tab
+// or Shift+Tab, by a click after another control had it, or sent there by the
+// program) its whole text is selected, so that what the user types replaces it; when
+// the window merely becomes active again, what was typed and selected stays, so that
+// typing goes on where it was.
 class TComboBox : private QComboBox, public TControl {
  public:
   TComboBox(TWinControl* parent, int left, int top, int width, int height);
@@ -103,6 +106,7 @@ class TComboBox : private QComboBox, public TControl {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void SelectWholeText();
 
   void TextTyped(const QString& text);
@@ -110,6 +114,7 @@ class TComboBox : private QComboBox, public TControl {
   int itemIndex_ = -1;
   bool deleting_ = false;         // the last key pressed in the edit deletes
   bool selectOnRelease_ = false;  // the keyboard came with a click into the edit
+  bool shownAnew_ = false;        // the window was shown and the box has not had the keyboard since
 };
 
 }  // namespace vcl

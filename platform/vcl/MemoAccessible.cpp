@@ -117,9 +117,7 @@ class MemoAccessible : public QAccessibleWidget,
   void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
   void replaceText(int start, int end, const QString& text) override {
     MemoWidget* m = memo();
-    const QByteArray bytes = memotext::UnicodeToUtf8Lines(text);
-    m->SendScintilla(S::SCI_SETTARGETRANGE, static_cast<unsigned long>(m->PositionOf(start)), m->PositionOf(end));
-    m->SendScintilla(S::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    m->Replace(m->PositionOf(start), m->PositionOf(end), memotext::UnicodeToUtf8Lines(text));
   }
 
  private:

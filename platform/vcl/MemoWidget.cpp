@@ -8,8 +8,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -106,6 +110,13 @@ class Utf8MimeData : public QMimeData {
   QByteArray utf8_;
 };
 
+// As far from the frame as the text of Qt's own fields: the margin of their document.
+constexpr int kTextMargin = 4;
+
+// A span of at most this many bytes around a place is what the letter and word
+// boundaries there are looked for in, so that a line of megabytes costs no more.
+constexpr long kBoundarySpan = 1024;
+
 // A mouse event with only Shift kept: Ctrl and Alt would make word-wise or column
 // selections, which a plain text field does not.
 QMouseEvent plainMouse(const QMouseEvent* e) {
@@ -131,9 +142,19 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1l);
   for (int margin = 0, n = static_cast<int>(SendScintilla(SCI_GETMARGINS)); margin < n; ++margin)
     SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0l);
-  // As far from the frame as the text of Qt's own fields.
-  SendScintilla(SCI_SETMARGINLEFT, 0ul, 4l);
-  SendScintilla(SCI_SETMARGINRIGHT, 0ul, 4l);
+  // As far from the frame as the text of Qt's own fields, and the first line as far
+  // from the top (see fitTopMargin), so that the marks over capitals there are not cut
+  // off; the strip above is the field's ground.
+  SendScintilla(SCI_SETMARGINLEFT, 0ul, static_cast<long>(kTextMargin));
+  SendScintilla(SCI_SETMARGINRIGHT, 0ul, static_cast<long>(kTextMargin));
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+  fitTopMargin();
+  // The widget greys its selection out while another program holds the X primary
+  // selection; Qt's fields keep the palette's colours (applyColours), and so does this
+  // one. Disconnecting by the receiver alone never touches the object it names.
+  QObject::disconnect(QGuiApplication::clipboard(), SIGNAL(selectionChanged()),
+                      reinterpret_cast<QObject*>(SendScintilla(SCI_GETDIRECTPOINTER)), nullptr);
   // Not scrolled sideways while every line fits or long lines are wrapped (see
   // fitLines).
   SendScintilla(SCI_SETHSCROLLBAR, 0l);
@@ -144,6 +165,7 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   SendScintilla(SCI_SETMULTIPLESELECTION, 0l);
   SendScintilla(SCI_USEPOPUP, static_cast<long>(SC_POPUP_NEVER));
   SendScintilla(SCI_SETBUFFEREDDRAW, 0l);  // Qt draws into a buffer of its own
+  SendScintilla(SCI_SETPHASESDRAW, static_cast<long>(SC_PHASES_MULTIPLE));
   SendScintilla(SCI_SETCARETPERIOD, static_cast<long>(QGuiApplication::styleHints()->cursorFlashTime() / 2));
   // Only the keys of a plain text field: keyPressEvent maps the platform's bindings.
   SendScintilla(SCI_CLEARALLCMDKEYS);
@@ -175,6 +197,7 @@ std::string_view MemoWidget::Utf8() const {
 
 void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   SettleChange();
+  endStep();
   SendScintilla(SCI_SETUNDOCOLLECTION, 0l);
   SendScintilla(SCI_CLEARALL);
   pending_ = {};
@@ -192,6 +215,16 @@ void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   SendScintilla(SCI_SETUNDOCOLLECTION, 1l);
   SendScintilla(SCI_SETSAVEPOINT);
   SendScintilla(SCI_GOTOPOS, 0l);
+  fitTopMargin();
+}
+
+void MemoWidget::fitTopMargin() {
+  // Qt's field has its document's margin above the first line, which scrolls away
+  // with it: the lines after it are shown from the very top. So the margin is there
+  // while the first line is the top one.
+  // The text is lower in its lines by raised_ already.
+  const int wanted = SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin - raised_ : 0;
+  if (viewportMargins().top() != wanted) setViewportMargins(0, wanted, 0, 0);
 }
 
 QString MemoWidget::Range(long start, long end) const {
@@ -217,6 +250,15 @@ qsizetype MemoWidget::Utf16Length() const {
 
 void MemoWidget::Select(long anchor, long caret) { SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret); }
 
+void MemoWidget::SelectAll() { Select(0, SendScintilla(SCI_GETLENGTH)); }
+
+void MemoWidget::Replace(long start, long end, const QByteArray& utf8) {
+  beginStep();
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+  endStep();
+}
+
 // ---- looks ----
 
 void MemoWidget::applyFont() {
@@ -231,10 +273,18 @@ void MemoWidget::applyFont() {
   SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(f.italic()));
   applyColours();  // copies the default style, font and colours, to every style
   // Lines about as far apart as in Qt's own fields (the font's line spacing, rounded
-  // up, where the widget would set them by whole ascent and descent alone).
+  // up, where the widget would set them by whole ascent and descent alone). The marks
+  // over capitals reach above the font's ascent; the widget draws nothing above its
+  // first line, so the text sits that much lower in each line (the lines' text drawn
+  // after all their grounds, so that nothing of a letter is covered by the next line).
+  const QFontMetricsF metrics(f);
+  const double marks = -metrics.tightBoundingRect(QStringLiteral(u"ŘŠČŽŤĎŇĚŮÁÓÚÝ")).top();
+  raised_ = std::clamp(static_cast<int>(std::ceil(marks - metrics.ascent())), 0, kTextMargin);
+  SendScintilla(SCI_SETEXTRAASCENT, static_cast<long>(raised_));
   SendScintilla(SCI_SETEXTRADESCENT, 0l);
-  const long extra = static_cast<long>(std::ceil(QFontMetricsF(f).lineSpacing())) - SendScintilla(SCI_TEXTHEIGHT, 0ul);
-  SendScintilla(SCI_SETEXTRADESCENT, std::max(0l, extra));
+  const long extra = static_cast<long>(std::ceil(metrics.lineSpacing())) - SendScintilla(SCI_TEXTHEIGHT, 0ul);
+  SendScintilla(SCI_SETEXTRADESCENT, std::max(extra, -static_cast<long>(raised_)));
+  fitTopMargin();
   widths_ = std::make_unique<LineWidths>(f);
   if (!wrapping_) {
     // Lines that undo or redo could bring back were measured in the old font: taken as
@@ -250,8 +300,11 @@ void MemoWidget::applyColours() {
   SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Text));
   SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Base));
   SendScintilla(SCI_STYLECLEARALL);
-  SendScintilla(SCI_SETSELFORE, 1ul, p.color(g, QPalette::HighlightedText));
-  SendScintilla(SCI_SETSELBACK, 1ul, p.color(g, QPalette::Highlight));
+  // The selection as Qt's fields draw it: the active colours while the field has the
+  // keyboard, the inactive ones otherwise.
+  const QPalette::ColorGroup s = !isEnabled() ? QPalette::Disabled : hasFocus() ? QPalette::Active : QPalette::Inactive;
+  SendScintilla(SCI_SETSELFORE, 1ul, p.color(s, QPalette::HighlightedText));
+  SendScintilla(SCI_SETSELBACK, 1ul, p.color(s, QPalette::Highlight));
   SendScintilla(SCI_SETCARETFORE, p.color(g, QPalette::Text));
 }
 
@@ -369,16 +422,69 @@ bool isVertical(QKeySequence::StandardKey key) {
 bool MemoWidget::runStandardKey(QKeyEvent* event) {
   for (const StandardKey& k : kStandardKeys) {
     if (!event->matches(k.key)) continue;
+    const bool page = k.key == QKeySequence::MoveToNextPage || k.key == QKeySequence::MoveToPreviousPage ||
+                      k.key == QKeySequence::SelectNextPage || k.key == QKeySequence::SelectPreviousPage;
+    if (!page) pageAt_ = -1;
     unsigned command = k.command;
     const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
     const long caret = CaretPosition(), anchor = AnchorPosition();
     const long lineHeight = SendScintilla(SCI_TEXTHEIGHT, 0ul);
     switch (k.key) {
+      case QKeySequence::Undo:
+      case QKeySequence::Redo:
+        endStep();
+        SendScintilla(command);
+        stickyX_ = -1;
+        return true;
+      case QKeySequence::Paste:
+        pasteStep(QClipboard::Clipboard);
+        stickyX_ = -1;
+        return true;
+      case QKeySequence::Delete:
+        deleteStep();
+        stickyX_ = -1;
+        return true;
+      case QKeySequence::SelectAll:
+        SelectAll();
+        stickyX_ = -1;
+        return true;
+      case QKeySequence::MoveToNextPage:
+      case QKeySequence::MoveToPreviousPage:
+      case QKeySequence::SelectNextPage:
+      case QKeySequence::SelectPreviousPage:
+        movePage(k.key == QKeySequence::MoveToNextPage || k.key == QKeySequence::SelectNextPage,
+                 k.key == QKeySequence::SelectNextPage || k.key == QKeySequence::SelectPreviousPage);
+        return true;
+      case QKeySequence::MoveToNextChar:
+      case QKeySequence::MoveToPreviousChar:
+        // A selection collapses to its end as before; the caret alone moves by a whole
+        // letter with its marks.
+        if (selection) break;
+        [[fallthrough]];
+      case QKeySequence::SelectNextChar:
+      case QKeySequence::SelectPreviousChar: {
+        const bool forward = k.key == QKeySequence::MoveToNextChar || k.key == QKeySequence::SelectNextChar;
+        const bool extend = k.key == QKeySequence::SelectNextChar || k.key == QKeySequence::SelectPreviousChar;
+        const long to = graphemeBoundary(caret, forward);
+        Select(extend ? anchor : to, to);
+        SendScintilla(SCI_SCROLLCARET);
+        SendScintilla(SCI_CHOOSECARETX);
+        stickyX_ = -1;
+        return true;
+      }
       case QKeySequence::DeleteEndOfWord:
       case QKeySequence::DeleteStartOfWord:
       case QKeySequence::DeleteEndOfLine:
         if (selection) command = SCI_CLEAR;  // a selection goes first, as in Qt's fields
-        break;
+        singleStep(command);
+        stickyX_ = -1;
+        return true;
+      case QKeySequence::Cut:
+      case QKeySequence::InsertParagraphSeparator:
+      case QKeySequence::InsertLineSeparator:
+        singleStep(command);
+        stickyX_ = -1;
+        return true;
       case QKeySequence::SelectPreviousLine:
       case QKeySequence::SelectNextLine: {
         // On the first or last line shown, Qt's fields select to the start or the end.
@@ -403,8 +509,7 @@ bool MemoWidget::runStandardKey(QKeyEvent* event) {
       const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, moved) + lineHeight / 2;
       const long place = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(stickyX_), y);
       if (place >= 0 && place != moved) {
-        const bool extending = k.key == QKeySequence::SelectNextLine || k.key == QKeySequence::SelectPreviousLine ||
-                               k.key == QKeySequence::SelectNextPage || k.key == QKeySequence::SelectPreviousPage;
+        const bool extending = k.key == QKeySequence::SelectNextLine || k.key == QKeySequence::SelectPreviousLine;
         Select(extending ? anchor : place, place);
         SendScintilla(SCI_SCROLLCARET);
       }
@@ -415,25 +520,196 @@ bool MemoWidget::runStandardKey(QKeyEvent* event) {
     return true;
   }
   stickyX_ = -1;
+  pageAt_ = -1;
   return false;
 }
 
+void MemoWidget::movePage(bool down, bool extend) {
+  // As Qt's field, which shows its first line 4 pixels down (its document's margin)
+  // and the others from the top: PageDown makes the first line not shown whole the
+  // top one, PageUp goes back as many lines as the field's height holds, and the caret
+  // keeps the height on the screen where a run of page keys began (at least a line
+  // further, at the column where going up and down began); with the last line in view
+  // already PageDown goes to the last line, at the top PageUp to the first.
+  const long caret = CaretPosition(), anchor = AnchorPosition();
+  const long lh = std::max(1l, SendScintilla(SCI_TEXTHEIGHT, 0ul));
+  long height = contentsRect().height();
+  if (horizontalScrollBar()->isVisible()) height -= horizontalScrollBar()->height();
+  const long lineCount = SendScintilla(SCI_GETLINECOUNT);
+  const long total = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lineCount - 1)) +
+                     SendScintilla(SCI_WRAPCOUNT, static_cast<unsigned long>(lineCount - 1));
+  const auto offsetTop = [](long first) { return first == 0 ? static_cast<long>(kTextMargin) : 0l; };  // Qt's
+  const auto floorDiv = [](long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  if (stickyX_ < 0 || caret != stickyAt_) stickyX_ = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret);
+  const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+  const long row = floorDiv(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret), lh);
+  const long line = first + row;  // the caret's line as shown
+  if (caret != pageAt_) pageY_ = offsetTop(first) + row * lh;
+  long newFirst = first, target = line;
+  if (down) {
+    const long whole = std::max(1l, (height - offsetTop(first)) / lh);
+    if (first + whole >= total) {
+      target = total - 1;
+    } else {
+      // No further than Qt's field scrolls: the lines that fit below its margin.
+      newFirst = std::min(first + whole, std::max(0l, total - (height - kTextMargin - 1) / lh));
+      const long rise = pageY_ - offsetTop(newFirst);
+      target = std::min(total - 1, std::max(line + 1, newFirst + (rise + lh - 1) / lh));
+    }
+  } else if (first == 0) {
+    target = 0;
+  } else {
+    newFirst = std::max(0l, first - std::max(1l, height / lh));
+    target = std::max(0l, std::min(line - 1, newFirst + floorDiv(pageY_ - offsetTop(newFirst), lh)));
+  }
+  if (newFirst != first) SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(newFirst));
+  fitTopMargin();
+  const long shownFirst = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+  long place = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(stickyX_),
+                             (target - shownFirst) * lh + lh / 2);
+  if (place < 0) place = caret;
+  Select(extend ? anchor : place, place);
+  SendScintilla(SCI_SCROLLCARET);
+  stickyAt_ = pageAt_ = CaretPosition();
+}
+
+long MemoWidget::graphemeBoundary(long position, bool forward) const {
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+  long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+  if (forward ? position >= end : position <= start)  // over the line break
+    return SendScintilla(forward ? SCI_POSITIONAFTER : SCI_POSITIONBEFORE, static_cast<unsigned long>(position));
+  const std::string_view t = Utf8();
+  const auto leading = [&](long p) {  // back to the first byte of its character
+    while (p > start && (static_cast<unsigned char>(t[static_cast<size_t>(p)]) & 0xC0) == 0x80) --p;
+    return p;
+  };
+  start = leading(std::max(start, position - kBoundarySpan));
+  end = std::min(end, position + kBoundarySpan);
+  if (end < static_cast<long>(t.size()) && end > position) end = std::max(position, leading(end));
+  const char* from = t.data() + start;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, Range(start, end));
+  finder.setPosition(memotext::Utf16Length(from, static_cast<size_t>(position - start)));
+  const qsizetype to = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+  if (to < 0) return SendScintilla(forward ? SCI_POSITIONAFTER : SCI_POSITIONBEFORE, static_cast<unsigned long>(position));
+  return start + static_cast<long>(memotext::BytesOfUtf16(from, static_cast<size_t>(end - start), to));
+}
+
+// ---- undo steps ----
+
+void MemoWidget::endStep() {
+  if (stepOpen_) SendScintilla(SCI_ENDUNDOACTION);
+  stepOpen_ = false;
+  stepKind_ = StepKind::None;
+  stepAt_ = -1;
+}
+
+void MemoWidget::beginStep() {
+  endStep();
+  SendScintilla(SCI_BEGINUNDOACTION);
+  stepOpen_ = true;
+}
+
+void MemoWidget::typeStep(const std::function<void()>& type) {
+  const bool goesOn = stepKind_ == StepKind::Typing && SendScintilla(SCI_GETSELECTIONEMPTY) && CaretPosition() == stepAt_;
+  if (!goesOn) beginStep();
+  type();
+  stepKind_ = StepKind::Typing;
+  stepAt_ = CaretPosition();
+}
+
+void MemoWidget::singleStep(unsigned command) {
+  beginStep();
+  SendScintilla(command);
+  endStep();
+}
+
+void MemoWidget::paste(QClipboard::Mode mode) {
+  // The widget's own paste stops at a NUL; this one takes the whole text.
+  const QMimeData* source = QGuiApplication::clipboard()->mimeData(mode);
+  if (!source || !canInsertFromMimeData(source)) return;
+  bool rectangular = false;
+  const QByteArray text = fromMimeData(source, rectangular);
+  if (!SendScintilla(SCI_GETSELECTIONEMPTY)) SendScintilla(SCI_REPLACESEL, 0ul, "");
+  SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+  SendScintilla(SCI_SCROLLCARET);
+}
+
+void MemoWidget::pasteStep(QClipboard::Mode mode) {
+  beginStep();
+  paste(mode);
+  // Typing goes on with the pasted text, unless it ended in a line break.
+  const long caret = CaretPosition();
+  if (caret > 0 && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1)) != '\n') {
+    stepKind_ = StepKind::Typing;
+    stepAt_ = caret;
+  } else {
+    endStep();
+  }
+}
+
+void MemoWidget::backspaceStep() {
+  const long caret = CaretPosition();
+  if (!SendScintilla(SCI_GETSELECTIONEMPTY) ||
+      (caret > 0 && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1)) == '\n')) {
+    singleStep(SCI_DELETEBACK);
+    return;
+  }
+  if (caret == 0) return;
+  if (stepKind_ != StepKind::Removing || caret != stepAt_) beginStep();
+  SendScintilla(SCI_DELETEBACK);  // one character, as in Qt's fields: a mark alone goes first
+  stepKind_ = StepKind::Removing;
+  stepAt_ = CaretPosition();
+}
+
+void MemoWidget::deleteStep() {
+  const long caret = CaretPosition();
+  if (!SendScintilla(SCI_GETSELECTIONEMPTY) ||
+      (caret < SendScintilla(SCI_GETLENGTH) && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret)) == '\n')) {
+    singleStep(SCI_CLEAR);
+    return;
+  }
+  if (caret >= SendScintilla(SCI_GETLENGTH)) return;
+  if (stepKind_ != StepKind::Removing || caret != stepAt_) beginStep();
+  const long to = graphemeBoundary(caret, true);  // the whole letter with its marks
+  SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(caret), to - caret);
+  stepKind_ = StepKind::Removing;
+  stepAt_ = caret;
+}
+
 void MemoWidget::keyPressEvent(QKeyEvent* event) {
+  keyPress(event);
+  fitTopMargin();
+}
+
+void MemoWidget::keyPress(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+      event->ignore();  // a modifier alone moves nothing, and the caret's memories stay
+      return;
+    default:
+      break;
+  }
   if (runStandardKey(event)) {
     event->accept();
     return;
   }
   if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-    SendScintilla(SCI_DELETEBACK);
+    backspaceStep();
     event->accept();
     return;
   }
   if (isTypedText(event)) {
     if (event->text().at(0).isPrint()) {
-      QsciScintillaBase::keyPressEvent(event);  // no key is bound there any more: it types the text
+      // No key is bound there any more: it types the text.
+      typeStep([&] { QsciScintillaBase::keyPressEvent(event); });
     } else {
       // A character beyond 16 bits, a private-use one: the base class would drop it.
-      SendScintilla(SCI_REPLACESEL, memotext::UnicodeToUtf8Lines(event->text()).constData());
+      typeStep([&] { SendScintilla(SCI_REPLACESEL, memotext::UnicodeToUtf8Lines(event->text()).constData()); });
       event->accept();
     }
     return;
@@ -441,11 +717,44 @@ void MemoWidget::keyPressEvent(QKeyEvent* event) {
   event->ignore();
 }
 
+void MemoWidget::inputMethodEvent(QInputMethodEvent* event) {
+  // A letter composed from a dead key and the next one, or from an input method, is
+  // typed like any other.
+  if (event->commitString().isEmpty()) {
+    QsciScintillaBase::inputMethodEvent(event);
+    return;
+  }
+  typeStep([&] { QsciScintillaBase::inputMethodEvent(event); });
+}
+
+void MemoWidget::focusInEvent(QFocusEvent* event) {
+  QsciScintillaBase::focusInEvent(event);
+  applyColours();
+}
+
+void MemoWidget::focusOutEvent(QFocusEvent* event) {
+  QsciScintillaBase::focusOutEvent(event);
+  applyColours();
+}
+
 // ---- mouse ----
 
 void MemoWidget::mousePressEvent(QMouseEvent* event) {
+  pageAt_ = -1;
   QMouseEvent plain = plainMouse(event);
-  QsciScintillaBase::mousePressEvent(&plain);
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    // The X primary selection pasted where the click landed, a paste like any other.
+    const QPoint at = event->position().toPoint();
+    const long place = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()), at.y());
+    if (place >= 0 || SendScintilla(SCI_GETLENGTH) == 0) {
+      if (place >= 0) SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(place));
+      pasteStep(QClipboard::Selection);
+    }
+    event->accept();
+    return;
+  } else {
+    QsciScintillaBase::mousePressEvent(&plain);
+  }
   event->setAccepted(plain.isAccepted());
 }
 
@@ -453,6 +762,32 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   QMouseEvent plain = plainMouse(event);
   QsciScintillaBase::mouseDoubleClickEvent(&plain);
   event->setAccepted(plain.isAccepted());
+  if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier)) return;
+  // The word as Qt's fields take it: from the place nearest the click, by Qt's own
+  // rules for the word under the cursor, on the text around it.
+  const QPoint at = event->position().toPoint();
+  const long place = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
+  if (place < 0) return;
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(place));
+  const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+  if (lineEnd == lineStart) return;
+  const std::string_view t = Utf8();
+  const auto leading = [&](long p) {
+    while (p > lineStart && (static_cast<unsigned char>(t[static_cast<size_t>(p)]) & 0xC0) == 0x80) --p;
+    return p;
+  };
+  const long start = leading(std::max(lineStart, place - kBoundarySpan));
+  const long end = lineEnd - place > kBoundarySpan ? leading(place + kBoundarySpan) : lineEnd;
+  const char* from = t.data() + start;
+  QTextDocument piece(Range(start, end));
+  QTextCursor word(&piece);
+  word.setPosition(static_cast<int>(memotext::Utf16Length(from, static_cast<size_t>(place - start))));
+  word.select(QTextCursor::WordUnderCursor);
+  const auto bytes = [&](int offset) {
+    return start + static_cast<long>(memotext::BytesOfUtf16(from, static_cast<size_t>(end - start), offset));
+  };
+  Select(bytes(word.anchor()), bytes(word.position()));
 }
 
 void MemoWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -476,6 +811,12 @@ QByteArray MemoWidget::fromMimeData(const QMimeData* source, bool& rectangular) 
   return memotext::UnicodeToUtf8Lines(source->text());
 }
 
+void MemoWidget::dropEvent(QDropEvent* event) {
+  beginStep();
+  QsciScintillaBase::dropEvent(event);
+  endStep();
+}
+
 // ---- context menu ----
 
 QMenu* MemoWidget::CreateContextMenu() {
@@ -493,18 +834,24 @@ QMenu* MemoWidget::CreateContextMenu() {
     connect(a, &QAction::triggered, this, run);
   };
   const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
-  add("edit-undo", "&Undo", QKeySequence::Undo, SendScintilla(SCI_CANUNDO) != 0, [this] { SendScintilla(SCI_UNDO); });
-  add("edit-redo", "&Redo", QKeySequence::Redo, SendScintilla(SCI_CANREDO) != 0, [this] { SendScintilla(SCI_REDO); });
+  add("edit-undo", "&Undo", QKeySequence::Undo, SendScintilla(SCI_CANUNDO) != 0, [this] {
+    endStep();
+    SendScintilla(SCI_UNDO);
+  });
+  add("edit-redo", "&Redo", QKeySequence::Redo, SendScintilla(SCI_CANREDO) != 0, [this] {
+    endStep();
+    SendScintilla(SCI_REDO);
+  });
   menu->addSeparator();
-  add("edit-cut", "Cu&t", QKeySequence::Cut, selection, [this] { SendScintilla(SCI_CUT); });
+  add("edit-cut", "Cu&t", QKeySequence::Cut, selection, [this] { singleStep(SCI_CUT); });
   add("edit-copy", "&Copy", QKeySequence::Copy, selection, [this] { SendScintilla(SCI_COPY); });
   const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
   add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard),
-      [this] { SendScintilla(SCI_PASTE); });
-  add("edit-delete", "Delete", QKeySequence::UnknownKey, selection, [this] { SendScintilla(SCI_CLEAR); });
+      [this] { pasteStep(QClipboard::Clipboard); });
+  add("edit-delete", "Delete", QKeySequence::UnknownKey, selection, [this] { singleStep(SCI_CLEAR); });
   menu->addSeparator();
   add("select-all", "Select All", QKeySequence::SelectAll, SendScintilla(SCI_GETLENGTH) > 0,
-      [this] { SendScintilla(SCI_SELECTALL); });
+      [this] { SelectAll(); });
   return menu;
 }
 
@@ -541,6 +888,11 @@ void MemoWidget::onModified(int position, int type, int length) {
 }
 
 void MemoWidget::onUpdateUi(int updated) {
+  // Scrolled by the mouse or the scroll bar, perhaps while painting: the margin
+  // follows once the paint is over.
+  if ((updated & SC_UPDATE_V_SCROLL) &&
+      viewportMargins().top() != (SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin - raised_ : 0))
+    QMetaObject::invokeMethod(this, [this] { fitTopMargin(); }, Qt::QueuedConnection);
   // Scrolling alone moves neither the text nor the caret.
   if (!ScreenReaderListening() || !(updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION))) return;
   SettleChange();

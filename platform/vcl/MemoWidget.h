@@ -3,21 +3,27 @@
 // fills, selects, deletes and undoes them in milliseconds, where Qt's own text field
 // builds a block and a layout per line.
 //
-// Set up as a plain field: no margins, line numbers or folding; long lines wrapped on
+// Set up as a plain field: no line numbers or folding, the text 4 pixels from the
+// frame at the sides and above the first line; long lines wrapped on
 // screen (visible lines first, the rest while the program is idle), wrapping switched
 // on only once some line may be too wide for the field, and only in a text of at most
 // kMostLinesWrapped lines (a longer one scrolls sideways instead); the window's font
 // and palette; Tab and Shift+Tab move the keyboard focus; only the keys of the
 // platform's own text fields (Qt's standard key bindings), none of the editor commands
 // Scintilla adds; our context menu in the language Qt was given; mouse selections
-// always plain (never a column selection). Screen readers get our interface
+// always plain (never a column selection). Undo takes back the steps Qt's plain-text
+// field takes back (see UndoSteps below). The caret moves, and Delete deletes, by
+// whole letters with their marks (Qt's grapheme boundaries); a double click selects
+// by Qt's word boundaries. Screen readers get our interface
 // (MemoAccessible), which counts UTF-16 offsets quickly, in place of Scintilla's,
 // which counts them from the start of the text on every change.
 #pragma once
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QClipboard>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -60,6 +66,9 @@ class MemoWidget : public QsciScintillaBase {
   long CaretPosition() const { return SendScintilla(SCI_GETCURRENTPOS); }
   long AnchorPosition() const { return SendScintilla(SCI_GETANCHOR); }
   void Select(long anchor, long caret);
+  void SelectAll();  // the caret at the end, as in Qt's fields
+  // Replaces the text between two byte positions, in an undo step of its own.
+  void Replace(long start, long end, const QByteArray& utf8);
 
   // Finishes with the last change once it is complete (before the next change, before
   // painting, before answering a screen reader): wraps lines if the change made one
@@ -87,6 +96,10 @@ class MemoWidget : public QsciScintillaBase {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
@@ -97,13 +110,38 @@ class MemoWidget : public QsciScintillaBase {
   void setWrapping(bool on);
   void wrapIfWider(double width);
   void fitLines(long lines);  // wrapping or sideways scrolling, for a text of that many lines
+  void keyPress(QKeyEvent* event);
+  void fitTopMargin();
   bool runStandardKey(QKeyEvent* event);
+  void movePage(bool down, bool extend);
+  long graphemeBoundary(long position, bool forward) const;
+
+  // Undo steps as in Qt's plain-text field: typing goes on one step while each letter
+  // lands where the last one ended (after a paste too, unless it ended in a line
+  // break); Backspace and Delete go on one step while each takes what touches the gap
+  // the last one left; a line break typed or deleted, a selection deleted or typed
+  // over, a paste, a cut, a word or line deleted start a step of their own. A step
+  // is an undo group of the widget, kept open while it may go on and closed before
+  // anything else happens to the text (undo, redo, a new text).
+  enum class StepKind { None, Typing, Removing };
+  void endStep();            // closes the open step, if any
+  void beginStep();          // closes the open step and opens a new one
+  void typeStep(const std::function<void()>& type);
+  void singleStep(unsigned command);  // a command that is a step of its own
+  void paste(QClipboard::Mode mode);
+  void pasteStep(QClipboard::Mode mode);
+  void backspaceStep();
+  void deleteStep();
+  StepKind stepKind_ = StepKind::None;
+  long stepAt_ = -1;  // where the open step goes on
+  bool stepOpen_ = false;
   void onModified(int position, int type, int length);
   void onUpdateUi(int updated);
 
   TMemo* facade_ = nullptr;
   std::unique_ptr<LineWidths> widths_;
   double widest_ = 0;  // no line is wider than this (lines deleted may have been)
+  int raised_ = 0;  // how much lower than the widget would the text sits in its lines
   bool wrapping_ = false;  // as the widget starts
   bool sideways_ = false;
   struct Change {
@@ -114,6 +152,8 @@ class MemoWidget : public QsciScintillaBase {
   } pending_;
   long stickyX_ = -1;  // where in the line up and down keep to, from stickyAt_
   long stickyAt_ = -1;
+  long pageY_ = 0;     // the caret's height on the screen where a run of page keys began
+  long pageAt_ = -1;   // where the last page key left the caret
   qsizetype caretOffset_ = -1;
   bool hadSelection_ = false;
 };

@@ -254,6 +254,49 @@ TEST_F(TrainerWindow, TheFirstTypedLettersChooseTheDictionary) {
   EXPECT_EQ(edit->text().toStdString(), "brambory");
 }
 
+// The user types a name's beginning, looks at another window and comes back: the next
+// letters go on from what was typed, as before the switch; the window's activation is
+// no new arrival of the keyboard. A click into the box from another control still is.
+TEST_F(TrainerWindow, TypingGoesOnAfterAnotherWindowHadTheKeyboard) {
+  StartTrainer({{"alfa", Pairs(1)}, {"ten", Pairs(2)}, {"tamto", Pairs(3)}});
+  QWidget* main = QtWidget(f1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  QWindow* window = main->windowHandle();
+  QLineEdit* edit = QtWidget<QComboBox>(f1->ComboBox1)->lineEdit();
+  ASSERT_EQ(QApplication::focusWidget(), QtWidget(f1->ComboBox1));
+  ASSERT_EQ(edit->selectedText().toStdString(), "alfa") << "selected at the window's first showing";
+
+  QTest::keyClick(window, 't');
+  ASSERT_EQ(f1->ComboBox1->SelectedText(), "ten");
+  ASSERT_EQ(edit->selectedText().toStdString(), "en");
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("another program"));
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_NE(QApplication::focusWidget(), QtWidget(f1->ComboBox1));
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  ASSERT_EQ(QApplication::focusWidget(), QtWidget(f1->ComboBox1)) << "the keyboard back in the box";
+  EXPECT_EQ(edit->text().toStdString(), "ten") << "what was shown stays";
+  QTest::keyClick(window, 'e');
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "ten");
+  EXPECT_EQ(edit->text().toStdString(), "ten");
+  QTest::keyClick(window, Qt::Key_Tab);
+  QTest::keyClick(window, Qt::Key_Space);  // "Nahrát slovník"
+  EXPECT_TRUE(boxes_.empty()) << testsupport::Texts(boxes_).front();
+  EXPECT_EQ(f1->Label2->Caption(), "4");
+
+  // Back in the box by Shift+Tab after "Vyčistit": a new arrival, the text selected.
+  Click(f1->Button3);
+  QTest::keyClick(window, Qt::Key_Tab);
+  QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), QtWidget(f1->ComboBox1));
+  QTest::keyClick(window, 'a');
+  EXPECT_EQ(f1->ComboBox1->SelectedText(), "alfa");
+}
+
 // The whole road by keyboard: the keyboard is always on the next step, so that Space
 // takes it (a Space in the answer field before "START" would be typed there).
 TEST_F(TrainerWindow, TheKeyboardIsOnTheDrillsNextStep) {

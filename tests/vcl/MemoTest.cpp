@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,10 +28,13 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/MemoWidget.h"
 #include "platform/vcl/PlainAccessibleText.h"
+#include <Qsci/qsciscintillabase.h>
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
 
 using namespace vcltest;
+
+void PrintTo(const QColor& colour, std::ostream* os) { *os << colour.name().toStdString(); }
 
 namespace {
 
@@ -39,7 +44,8 @@ struct Press {
 };
 
 QString fieldText(QWidget* w) {
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
+  // Composed, as UnicodeText gives it.
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText().normalized(QString::NormalizationForm_C);
   return static_cast<vcl::MemoWidget*>(w)->Facade()->UnicodeText();
 }
 
@@ -170,6 +176,138 @@ TEST_F(MemoTest, KeysDoWhatTheyDoInQtsPlainTextField) {
     }
     EXPECT_EQ(results[1].first, results[0].first) << c.name;
     EXPECT_EQ(results[1].second, results[0].second) << c.name << " (selection start, length)";
+  }
+}
+
+namespace {
+
+// What a row of the tables below does to a field: keys, typing, a paste.
+using Action = std::function<void(QWidget*)>;
+
+Action Keys(std::vector<Press> keys) {
+  return [keys](QWidget* w) {
+    for (const Press& p : keys) QTest::keyClick(w, p.key, p.modifiers);
+  };
+}
+Action Typed(const char* utf8) {
+  return [utf8](QWidget* w) { testsupport::TypeIntoWidget(w, QString::fromUtf8(utf8)); };
+}
+Action Pasted(QString text) {
+  return [text](QWidget* w) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  };
+}
+Action Undo(int times = 1) { return Keys(std::vector<Press>(times, Press{Qt::Key_Z, Qt::ControlModifier})); }
+
+struct FieldRow {
+  const char* name;
+  QString text;
+  int caret;
+  std::vector<Action> actions;
+};
+
+}  // namespace
+
+// Rows of the same kind as the table above, each on its own text: undo steps, letters
+// with marks, Ctrl+A, the page keys, a pasted NUL. Both fields get the same events;
+// after each action the texts and the selections must agree.
+TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+  QString lines;
+  for (int i = 1; i <= 60; ++i) lines += U("řádek ") + QString::number(i) + u'\n';
+  const QString marks = U("ac\u030Cd e\u0301\u0323f 😀g");  // c with a háček, e with two marks
+  const FieldRow rows[] = {
+      // Undo: what one Ctrl+Z takes back, and the next.
+      {"five words on lines, undone one by one", U(""), 0,
+       {Typed("kun\nkrava\novce\nkoza\nprase\n"), Undo(), Undo(), Undo(), Undo(), Undo()}},
+      {"words with spaces on one line", U(""), 0, {Typed("dobrý den, pane"), Undo()}},
+      {"typing, a letter undone, typing again", U(""), 0, {Typed("ab"), Undo(), Typed("cd"), Undo()}},
+      {"Backspace over a line break", U("ab\ncd"), 4,
+       {Keys({{Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Backspace}}), Undo(), Undo(), Undo()}},
+      {"Delete over a line break", U("ab\ncd"), 1,
+       {Keys({{Qt::Key_Delete}, {Qt::Key_Delete}, {Qt::Key_Delete}}), Undo(), Undo(), Undo()}},
+      {"Backspaces in a row", U("kůň a pes"), 9, {Keys(std::vector<Press>(6, Press{Qt::Key_Backspace})), Undo()}},
+      {"Backspace then Delete at the same gap", U("abcdef"), 3, {Keys({{Qt::Key_Backspace}, {Qt::Key_Delete}}), Undo()}},
+      {"typing then Backspace then typing", U(""), 0,
+       {Typed("abc"), Keys({{Qt::Key_Backspace}}), Typed("d"), Undo(), Undo(), Undo()}},
+      {"typing after the caret went away", U("xy"), 2,
+       {Typed("abc"), Keys({{Qt::Key_Left}}), Typed("d"), Undo(), Undo()}},
+      {"typing after the caret came back", U("xy"), 2,
+       {Typed("abc"), Keys({{Qt::Key_Left}, {Qt::Key_Right}}), Typed("d"), Undo()}},
+      {"paste, typing, pastes", U(""), 0,
+       {Typed("ab"), Pasted(U("pp")), Typed("cd"), Pasted(U("qq")), Pasted(U("rr")), Undo(), Undo(), Undo(), Undo()}},
+      {"typing after a pasted line break", U(""), 0, {Pasted(U("a\n")), Typed("b"), Undo(), Undo()}},
+      {"typing over a selection", U("abc def"), 0,
+       {Keys({{Qt::Key_Right, shift}, {Qt::Key_Right, shift}}), Typed("xy"), Undo()}},
+      {"Ctrl+Backspace twice", U("abc def ghi"), 11,
+       {Keys({{Qt::Key_Backspace, ctrl}, {Qt::Key_Backspace, ctrl}}), Undo(), Undo()}},
+      {"cut, then typing", U("abc def"), 0,
+       {Keys({{Qt::Key_Right, shift}, {Qt::Key_X, ctrl}}), Typed("z"), Undo(), Undo()}},
+      {"undo, typing", U(""), 0, {Typed("a\nb"), Undo(), Typed("c"), Undo(), Undo()}},
+      // Letters with marks move and go whole; Backspace takes the last mark first.
+      {"Right over letters with marks", marks, 0, {Keys(std::vector<Press>(8, Press{Qt::Key_Right}))}},
+      {"Left over letters with marks", marks, 12, {Keys(std::vector<Press>(7, Press{Qt::Key_Left}))}},
+      {"Shift+Right over a letter with a mark", marks, 1, {Keys({{Qt::Key_Right, shift}})}},
+      {"Shift+Left over a letter with two marks", marks, 8, {Keys({{Qt::Key_Left, shift}, {Qt::Key_Left, shift}})}},
+      {"Delete a letter with a mark", marks, 1, {Keys({{Qt::Key_Delete}})}},
+      {"Delete letters with marks, undone", marks, 4, {Keys({{Qt::Key_Delete}, {Qt::Key_Delete}, {Qt::Key_Delete}}), Undo()}},
+      {"Backspace after a letter with a mark", marks, 3, {Keys({{Qt::Key_Backspace}})}},
+      // Ctrl+A puts the caret at the end.
+      {"Ctrl+A, Shift+Left", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Left, shift}})}},
+      {"Ctrl+A, Up", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Up}})}},
+      {"Ctrl+A, Right", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Right}})}},
+      // The page keys move as far as Qt's field does.
+      {"PageDown", lines, 3, {Keys({{Qt::Key_PageDown}})}},
+      {"PageDown twice", lines, 3, {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}})}},
+      {"Shift+PageDown", lines, 3, {Keys({{Qt::Key_PageDown, shift}})}},
+      {"PageDown twice, PageUp", lines, 3, {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageUp}})}},
+      {"PageDown to the end", lines, 3, {Keys(std::vector<Press>(6, Press{Qt::Key_PageDown}))}},
+      {"PageDown three times, PageUp four times", lines, 3,
+       {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageDown}}), Keys({{Qt::Key_PageUp}}),
+        Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageUp}})}},
+      {"Ctrl+End, PageUp four times, PageDown", lines, 3,
+       {Keys({{Qt::Key_End, ctrl}}), Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageUp}}),
+        Keys({{Qt::Key_PageUp}}), Keys({{Qt::Key_PageDown}})}},
+      {"PageDown twice, Up, PageUp, PageDown four times", lines, 3,
+       {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_Up}}), Keys({{Qt::Key_PageUp}}),
+        Keys({{Qt::Key_PageDown}}), Keys({{Qt::Key_PageDown}}), Keys({{Qt::Key_PageDown}}), Keys({{Qt::Key_PageDown}})}},
+      {"PageDown three times, Shift+PageUp twice", lines, 3,
+       {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageUp, shift}, {Qt::Key_PageUp, shift}})}},
+      // A pasted NUL and what follows it stay.
+      {"a paste with a NUL", U("x"), 1, {Pasted(QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc"))}},
+  };
+  for (const FieldRow& r : rows) {
+    std::vector<std::vector<std::pair<QString, std::pair<int, int>>>> results;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      if (w == plain_) {
+        plain_->setPlainText(r.text);
+        QTextCursor cursor = plain_->textCursor();
+        cursor.setPosition(r.caret);
+        plain_->setTextCursor(cursor);
+      } else if (rtl::AnsiToUnicode(rtl::UnicodeToAnsi(r.text)) == r.text) {
+        memo_->SetText(rtl::UnicodeToAnsi(r.text));
+        memo_->SetSelStart(r.caret);
+      } else {
+        // Beyond the code page: pasted in, with the history of that paste gone.
+        memo_->Clear();
+        Pasted(r.text)(w);
+        static_cast<vcl::MemoWidget*>(w)->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        memo_->SetSelStart(r.caret);
+      }
+      w->setFocus();
+      w->repaint();
+      results.emplace_back();
+      for (const Action& a : r.actions) {
+        a(w);
+        results.back().push_back({fieldText(w), selectionOf(w)});
+      }
+    }
+    for (size_t i = 0; i < r.actions.size(); ++i) {
+      EXPECT_EQ(results[1][i].first, results[0][i].first) << r.name << ", after action " << i + 1;
+      EXPECT_EQ(results[1][i].second, results[0][i].second)
+          << r.name << ", after action " << i + 1 << " (selection start, length)";
+    }
   }
 }
 
@@ -330,6 +468,7 @@ TEST_F(MemoTest, TheContextMenuActs) {
   };
   run("select-all");
   EXPECT_EQ(memo_->SelLength(), 9);
+  EXPECT_EQ(textOf(field())->cursorPosition(), 9) << "the caret at the end, as after Ctrl+A";
   run("edit-copy");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), U("pes\nkočka"));
   run("edit-delete");
@@ -371,6 +510,36 @@ TEST_F(MemoTest, MouseSelectionsArePlainWhateverKeyIsHeld) {
   }
 }
 
+// A double click selects what Qt's field selects: the word under the place nearest the
+// click, never the space or hyphen after it, at either half of every letter.
+TEST_F(MemoTest, ADoubleClickSelectsTheWordQtsFieldSelects) {
+  const QString line = U("žluťoučký kůň-úpěl ďábelské ódy");
+  const QString text = line + U("\nx");
+  plain_->setPlainText(text);
+  memo_->SetText(rtl::UnicodeToAnsi(text));
+  field()->repaint();
+  plain_->repaint();
+  for (int i = 0; i < line.size(); ++i) {
+    for (double part : {0.25, 0.75}) {
+      std::vector<std::pair<int, int>> selections;
+      for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+        QWidget* viewport = static_cast<QAbstractScrollArea*>(w)->viewport();
+        QAccessibleTextInterface* t = textOf(w);
+        ASSERT_NE(t, nullptr);
+        const QRect r = t->characterRect(i);
+        const QPoint at = viewport->mapFromGlobal(QPoint(r.left() + static_cast<int>(r.width() * part), r.center().y()));
+        // A click on the other line first, so that the double click is no triple one.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                          viewport->mapFromGlobal(t->characterRect(static_cast<int>(text.size()) - 1).center()));
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        selections.push_back(selectionOf(w));
+      }
+      EXPECT_EQ(selections[1], selections[0]) << "letter " << i << " (" << line.mid(i, 1).toStdString() << "), at "
+                                              << part << " of its width (selection start, length)";
+    }
+  }
+}
+
 // ---- looks ----
 
 TEST_F(MemoTest, TheFieldUsesTheWindowsFontAndColours) {
@@ -391,6 +560,108 @@ TEST_F(MemoTest, TheFieldUsesTheWindowsFontAndColours) {
   for (int x = 0; x < shown.width(); ++x)
     for (int y = 0; y < 20; ++y) light += shown.pixelColor(x, y).lightness() > 150;
   EXPECT_GT(light, 20) << "light letters on the dark ground";
+}
+
+namespace {
+
+// Pixels of an image, inside a rectangle, darker than `lightness` (ink on a light ground,
+// the thin marks' lighter edges too with a higher bound).
+int darkPixels(const QImage& image, const QRect& inside, int lightness = 128) {
+  int n = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) n += image.pixelColor(x, y).lightness() < lightness;
+  return n;
+}
+
+// The colour most pixels of the rectangle have.
+QColor commonestColour(const QImage& image, const QRect& inside) {
+  std::map<QRgb, int> counts;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
+  return QColor(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+}
+
+}  // namespace
+
+// The marks over capitals on the first line are drawn: the field leaves room above it,
+// as Qt's field does. The same capitals without their marks draw fewer dark pixels;
+// with the marks cut off, the two would draw alike. The first line's ink starts where
+// it starts in Qt's field, a pixel or so below the frame.
+TEST_F(MemoTest, TheMarksOverCapitalsOnTheFirstLineAreDrawn) {
+  const QRect inside = field()->contentsRect();
+  const int lineHeight = QFontMetrics(field()->font()).lineSpacing();
+  const QRect firstLine(inside.left(), inside.top(), inside.width(), lineHeight + 4);
+  auto drawn = [&](const char* utf8) {
+    memo_->SetText(rtl::UnicodeToAnsi(U(utf8)));
+    return field()->grab().toImage();
+  };
+  const QImage marked = drawn("ŘŮŽE ŠČĚ ŤĎŇ Ó Ý Á"), plain = drawn("RUZE SCE TDN O Y A");
+  EXPECT_GE(darkPixels(marked, firstLine, 200) - darkPixels(plain, firstLine, 200), 25) << "the marks are drawn";
+  const auto firstInkRow = [](const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (darkPixels(image, QRect(area.left() + 2, y, area.width() - 20, 1)) > 0) return y - area.top();
+    return -1;
+  };
+  plain_->setPlainText(U("ŘŮŽE ŠČĚ ŤĎŇ Ó Ý Á"));
+  const QImage reference = plain_->grab().toImage();
+  const int qtTop = firstInkRow(reference, plain_->contentsRect());
+  ASSERT_GE(qtTop, 0);
+  EXPECT_NEAR(firstInkRow(marked, inside), qtTop, 1) << "the first ink as high as in Qt's field";
+  EXPECT_EQ(commonestColour(marked, QRect(inside.left() + 2, inside.top(), inside.width() - 20, 1)),
+            field()->palette().color(QPalette::Base))
+      << "the row along the frame is the field's ground";
+  // Scrolled one line down, the second line is the top one, shown from the top as in
+  // Qt's field; back at the top, the room is there again.
+  memo_->SetText("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\nk\r\nl\r\nm\r\nn\r\no\r\np\r\nq\r\nr\r\ns\r\nt");
+  auto* widget = static_cast<vcl::MemoWidget*>(field());
+  const int top = widget->viewport()->y();
+  widget->SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0ul, 1l);
+  EXPECT_TRUE(WaitUntil([&] { return widget->viewport()->y() < top; }));
+  widget->SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0ul, -1l);
+  EXPECT_TRUE(WaitUntil([&] { return widget->viewport()->y() == top; }));
+}
+
+// The selection is drawn in the palette's highlight colours, the active ones while the
+// field has the keyboard and the inactive ones once another control has it, on a light
+// and on a dark palette (never a grey of the widget's own).
+TEST_F(MemoTest, TheSelectionTakesThePalettesColoursWithAndWithoutTheKeyboard) {
+  struct Scheme {
+    const char* name;
+    QColor base, text, active, activeText, inactive, inactiveText;
+  } schemes[] = {
+      {"light", QColor(255, 255, 255), QColor(0, 0, 0), QColor(48, 140, 198), QColor(255, 255, 255),
+       QColor(160, 200, 230), QColor(0, 0, 0)},
+      {"dark", QColor(30, 30, 30), QColor(230, 230, 230), QColor(42, 130, 218), QColor(255, 255, 255),
+       QColor(60, 74, 90), QColor(220, 220, 220)},
+  };
+  QAccessibleTextInterface* text = textOf(field());
+  ASSERT_NE(text, nullptr);
+  for (const Scheme& c : schemes) {
+    QPalette p = QtWidget(form_.get())->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+      p.setColor(g, QPalette::Base, c.base);
+      p.setColor(g, QPalette::Text, c.text);
+    }
+    p.setColor(QPalette::Active, QPalette::Highlight, c.active);
+    p.setColor(QPalette::Active, QPalette::HighlightedText, c.activeText);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, c.inactive);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, c.inactiveText);
+    QtWidget(form_.get())->setPalette(p);
+    memo_->SetText("mmmm mmmm\r\nmmmm");
+    field()->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return field()->hasFocus(); }));
+    QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
+    auto selectionShown = [&] {
+      field()->repaint();
+      const QImage shown = field()->grab().toImage();
+      const QRect r = text->characterRect(2).united(text->characterRect(6));
+      return commonestColour(shown, QRect(field()->mapFromGlobal(r.topLeft()), r.size()));
+    };
+    EXPECT_EQ(selectionShown(), c.active) << c.name << ", with the keyboard";
+    before_->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return before_->hasFocus(); }));
+    EXPECT_EQ(selectionShown(), c.inactive) << c.name << ", the keyboard elsewhere";
+  }
 }
 
 TEST_F(MemoTest, EveryCharacterIsDrawnInsideTheField) {
