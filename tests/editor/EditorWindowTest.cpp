@@ -790,7 +790,7 @@ TEST_F(Editor, TheHomeLineAndF1OpenTheGuide) {
   app_->SetHelpFile(guide);
   const std::vector<QUrl> once{QUrl::fromLocalFile(guide)};
 
-  EXPECT_EQ(f1->Label2->Caption(), "Návod: README.md"_a);
+  EXPECT_EQ(f1->Label2->Caption(), "Návod: README.md");
   EXPECT_EQ(std::pair(f1->Label2->Left(), f1->Label2->Top()), std::pair(128, 120));
   EXPECT_EQ(f1->Label2->FontColor(), vcl::clBlue);
   EXPECT_EQ(f1->Label2->Cursor(), vcl::crHandPoint);

@@ -122,7 +122,7 @@ TEST(InstallTree, TheGuideNamesEveryErrorText) {
   EXPECT_EQ(lang, "cs");
   text = text.simplified();
   for (int code : {2, 3, 4, 5, 19, 32, 101, 206, 1117}) {
-    const QString message = vcl::WithFullStop(rtl::EInOutError(code).DisplayMessage());
+    const QString message = vcl::WithFullStop(QString::fromStdString(rtl::EInOutError(code).Message()));
     EXPECT_TRUE(text.contains(message)) << message.toStdString();
   }
   for (const char* message : {"List index out of bounds (", "is not a valid integer value.",

@@ -484,9 +484,9 @@ TEST_F(InstallForYourself, AnUpdateLeavesEveryByteOfTheUsersDictionaries) {
       ~Back() { fs::current_path(cwd); }
     } back{cwd};
     rtl::Run run;
-    const store::Dictionary mine{"Angli\xE8tina", {"dog", "cat"}, "\xC8" "e\x9Atina", {"pes", "ko\xE8ka"}};
-    ASSERT_EQ(store::CreateDictionary("Moje slov\xED\xE8ka", mine), store::Creation::Created);
-    store::WriteDictionary(samples.front(), mine);
+    const store::Dictionary mine{"Angličtina", {"dog", "cat"}, "Čeština", {"pes", "kočka"}};
+    ASSERT_EQ(store::CreateDictionary("Moje slovíčka", mine), store::Creation::Created);
+    store::WriteDictionary(rtl::Windows1250ToUtf8(samples.front()), mine);
   }
   const auto before = FolderBytes(UserFolder());
   ASSERT_NE(before.count("slovnik/Moje slovíčka.slv"), 0u);

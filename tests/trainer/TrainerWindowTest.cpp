@@ -382,7 +382,7 @@ TEST_F(TrainerWindow, TheHomeLineAndF1OpenTheGuide) {
   file.close();
   app_->SetHelpFile(guide);
 
-  EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md"_a);
+  EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md");
   EXPECT_EQ(std::pair(f1->Label4->Left(), f1->Label4->Top()), std::pair(216, 312));
   EXPECT_EQ(f1->Label4->FontColor(), vcl::clBlue);
   EXPECT_EQ(f1->Label4->Cursor(), vcl::crHandPoint);
@@ -401,7 +401,7 @@ TEST_F(TrainerWindow, TheHomeLineAndF1OpenTheGuide) {
   }
   EXPECT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened.back(), QUrl::fromLocalFile(guide));
-  EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md"_a);
+  EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md");
   EXPECT_TRUE(boxes_.empty());
 
   // Without the guide (a program away from its installation) nothing opens.

@@ -25,8 +25,8 @@ class FieldsForm : public vcl::TForm {
     SetClientSize(320, 200);
     Edit1 = new vcl::TEdit(this, 8, 8, 200, 21);
     Memo1 = new vcl::TMemo(this, 8, 40, 200, 100);
-    Button1 = new vcl::TButton(this, 220, 8, 75, 25, "OK"_a);
-    Label1 = new vcl::TLabel(this, 8, 160, "Návod: README.md"_a);
+    Button1 = new vcl::TButton(this, 220, 8, 75, 25, "OK");
+    Label1 = new vcl::TLabel(this, 8, 160, "Návod: README.md");
   }
   vcl::TEdit* Edit1;
   vcl::TMemo* Memo1;
@@ -138,7 +138,7 @@ TEST_F(Help, ALabelsClickRunsOnClickThroughTheDispatch) {
   QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() + 20, widget->height() / 2));
   EXPECT_EQ(runs, 1);
   // The caption stays as it was; without a handler a click does nothing.
-  EXPECT_EQ(label->Caption(), "Návod: README.md"_a);
+  EXPECT_EQ(label->Caption(), "Návod: README.md");
   label->OnClick = nullptr;
   ClickThroughWindow(label);
   label->SetCursor(vcl::crDefault);

@@ -285,14 +285,8 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
         QTextCursor cursor = plain_->textCursor();
         cursor.setPosition(r.caret);
         plain_->setTextCursor(cursor);
-      } else if (rtl::AnsiToUnicode(rtl::UnicodeToAnsi(r.text)) == r.text) {
-        memo_->SetText(rtl::UnicodeToAnsi(r.text));
-        memo_->SetSelStart(r.caret);
       } else {
-        // Beyond the code page: pasted in, with the history of that paste gone.
-        memo_->Clear();
-        Pasted(r.text)(w);
-        static_cast<vcl::MemoWidget*>(w)->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        memo_->SetText(r.text.toStdString());
         memo_->SetSelStart(r.caret);
       }
       w->setFocus();
@@ -516,7 +510,7 @@ TEST_F(MemoTest, ADoubleClickSelectsTheWordQtsFieldSelects) {
   const QString line = U("žluťoučký kůň-úpěl ďábelské ódy");
   const QString text = line + U("\nx");
   plain_->setPlainText(text);
-  memo_->SetText(rtl::UnicodeToAnsi(text));
+  memo_->SetText(text.toStdString());
   field()->repaint();
   plain_->repaint();
   for (int i = 0; i < line.size(); ++i) {
@@ -592,7 +586,7 @@ TEST_F(MemoTest, TheMarksOverCapitalsOnTheFirstLineAreDrawn) {
   const int lineHeight = QFontMetrics(field()->font()).lineSpacing();
   const QRect firstLine(inside.left(), inside.top(), inside.width(), lineHeight + 4);
   auto drawn = [&](const char* utf8) {
-    memo_->SetText(rtl::UnicodeToAnsi(U(utf8)));
+    memo_->SetText(utf8);
     return field()->grab().toImage();
   };
   const QImage marked = drawn("ŘŮŽE ŠČĚ ŤĎŇ Ó Ý Á"), plain = drawn("RUZE SCE TDN O Y A");
