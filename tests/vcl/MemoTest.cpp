@@ -633,7 +633,8 @@ TEST_F(MemoTest, TheMarksOverCapitalsOnTheFirstLineAreDrawn) {
 
 // The selection is drawn in the palette's highlight colours, the active ones while the
 // field has the keyboard and the inactive ones once another control has it, on a light
-// and on a dark palette (never a grey of the widget's own).
+// and on a dark palette, also once another program holds the X primary selection
+// (never a grey of the widget's own).
 TEST_F(MemoTest, TheSelectionTakesThePalettesColoursWithAndWithoutTheKeyboard) {
   struct Scheme {
     const char* name;
@@ -668,6 +669,10 @@ TEST_F(MemoTest, TheSelectionTakesThePalettesColoursWithAndWithoutTheKeyboard) {
       return commonestColour(shown, QRect(field()->mapFromGlobal(r.topLeft()), r.size()));
     };
     EXPECT_EQ(selectionShown(), c.active) << c.name << ", with the keyboard";
+    // Another program takes the X primary selection: the clipboard says so, and the
+    // widget alone would grey the selection out.
+    emit QGuiApplication::clipboard()->selectionChanged();
+    EXPECT_EQ(selectionShown(), c.active) << c.name << ", another program holding the X primary selection";
     before_->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return before_->hasFocus(); }));
     EXPECT_EQ(selectionShown(), c.inactive) << c.name << ", the keyboard elsewhere";
