@@ -165,7 +165,6 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   SendScintilla(SCI_SETMULTIPLESELECTION, 0l);
   SendScintilla(SCI_USEPOPUP, static_cast<long>(SC_POPUP_NEVER));
   SendScintilla(SCI_SETBUFFEREDDRAW, 0l);  // Qt draws into a buffer of its own
-  SendScintilla(SCI_SETPHASESDRAW, static_cast<long>(SC_PHASES_MULTIPLE));
   SendScintilla(SCI_SETCARETPERIOD, static_cast<long>(QGuiApplication::styleHints()->cursorFlashTime() / 2));
   // Only the keys of a plain text field: keyPressEvent maps the platform's bindings.
   SendScintilla(SCI_CLEARALLCMDKEYS);
@@ -275,8 +274,8 @@ void MemoWidget::applyFont() {
   // Lines about as far apart as in Qt's own fields (the font's line spacing, rounded
   // up, where the widget would set them by whole ascent and descent alone). The marks
   // over capitals reach above the font's ascent; the widget draws nothing above its
-  // first line, so the text sits that much lower in each line (the lines' text drawn
-  // after all their grounds, so that nothing of a letter is covered by the next line).
+  // first line, so the text sits that much lower in each line (the descenders still
+  // end inside the line's spacing).
   const QFontMetricsF metrics(f);
   const double marks = -metrics.tightBoundingRect(QStringLiteral(u"ŘŠČŽŤĎŇĚŮÁÓÚÝ")).top();
   raised_ = std::clamp(static_cast<int>(std::ceil(marks - metrics.ascent())), 0, kTextMargin);
