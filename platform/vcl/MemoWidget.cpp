@@ -249,7 +249,12 @@ qsizetype MemoWidget::Utf16Length() const {
 
 void MemoWidget::Select(long anchor, long caret) { SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret); }
 
-void MemoWidget::SelectAll() { Select(0, SendScintilla(SCI_GETLENGTH)); }
+void MemoWidget::SelectAll() {
+  // The view stays where it is, as in Qt's fields (a caret moved by SCI_SETSEL would
+  // scroll to the end).
+  SendScintilla(SCI_SETANCHOR, 0ul);
+  SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)));
+}
 
 void MemoWidget::Replace(long start, long end, const QByteArray& utf8) {
   beginStep();

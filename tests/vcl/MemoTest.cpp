@@ -344,6 +344,8 @@ TEST_F(MemoTest, AThousandLinesDeletedAndBroughtBackExactly) {
   memo_->SetText(text);
   EXPECT_EQ(memo_->LineCount(), 1000);
   QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(static_cast<vcl::MemoWidget*>(field())->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0)
+      << "the view stays at the top, as in Qt's field, the caret at the end";
   QTest::keyClick(field(), Qt::Key_Delete);
   EXPECT_EQ(memo_->Text(), "");
   EXPECT_EQ(memo_->LineCount(), 0);
