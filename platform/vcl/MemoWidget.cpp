@@ -758,8 +758,35 @@ void MemoWidget::mousePressEvent(QMouseEvent* event) {
     return;
   } else {
     QsciScintillaBase::mousePressEvent(&plain);
+    if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());
   }
   event->setAccepted(plain.isAccepted());
+}
+
+long MemoWidget::outOfMarks(long position, int x) const {
+  const long before = graphemeBoundary(position, false);
+  const long after = graphemeBoundary(before, true);
+  if (position == before || position == after || after <= before) return position;
+  const long xBefore = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, before);
+  const long xAfter = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, after);
+  return std::abs(x - xBefore) <= std::abs(xAfter - x) ? before : after;
+}
+
+void MemoWidget::snapToLetter(QPoint at) {
+  // The widget puts the caret between a letter and its marks where the click landed
+  // there, and keeps the place it pressed at as the anchor of a drag; Qt's fields put
+  // both before or after the whole letter, whichever is nearer.
+  const long caret = CaretPosition(), anchor = AnchorPosition();
+  const long place = outOfMarks(caret, at.x());
+  long from = anchor;
+  if (anchor == caret) {
+    pressedAt_ = anchor;
+    pressedSnap_ = place;
+    from = place;
+  } else if (anchor == pressedAt_) {
+    from = pressedSnap_;
+  }
+  if (from != anchor || place != caret) Select(from, place);
 }
 
 void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -767,6 +794,7 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   QsciScintillaBase::mouseDoubleClickEvent(&plain);
   event->setAccepted(plain.isAccepted());
   if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier)) return;
+  pressedAt_ = -1;
   // The word as Qt's fields take it: from the place nearest the click, by Qt's own
   // rules for the word under the cursor, on the text around it.
   const QPoint at = event->position().toPoint();
@@ -797,12 +825,14 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void MemoWidget::mouseMoveEvent(QMouseEvent* event) {
   QMouseEvent plain = plainMouse(event);
   QsciScintillaBase::mouseMoveEvent(&plain);
+  if (event->buttons() & Qt::LeftButton) snapToLetter(event->position().toPoint());
   event->setAccepted(plain.isAccepted());
 }
 
 void MemoWidget::mouseReleaseEvent(QMouseEvent* event) {
   QMouseEvent plain = plainMouse(event);
   QsciScintillaBase::mouseReleaseEvent(&plain);
+  if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());
   event->setAccepted(plain.isAccepted());
 }
 

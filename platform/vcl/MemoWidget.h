@@ -115,6 +115,10 @@ class MemoWidget : public QsciScintillaBase {
   bool runStandardKey(QKeyEvent* event);
   void movePage(bool down, bool extend);
   long graphemeBoundary(long position, bool forward) const;
+  long outOfMarks(long position, int x) const;  // the nearer end of the letter around it
+  void snapToLetter(QPoint at);  // caret and anchor out of a letter's marks, after a click or drag
+  long pressedAt_ = -1;    // where the widget put the caret at the last click
+  long pressedSnap_ = -1;  // and where it went instead
 
   // Undo steps as in Qt's plain-text field: typing goes on one step while each letter
   // lands where the last one ended (after a paste too, unless it ended in a line
