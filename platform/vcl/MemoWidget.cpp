@@ -165,7 +165,6 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   SendScintilla(SCI_SETMULTIPLESELECTION, 0l);
   SendScintilla(SCI_USEPOPUP, static_cast<long>(SC_POPUP_NEVER));
   SendScintilla(SCI_SETBUFFEREDDRAW, 0l);  // Qt draws into a buffer of its own
-  SendScintilla(SCI_SETPHASESDRAW, static_cast<long>(SC_PHASES_MULTIPLE));
   SendScintilla(SCI_SETCARETPERIOD, static_cast<long>(QGuiApplication::styleHints()->cursorFlashTime() / 2));
   // Only the keys of a plain text field: keyPressEvent maps the platform's bindings.
   SendScintilla(SCI_CLEARALLCMDKEYS);
@@ -250,7 +249,12 @@ qsizetype MemoWidget::Utf16Length() const {
 
 void MemoWidget::Select(long anchor, long caret) { SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret); }
 
-void MemoWidget::SelectAll() { Select(0, SendScintilla(SCI_GETLENGTH)); }
+void MemoWidget::SelectAll() {
+  // The view stays where it is, as in Qt's fields (a caret moved by SCI_SETSEL would
+  // scroll to the end).
+  SendScintilla(SCI_SETANCHOR, 0ul);
+  SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)));
+}
 
 void MemoWidget::Replace(long start, long end, const QByteArray& utf8) {
   beginStep();
@@ -275,8 +279,8 @@ void MemoWidget::applyFont() {
   // Lines about as far apart as in Qt's own fields (the font's line spacing, rounded
   // up, where the widget would set them by whole ascent and descent alone). The marks
   // over capitals reach above the font's ascent; the widget draws nothing above its
-  // first line, so the text sits that much lower in each line (the lines' text drawn
-  // after all their grounds, so that nothing of a letter is covered by the next line).
+  // first line, so the text sits that much lower in each line (the descenders still
+  // end inside the line's spacing).
   const QFontMetricsF metrics(f);
   const double marks = -metrics.tightBoundingRect(QStringLiteral(u"ŘŠČŽŤĎŇĚŮÁÓÚÝ")).top();
   raised_ = std::clamp(static_cast<int>(std::ceil(marks - metrics.ascent())), 0, kTextMargin);
@@ -754,8 +758,35 @@ void MemoWidget::mousePressEvent(QMouseEvent* event) {
     return;
   } else {
     QsciScintillaBase::mousePressEvent(&plain);
+    if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());
   }
   event->setAccepted(plain.isAccepted());
+}
+
+long MemoWidget::outOfMarks(long position, int x) const {
+  const long before = graphemeBoundary(position, false);
+  const long after = graphemeBoundary(before, true);
+  if (position == before || position == after || after <= before) return position;
+  const long xBefore = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, before);
+  const long xAfter = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, after);
+  return std::abs(x - xBefore) <= std::abs(xAfter - x) ? before : after;
+}
+
+void MemoWidget::snapToLetter(QPoint at) {
+  // The widget puts the caret between a letter and its marks where the click landed
+  // there, and keeps the place it pressed at as the anchor of a drag; Qt's fields put
+  // both before or after the whole letter, whichever is nearer.
+  const long caret = CaretPosition(), anchor = AnchorPosition();
+  const long place = outOfMarks(caret, at.x());
+  long from = anchor;
+  if (anchor == caret) {
+    pressedAt_ = anchor;
+    pressedSnap_ = place;
+    from = place;
+  } else if (anchor == pressedAt_) {
+    from = pressedSnap_;
+  }
+  if (from != anchor || place != caret) Select(from, place);
 }
 
 void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -763,6 +794,7 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   QsciScintillaBase::mouseDoubleClickEvent(&plain);
   event->setAccepted(plain.isAccepted());
   if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier)) return;
+  pressedAt_ = -1;
   // The word as Qt's fields take it: from the place nearest the click, by Qt's own
   // rules for the word under the cursor, on the text around it.
   const QPoint at = event->position().toPoint();
@@ -793,12 +825,14 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void MemoWidget::mouseMoveEvent(QMouseEvent* event) {
   QMouseEvent plain = plainMouse(event);
   QsciScintillaBase::mouseMoveEvent(&plain);
+  if (event->buttons() & Qt::LeftButton) snapToLetter(event->position().toPoint());
   event->setAccepted(plain.isAccepted());
 }
 
 void MemoWidget::mouseReleaseEvent(QMouseEvent* event) {
   QMouseEvent plain = plainMouse(event);
   QsciScintillaBase::mouseReleaseEvent(&plain);
+  if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());
   event->setAccepted(plain.isAccepted());
 }
 

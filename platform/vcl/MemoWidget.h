@@ -12,7 +12,7 @@
 // platform's own text fields (Qt's standard key bindings), none of the editor commands
 // Scintilla adds; our context menu in the language Qt was given; mouse selections
 // always plain (never a column selection). Undo takes back the steps Qt's plain-text
-// field takes back (see UndoSteps below). The caret moves, and Delete deletes, by
+// field takes back (see the undo steps below). The caret moves, and Delete deletes, by
 // whole letters with their marks (Qt's grapheme boundaries); a double click selects
 // by Qt's word boundaries. Screen readers get our interface
 // (MemoAccessible), which counts UTF-16 offsets quickly, in place of Scintilla's,
@@ -115,6 +115,10 @@ class MemoWidget : public QsciScintillaBase {
   bool runStandardKey(QKeyEvent* event);
   void movePage(bool down, bool extend);
   long graphemeBoundary(long position, bool forward) const;
+  long outOfMarks(long position, int x) const;  // the nearer end of the letter around it
+  void snapToLetter(QPoint at);  // caret and anchor out of a letter's marks, after a click or drag
+  long pressedAt_ = -1;    // where the widget put the caret at the last click
+  long pressedSnap_ = -1;  // and where it went instead
 
   // Undo steps as in Qt's plain-text field: typing goes on one step while each letter
   // lands where the last one ended (after a paste too, unless it ended in a line
@@ -141,7 +145,7 @@ class MemoWidget : public QsciScintillaBase {
   TMemo* facade_ = nullptr;
   std::unique_ptr<LineWidths> widths_;
   double widest_ = 0;  // no line is wider than this (lines deleted may have been)
-  int raised_ = 0;  // how much lower than the widget would the text sits in its lines
+  int raised_ = 0;  // how much lower in its lines the text sits than the widget puts it
   bool wrapping_ = false;  // as the widget starts
   bool sideways_ = false;
   struct Change {

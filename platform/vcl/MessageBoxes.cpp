@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 
@@ -41,6 +42,7 @@ class FittedMessageBox : public QMessageBox {
     if (!event->spontaneous()) {
       Fit();
       Centre();
+      CentreOnceFramed(kFramingTries);
     }
   }
   // Qt's box sizes itself again at every new layout.
@@ -53,6 +55,9 @@ class FittedMessageBox : public QMessageBox {
  private:
   void Fit();
   void Centre();
+  void CentreOnceFramed(int triesLeft);
+  // How long a window manager may take to frame the box: 40 looks, 50 ms apart.
+  static constexpr int kFramingTries = 40;
 };
 
 void FittedMessageBox::Fit() {
@@ -93,12 +98,27 @@ void FittedMessageBox::Fit() {
 void FittedMessageBox::Centre() {
   QScreen* screen = PointerScreen();
   if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  const QMargins frame = WindowFrameMargins();
-  const QSize outer = size().grownBy(frame);
-  const QPoint centred(area.left() + (area.width() - outer.width()) / 2,
-                       area.top() + (area.height() - outer.height()) / 2);
-  PlaceFrame(this, KeepInside(centred, outer, area));
+  PlaceFrame(this, CentredFrame(size(), WindowFrameMargins(), screen->availableGeometry()));
+}
+
+void FittedMessageBox::CentreOnceFramed(int triesLeft) {
+  // Shown before any window of the program was framed, the box was centred with a
+  // frame it did not know yet; once the window manager has framed it, it is centred
+  // by that frame (a box centred by a known frame stays where it is).
+  QTimer::singleShot(50, this, [this, triesLeft] {
+    if (!isVisible()) return;
+    if (frameGeometry() == geometry()) {
+      if (triesLeft > 0) CentreOnceFramed(triesLeft - 1);
+      return;
+    }
+    QScreen* screen = PointerScreen();
+    if (!screen) return;
+    const QRect outer = frameGeometry();
+    const QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
+                         outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+    const QPoint centred = CentredFrame(size(), frame, screen->availableGeometry());
+    if (centred != outer.topLeft()) PlaceFrame(this, centred);
+  });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The real error and information boxes: application-modal Qt message boxes, as wide
-// as their whole message and their title need, centred once their size is known.
+// as their whole message and their title need, centred once their size is known, and
+// centred again by their real frame once the window manager has framed them.
 #pragma once
 
 #include <QString>

@@ -45,6 +45,12 @@ void PlaceFrame(QWidget* window, QPoint topLeft) {
   window->move(topLeft + QPoint(guess.left(), guess.top()));
 }
 
+QPoint CentredFrame(QSize size, QMargins frame, const QRect& area) {
+  const QSize outer = size.grownBy(frame);
+  const QPoint centred(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+  return KeepInside(centred, outer, area);
+}
+
 QPoint KeepInside(QPoint wanted, QSize outer, const QRect& area) {
   // Right and bottom first, so that a window larger than the area ends at its top left.
   const int x = std::max(std::min(wanted.x(), area.left() + area.width() - outer.width()), area.left());

@@ -25,6 +25,10 @@ QMargins WindowFrameMargins();
 // is being shown and its frame not yet known (then guessed as WindowFrameMargins).
 void PlaceFrame(QWidget* window, QPoint topLeft);
 
+// The top-left corner of the frame of a window of this size (without its frame),
+// centred on `area` with the frame around it, and kept inside the area.
+QPoint CentredFrame(QSize size, QMargins frame, const QRect& area);
+
 // The top-left corner of a window of this outer size at `wanted`, moved just enough
 // that all of it lies inside `area`; the area's top-left corner when it is larger.
 QPoint KeepInside(QPoint wanted, QSize outer, const QRect& area);

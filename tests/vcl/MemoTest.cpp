@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTranslator>
 #include <algorithm>
@@ -253,6 +254,8 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
       {"Delete a letter with a mark", marks, 1, {Keys({{Qt::Key_Delete}})}},
       {"Delete letters with marks, undone", marks, 4, {Keys({{Qt::Key_Delete}, {Qt::Key_Delete}, {Qt::Key_Delete}}), Undo()}},
       {"Backspace after a letter with a mark", marks, 3, {Keys({{Qt::Key_Backspace}})}},
+      {"Down and Up onto letters with marks", U("abcd\nac\u030Cd\nabcd"), 2,
+       {Keys({{Qt::Key_Down}}), Keys({{Qt::Key_Down}}), Keys({{Qt::Key_Up}}), Keys({{Qt::Key_Up, Qt::ShiftModifier}})}},
       // Ctrl+A puts the caret at the end.
       {"Ctrl+A, Shift+Left", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Left, shift}})}},
       {"Ctrl+A, Up", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Up}})}},
@@ -337,6 +340,8 @@ TEST_F(MemoTest, AThousandLinesDeletedAndBroughtBackExactly) {
   memo_->SetText(text);
   EXPECT_EQ(memo_->LineCount(), 1000);
   QTest::keyClick(field(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(static_cast<vcl::MemoWidget*>(field())->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0)
+      << "the view stays at the top, as in Qt's field, the caret at the end";
   QTest::keyClick(field(), Qt::Key_Delete);
   EXPECT_EQ(memo_->Text(), "");
   EXPECT_EQ(memo_->LineCount(), 0);
@@ -532,6 +537,34 @@ TEST_F(MemoTest, ADoubleClickSelectsTheWordQtsFieldSelects) {
                                               << part << " of its width (selection start, length)";
     }
   }
+
+  // A single click on a letter with its marks puts the caret before or after the whole
+  // of it, as in Qt's field.
+  const QString marks = U("ac\u030Cd e\u0301\u0323f");
+  plain_->setPlainText(marks);
+  memo_->Clear();
+  QGuiApplication::clipboard()->setText(marks);
+  QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
+  field()->repaint();
+  QWidget* ours = static_cast<vcl::MemoWidget*>(field())->viewport();
+  // The c with its háček at both halves, the e with two marks at its left half (at its
+  // right half Qt's field puts the caret after the f that follows, a slip of its own).
+  for (const auto& [i, part] : {std::pair{1, 0.25}, std::pair{1, 0.75}, std::pair{5, 0.25}}) {
+    {
+      // The same place across in both (the letter as the field lays it out), on the line.
+      const QRect letter = textOf(field())->characterRect(i);
+      const int x = ours->mapFromGlobal(letter.topLeft()).x() + static_cast<int>(letter.width() * part);
+      std::vector<std::pair<int, int>> carets;
+      for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+        QWidget* viewport = static_cast<QAbstractScrollArea*>(w)->viewport();
+        const int y = viewport->mapFromGlobal(textOf(w)->characterRect(0).center()).y();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        carets.push_back(selectionOf(w));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);  // no double click next
+      }
+      EXPECT_EQ(carets[1], carets[0]) << "a click at " << part << " of letter " << i;
+    }
+  }
 }
 
 // ---- looks ----
@@ -617,7 +650,8 @@ TEST_F(MemoTest, TheMarksOverCapitalsOnTheFirstLineAreDrawn) {
 
 // The selection is drawn in the palette's highlight colours, the active ones while the
 // field has the keyboard and the inactive ones once another control has it, on a light
-// and on a dark palette (never a grey of the widget's own).
+// and on a dark palette, also once another program holds the X primary selection
+// (never a grey of the widget's own).
 TEST_F(MemoTest, TheSelectionTakesThePalettesColoursWithAndWithoutTheKeyboard) {
   struct Scheme {
     const char* name;
@@ -652,6 +686,10 @@ TEST_F(MemoTest, TheSelectionTakesThePalettesColoursWithAndWithoutTheKeyboard) {
       return commonestColour(shown, QRect(field()->mapFromGlobal(r.topLeft()), r.size()));
     };
     EXPECT_EQ(selectionShown(), c.active) << c.name << ", with the keyboard";
+    // Another program takes the X primary selection: the clipboard says so, and the
+    // widget alone would grey the selection out.
+    emit QGuiApplication::clipboard()->selectionChanged();
+    EXPECT_EQ(selectionShown(), c.active) << c.name << ", another program holding the X primary selection";
     before_->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return before_->hasFocus(); }));
     EXPECT_EQ(selectionShown(), c.inactive) << c.name << ", the keyboard elsewhere";

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -21,6 +22,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
 
@@ -107,6 +109,75 @@ TEST(RealErrorBox, IsModalWithTitleTextAndStopIcon) {
 
   ClickThroughWindow(form->Button1);  // with the box gone, the same click gets through
   EXPECT_EQ(clicks, 1);
+}
+
+// Where a box's frame goes: centred on the available area with the frame around it,
+// kept inside the area. The box of an error at start, framed 238 x 105 by the window
+// manager on 1024 x 768, stands at 393, 331.
+TEST(BoxPlacement, TheFrameIsCentredOnTheArea) {
+  struct Row {
+    const char* name;
+    QSize size;
+    QMargins frame;
+    QRect area;
+    QPoint topLeft;
+  } rows[] = {
+      {"a title bar and thin sides", {236, 83}, {1, 21, 1, 1}, {0, 0, 1024, 768}, {393, 331}},
+      {"no frame known", {236, 83}, {}, {0, 0, 1024, 768}, {394, 342}},
+      {"odd sizes round down", {237, 84}, {1, 21, 1, 1}, {0, 0, 1024, 768}, {392, 331}},
+      {"a panel above the area", {236, 83}, {1, 21, 1, 1}, {0, 24, 1024, 744}, {393, 343}},
+      {"a second screen to the right", {236, 83}, {1, 21, 1, 1}, {1024, 0, 1280, 800}, {1545, 347}},
+      {"wider than the area", {1100, 83}, {1, 21, 1, 1}, {0, 0, 1024, 768}, {0, 331}},
+      {"taller than the area", {236, 800}, {1, 21, 1, 1}, {0, 0, 1024, 768}, {393, 0}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(vcl::CentredFrame(r.size, r.frame, r.area), r.topLeft) << r.name;
+}
+
+// An error at start: no window of the program has been framed, so the box is first
+// placed with a frame it cannot know; once the window manager has framed it, its frame
+// is centred. Run under Xvfb with openbox by the test vcl_tests.under_openbox; skipped
+// where no window manager frames it.
+TEST(UnderAWindowManager, AnErrorBoxAtStartIsCentredByItsFrame) {
+  vcl::TApplication app;  // with the real presenter, and no window shown yet
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager (the test vcl_tests.under_openbox)";
+  app.SetTitle("Vokabo 3.0"_a);
+  bool found = false, framed = false, forcedShut = false;
+  QRect frame, area;
+  QElapsedTimer since;
+  QTimer look;
+  look.setInterval(20);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (!found) {
+      found = true;
+      since.start();
+    }
+    framed = framed || box->frameGeometry() != box->geometry();
+    frame = box->frameGeometry();
+    area = box->screen()->availableGeometry();
+    const bool centred = std::abs(frame.center().y() - area.center().y()) <= 1 &&
+                         std::abs(frame.center().x() - area.center().x()) <= 1;
+    if ((framed && centred) || since.elapsed() > 4000) {
+      look.stop();
+      box->done(0);
+    }
+  });
+  look.start();
+  QTimer::singleShot(20000, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      forcedShut = true;
+      modal->close();
+    }
+  });
+  app.Dispatch([] { throw rtl::EInOutError(rtl::io::kFileNotFound); });
+  ASSERT_FALSE(forcedShut);
+  ASSERT_TRUE(found) << "no box was shown";
+  if (!framed) GTEST_SKIP() << "no window manager framed the box";
+  EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1) << "centred across";
+  EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1)
+      << "centred up and down: frame at " << frame.y() << ", height " << frame.height();
 }
 
 // ---- every message, laid out in a real box ----
