@@ -3,10 +3,13 @@
 // icons, the manual pages and the licence.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QImage>
+#include <QDateTime>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -212,6 +215,112 @@ TEST(Metainfo, NamesItsDesktopEntryAndProgramInEnglishAndCzech) {
     for (const char* key : {"name", "name@cs", "summary", "summary@cs"}) EXPECT_NE(one(key), "") << key;
     EXPECT_GE(elements.count("p"), 1u);
     EXPECT_GE(elements.count("p@cs"), 1u);
+  }
+}
+
+// ---- the changelog: one entry per release, the one place a release is described ----
+
+struct Release {
+  std::string version, date;  // date as YYYY-MM-DD
+  bool operator==(const Release&) const = default;
+};
+
+void PrintTo(const Release& r, std::ostream* os) { *os << r.version << " of " << r.date; }
+
+struct Changelog {
+  std::vector<Release> releases;  // newest first
+  std::vector<std::string> signers;
+  std::vector<std::string> problems;
+};
+
+// Reads a changelog in Debian's format: "vokabo (VERSION) unstable; urgency=medium",
+// the changes, and the line " -- SIGNER  DATE" with the date as RFC 2822 gives it.
+Changelog ParseChangelog(const std::string& text) {
+  Changelog log;
+  static const QRegularExpression header(R"(^vokabo \(([0-9][^ ()]*)\) [a-z-]+; urgency=[a-z]+$)");
+  static const QRegularExpression trailer(R"(^ -- (.+)  ([A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} [+-][0-9]{4})$)");
+  bool inEntry = false;
+  for (const QString& line : QString::fromStdString(text).split('\n')) {
+    if (const auto h = header.match(line); h.hasMatch()) {
+      if (inEntry) log.problems.push_back("an entry without a signature line");
+      log.releases.push_back({h.captured(1).toStdString(), ""});
+      inEntry = true;
+    } else if (line.startsWith(" --")) {
+      const auto t = trailer.match(line);
+      const QDateTime when = QDateTime::fromString(t.captured(2), Qt::RFC2822Date);
+      if (!inEntry || !t.hasMatch() || !when.isValid()) {
+        log.problems.push_back("a bad signature line: " + line.toStdString());
+        continue;
+      }
+      log.releases.back().date = when.toUTC().date().toString(Qt::ISODate).toStdString();
+      log.signers.push_back(t.captured(1).toStdString());
+      inEntry = false;
+    } else if (!line.isEmpty() && !line.startsWith("  ")) {
+      log.problems.push_back("a line outside the format: " + line.toStdString());
+    }
+  }
+  if (inEntry) log.problems.push_back("the last entry has no signature line");
+  return log;
+}
+
+std::string Gunzipped(const std::string& path) {
+  const Finished run = RunProgram("gzip", {"-dc", QString::fromStdString(path)}, ToolEnvironment(),
+                                  QString::fromStdString(Root()));
+  EXPECT_EQ(run.exitCode, 0) << path << ": " << run.err.toStdString();
+  return run.out.toStdString();
+}
+
+TEST(Changelog, IsInstalledAsTheDebianChangelogSignedByThePackagesMaintainer) {
+  const std::string source = ReadBytes(Source("CHANGELOG"));
+  const std::string installed = Gunzipped(Installed("share/doc/vokabo/changelog.gz"));
+  const Changelog log = ParseChangelog(installed);
+  EXPECT_EQ(log.problems, std::vector<std::string>{});
+  ASSERT_FALSE(log.signers.empty());
+  // One signer, the project or a maintainer with an address, for every entry; the
+  // rest is the source's, byte for byte.
+  const std::string signer = log.signers.front();
+  EXPECT_TRUE(signer == "the Vokabo authors" || QRegularExpression("^[^<>]+ <[^<> ]+@[^<> ]+>$").match(QString::fromStdString(signer)).hasMatch())
+      << signer;
+  for (const std::string& s : log.signers) EXPECT_EQ(s, signer);
+  std::string unsigned_ = installed;
+  for (size_t at = 0; (at = unsigned_.find("\n -- " + signer + "  ", at)) != std::string::npos; ++at)
+    unsigned_.replace(at + 5, signer.size(), "the Vokabo authors");
+  EXPECT_EQ(unsigned_, source);
+  // Signed by a maintainer with an address, Debian's own reader takes it without a word.
+  if (signer != "the Vokabo authors") {
+    const std::string plain = (fs::temp_directory_path() / ("vokabo-changelog-" + std::to_string(::getpid()))).string();
+    testsupport::WriteBytes(plain, installed);
+    const Finished parsed = RunProgram("dpkg-parsechangelog", {"-l", QString::fromStdString(plain), "-S", "Version"},
+                                       ToolEnvironment(), QString::fromStdString(Root()));
+    fs::remove(plain);
+    EXPECT_EQ(parsed.exitCode, 0);
+    EXPECT_EQ(parsed.err.toStdString(), "");
+    EXPECT_EQ(parsed.out.trimmed().toStdString(), VOKABO_VERSION);
+  }
+}
+
+TEST(Changelog, TheVersionTheMetainfoAndTheManualPagesAgreeWithIt) {
+  const Changelog log = ParseChangelog(ReadBytes(Source("CHANGELOG")));
+  ASSERT_FALSE(log.releases.empty());
+  EXPECT_EQ(log.releases.front().version, VOKABO_VERSION);
+  for (size_t i = 1; i < log.releases.size(); ++i)
+    EXPECT_GE(log.releases[i - 1].date, log.releases[i].date) << "newest first";
+  for (const std::string program : kPrograms) {
+    SCOPED_TRACE(program);
+    // Every release of the changelog, and no other, in the metainfo's releases.
+    QFile file(QString::fromStdString(Installed(Metainfo(program))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    std::vector<Release> releases;
+    while (!xml.atEnd())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"release")
+        releases.push_back({xml.attributes().value("version").toString().toStdString(),
+                            xml.attributes().value("date").toString().toStdString()});
+    EXPECT_EQ(releases, log.releases);
+    // The manual page is dated the latest release.
+    const std::string page = ReadBytes(Source("man/vokabo-" + program + ".1.in"));
+    const std::string th = page.substr(0, page.find('\n'));
+    EXPECT_NE(th.find(" 1 " + log.releases.front().date + " "), std::string::npos) << th;
   }
 }
 
