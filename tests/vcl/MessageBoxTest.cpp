@@ -141,7 +141,7 @@ TEST(UnderAWindowManager, AnErrorBoxAtStartIsCentredByItsFrame) {
   vcl::TApplication app;  // with the real presenter, and no window shown yet
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     GTEST_SKIP() << "needs an X server with a window manager (the test vcl_tests.under_openbox)";
-  app.SetTitle("Vokabo 3.0"_a);
+  app.SetTitle("Vokabo 3.0");
   bool found = false, framed = false, forcedShut = false;
   QRect frame, area;
   QElapsedTimer since;
