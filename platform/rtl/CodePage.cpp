@@ -37,8 +37,10 @@ struct Utf8Char {
 
 struct Tables {
   std::array<Utf8Char, 128> utf8{};
+  std::array<Utf8Char, 256> anyByte{};       // every byte's form, ASCII as itself
   std::array<unsigned char, 0x2200> byte{};  // U+0080 to U+21FF, 0 where none
   Tables() {
+    for (int b = 0; b < 0x80; ++b) anyByte[b] = {{static_cast<char>(b), 0, 0, 0}, 1};
     for (int i = 0; i < 128; ++i) {
       const char16_t c = kHigh[i];
       byte[c] = static_cast<unsigned char>(0x80 + i);
@@ -50,6 +52,7 @@ struct Tables {
               static_cast<char>(0x80 | (c & 0x3F)), 0},
              3};
       }
+      anyByte[0x80 + i] = u;
     }
   }
 };
@@ -123,18 +126,10 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
   const std::size_t start = out.size();
   out.resize(start + bytes.size() + 2 * high + 3);
   char* d = out.data() + start;
-  const auto& utf8 = tables().utf8;
-  // Each byte's form copied whole, the end moved on by its size: Czech text mixes ASCII
-  // and letters byte by byte, where a branch on the kind of byte mispredicts.
-  const auto one = [&](unsigned char b) {
-    if (b < 0x80) {
-      *d++ = static_cast<char>(b);
-    } else {
-      const Utf8Char& c = utf8[b - 0x80];
-      std::memcpy(d, c.bytes, 4);
-      d += c.size;
-    }
-  };
+  const auto& form = tables().anyByte;
+  // Each byte's form copied whole and the end moved on by its size, without a branch:
+  // Czech text mixes ASCII and letters byte by byte, where a branch mispredicts. Runs of
+  // ASCII go 16 bytes at a time.
   while (s < end) {
 #if defined(__SSE2__)
     if (end - s >= 16) {
@@ -145,11 +140,17 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
         s += 16;
         continue;
       }
-      for (const unsigned char* blockEnd = s + 16; s < blockEnd; ++s) one(*s);
+      for (const unsigned char* blockEnd = s + 16; s < blockEnd; ++s) {
+        const Utf8Char& c = form[*s];
+        std::memcpy(d, c.bytes, 4);
+        d += c.size;
+      }
       continue;
     }
 #endif
-    one(*s++);
+    const Utf8Char& c = form[*s++];
+    std::memcpy(d, c.bytes, 4);
+    d += c.size;
   }
   out.resize(static_cast<std::size_t>(d - out.data()));
 }
