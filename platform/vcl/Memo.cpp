@@ -78,7 +78,7 @@ int TMemo::LineCount() const {
   return static_cast<int>(t.back() == '\n' ? lines - 1 : lines);
 }
 
-void TMemo::SelectAll() { widget_->SendScintilla(QsciScintillaBase::SCI_SELECTALL); }
+void TMemo::SelectAll() { widget_->SelectAll(); }
 
 int TMemo::SelStart() const {
   return static_cast<int>(widget_->OffsetOf(std::min(widget_->CaretPosition(), widget_->AnchorPosition())));
