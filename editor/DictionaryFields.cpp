@@ -9,7 +9,7 @@ namespace {
 
 // A word field's words; when they hold an offence, RequireStorable throws for the first.
 std::vector<String> wordsOf(const vcl::TMemo& field) {
-  const String text = field.Text();
+  const String text = field.TextLf();
   std::vector<String> words = ReadWordField(text);
   if (!WordsAreStorable(text, words)) RequireStorable(text, Field::Words);
   return words;

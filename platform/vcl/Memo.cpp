@@ -28,22 +28,13 @@ TMemo::~TMemo() {
   }
 }
 
-// Whether every CR of the text is followed by an LF and every LF follows a CR.
-static bool breaksAreCRLF(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
-  }
-  return true;
-}
-
 void TMemo::SetText(std::string_view text) {
-  const std::string lines = memotext::FoldLineBreaks(text);
+  std::string lines = memotext::FoldLineBreaks(text);
   widget_->ReplaceAll(lines, widget_->Widths().Widest(lines));
-  // Kept for reading it back unchanged while nothing is typed: when it reads back as it
-  // is (CR LF breaks, composed), which a lone CR or LF alone would not.
-  hasFilled_ = breaksAreCRLF(text) && rtl::BelowCombiningMarks(text);
-  filled_ = hasFilled_ ? String(text) : String();
+  // Kept for reading it back while nothing is typed: the field holds these lines, and
+  // reads them back as they are when they are in composed form.
+  hasFilled_ = rtl::BelowCombiningMarks(lines);
+  filled_ = hasFilled_ ? std::move(lines) : String();
 }
 
 void TMemo::Clear() { SetText({}); }
@@ -55,10 +46,14 @@ static String heldText(std::string_view t) {
   return rtl::BelowCombiningMarks(lines) ? lines : rtl::Composed(lines);
 }
 
-String TMemo::Text() const {
+String TMemo::TextLf() const {
   // Undo back to what it was filled with counts as unchanged too.
   if (hasFilled_ && !widget_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY)) return filled_;
-  const String lf = heldText(widget_->Utf8());
+  return heldText(widget_->Utf8());
+}
+
+String TMemo::Text() const {
+  const String lf = TextLf();
   // Each LF widened to CR LF in one pass.
   String crlf;
   crlf.reserve(lf.size() + static_cast<size_t>(std::count(lf.begin(), lf.end(), '\n')));

@@ -27,6 +27,7 @@ class TMemo final : public TControl {
   // Replaces the whole text in one step that undo does not take back.
   void SetText(std::string_view text);
   String Text() const;
+  String TextLf() const;        // the same with one LF for each line break
   QString UnicodeText() const;  // the same as Qt text, with LF breaks
   void Clear();  // as SetText(""), the undo history with it
   // The lines as the forms count them: "a" CR LF "b" CR LF is two lines, as is
@@ -45,7 +46,7 @@ class TMemo final : public TControl {
   friend class MemoWidget;
   TMemo(MemoWidget* widget, int left, int top, int width, int height);
   MemoWidget* widget_;
-  String filled_;  // what SetText was given, when it reads back as it is
+  String filled_;  // the lines SetText filled in (LF breaks), when they read back as they are
   bool hasFilled_ = false;
 };
 
