@@ -98,8 +98,24 @@ bool BelowCombiningMarks(std::string_view utf8) {
   return true;
 }
 
+bool SurelyComposed(std::string_view utf8) {
+  if (BelowCombiningMarks(utf8)) return true;
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = s + utf8.size();
+  while ((s = skipAscii(s, end)) < end) {
+    const int n = sequenceAt(s, end);
+    if (n != 2) return false;  // malformed, or beyond U+07FF
+    const unsigned c = ((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu);
+    const bool plain = c < 0x300 || (c >= 0x370 && c <= 0x52F && c != 0x374 && c != 0x37E && c != 0x387 &&
+                                     !(c >= 0x483 && c <= 0x489));
+    if (!plain) return false;
+    s += 2;
+  }
+  return true;
+}
+
 String Composed(std::string_view utf8) {
-  if (BelowCombiningMarks(utf8)) return String(utf8);
+  if (SurelyComposed(utf8)) return String(utf8);
   return ToQString(utf8).normalized(QString::NormalizationForm_C).toStdString();
 }
 
@@ -109,7 +125,7 @@ QString ToQString(std::string_view utf8) {
 
 String FromQString(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  if (BelowCombiningMarks({utf8.constData(), static_cast<std::size_t>(utf8.size())}))
+  if (SurelyComposed({utf8.constData(), static_cast<std::size_t>(utf8.size())}))
     return String(utf8.constData(), static_cast<std::size_t>(utf8.size()));
   return text.normalized(QString::NormalizationForm_C).toStdString();
 }

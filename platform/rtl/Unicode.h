@@ -21,6 +21,11 @@ String WellFormedUtf8(std::string_view bytes);
 // Whether every character of the UTF-8 text lies below U+0300, where the combining
 // marks begin: such a text is in composed form as it stands.
 bool BelowCombiningMarks(std::string_view utf8);
+// Whether the text is in composed form as it stands, told quickly for the scripts a
+// dictionary mostly holds: every character below U+0300, or a Greek or Cyrillic letter
+// (U+0370 to U+052F, but for the marks and the three characters composing would
+// replace). False says only that it may not be.
+bool SurelyComposed(std::string_view utf8);
 // The text in composed form: "c" U+030C reads as "č".
 String Composed(std::string_view utf8);
 

@@ -33,7 +33,7 @@ void TMemo::SetText(std::string_view text) {
   widget_->ReplaceAll(lines, widget_->Widths().Widest(lines));
   // Kept for reading it back while nothing is typed: the field holds these lines, and
   // reads them back as they are when they are in composed form.
-  hasFilled_ = rtl::BelowCombiningMarks(lines);
+  hasFilled_ = rtl::SurelyComposed(lines);
   filled_ = hasFilled_ ? std::move(lines) : String();
 }
 
@@ -43,7 +43,7 @@ void TMemo::Clear() { SetText({}); }
 static String heldText(std::string_view t) {
   // Every way in keeps the breaks LF; a CR could only come from outside, and breaks too.
   String lines = t.find('\r') == std::string_view::npos ? String(t) : memotext::FoldLineBreaks(t);
-  return rtl::BelowCombiningMarks(lines) ? lines : rtl::Composed(lines);
+  return rtl::Composed(lines);
 }
 
 String TMemo::TextLf() const {

@@ -115,6 +115,32 @@ TEST(Unicode, BadBytesOfAMarkedFileReadAsReplacementCharacters) {
   }
 }
 
+TEST(Unicode, TextSurelyComposedAsItStands) {
+  struct Row {
+    const char* name;
+    const char* utf8;
+    bool surely;
+  } rows[] = {
+      {"Czech", "žluťoučký kůň", true},
+      {"Russian and Greek", "дом θάλασσα ήλιος", true},
+      {"a combining mark", "koc\u030Cka", false},
+      {"a Cyrillic breve as a mark", "и\u0306", false},
+      {"a Cyrillic combining titlo", "а\u0483", false},
+      {"the Greek question mark, which composing replaces", "ναι\u037E", false},
+      {"the Greek ano teleia", "a\u0387", false},
+      {"Hebrew, not told", "שלום", false},
+      {"beyond 16 bits, not told", "a😀", false},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(SurelyComposed(r.utf8), r.surely) << r.name;
+    if (r.surely) {
+      EXPECT_EQ(Composed(r.utf8), r.utf8) << r.name;
+      EXPECT_EQ(ToQString(r.utf8).normalized(QString::NormalizationForm_C), ToQString(r.utf8)) << r.name;
+    }
+  }
+  EXPECT_EQ(Composed("ναι\u037E"), "ναι;") << "composed, the question mark is a semicolon";
+}
+
 TEST(Unicode, TextIsComposed) {
   EXPECT_EQ(Composed("koc\u030Cka"), "kočka");
   EXPECT_EQ(Composed("an\u0303o"), "año");
