@@ -1,31 +1,20 @@
 #include "editor/DictionaryFields.h"
 
 #include "editor/Storable.h"
-#include "editor/WordFields.h"
 
 namespace editor {
 
-namespace {
-
-// A word field's words; when they hold an offence, RequireStorable throws for the first.
-std::vector<String> wordsOf(const vcl::TMemo& field) {
-  const String text = field.TextLf();
-  std::vector<String> words = ReadWordField(text);
-  if (!WordsAreStorable(text, words)) RequireStorable(text, Field::Words);
-  return words;
-}
-
-}  // namespace
-
-store::Dictionary DictionaryOfFields(const String* name, const vcl::TEdit& language1, const vcl::TMemo& words1,
-                                     const vcl::TEdit& language2, const vcl::TMemo& words2) {
-  String l1 = language1.Text(), l2 = language2.Text();
+store::DictionaryText DictionaryOfFields(const String* name, const vcl::TEdit& language1, const vcl::TMemo& words1,
+                                         const vcl::TEdit& language2, const vcl::TMemo& words2) {
+  store::DictionaryText d{language1.Text(), {}, language2.Text(), {}};
   if (name) RequireStorable(*name, Field::Name);
-  RequireStorable(l1, Field::Line);
-  std::vector<String> w1 = wordsOf(words1);
-  RequireStorable(l2, Field::Line);
-  std::vector<String> w2 = wordsOf(words2);
-  return {std::move(l1), std::move(w1), std::move(l2), std::move(w2)};
+  RequireStorable(d.Language1, Field::Line);
+  d.Words1 = words1.TextLf();
+  RequireStorable(d.Words1, Field::Words);
+  RequireStorable(d.Language2, Field::Line);
+  d.Words2 = words2.TextLf();
+  RequireStorable(d.Words2, Field::Words);
+  return d;
 }
 
 }  // namespace editor

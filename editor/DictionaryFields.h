@@ -9,8 +9,8 @@ namespace editor {
 
 // Each field's text is taken once and checked as RequireStorable does, in the order
 // `name` (when given), first language, first words, second language, second words; the
-// first offence throws.
-store::Dictionary DictionaryOfFields(const String* name, const vcl::TEdit& language1, const vcl::TMemo& words1,
+// first offence throws. The word lists stay the fields' texts.
+store::DictionaryText DictionaryOfFields(const String* name, const vcl::TEdit& language1, const vcl::TMemo& words1,
                                      const vcl::TEdit& language2, const vcl::TMemo& words2);
 
 }  // namespace editor

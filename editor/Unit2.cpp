@@ -56,8 +56,8 @@ void TForm2::Button1Click() {
   if (noSecond) Application->ShowInformation("Není vyplněn název druhého jazyku!");
   if (noName || noFirst || noSecond) return;
 
-  const store::Dictionary dictionary = DictionaryOfFields(&name, *Edit2, *Memo1, *Edit3, *Memo2);
-  switch (store::CreateDictionary(name, dictionary)) {
+  const store::DictionaryText dictionary = DictionaryOfFields(&name, *Edit2, *Memo1, *Edit3, *Memo2);
+  switch (store::CreateDictionaryText(name, dictionary)) {
     case store::Creation::NameReserved:
       Application->ShowInformation("Název „seznam“ je vyhrazen pro seznam slovníků.");
       return;

@@ -2,7 +2,6 @@
 
 #include "editor/Unit1.h"
 #include "editor/DictionaryFields.h"
-#include "editor/WordFields.h"
 #include "platform/vcl/Application.h"
 #include "store/Store.h"
 
@@ -45,28 +44,28 @@ void TForm3::Open(const String& name) {
   // The keyboard starts in the first field, not on "Odstranit slovník", which deletes
   // at a press of the space bar and asks nothing.
   Edit2->SetFocus();
-  store::Dictionary d;
+  store::DictionaryText d;
   try {
-    d = store::ReadDictionary(name);
+    d = store::ReadDictionaryText(name);
   } catch (...) {
     // Nothing of a dictionary shown before may stay under this name, where saving
     // would write it.
     Fill({});
     throw;
   }
-  Fill(d);
+  Fill(std::move(d));
 }
 
-void TForm3::Fill(const store::Dictionary& d) {
+void TForm3::Fill(store::DictionaryText d) {
   Edit2->SetText(d.Language1);
-  Memo1->SetText(WordFieldText(d.Words1));
+  Memo1->SetText(std::move(d.Words1));
   Edit3->SetText(d.Language2);
-  Memo2->SetText(WordFieldText(d.Words2));
+  Memo2->SetText(std::move(d.Words2));
 }
 
 void TForm3::Button2Click() {
   if (Edit2->Text().empty() || Edit3->Text().empty()) return;
-  store::WriteDictionary(Label3->Caption(), DictionaryOfFields(nullptr, *Edit2, *Memo1, *Edit3, *Memo2));
+  store::WriteDictionaryText(Label3->Caption(), DictionaryOfFields(nullptr, *Edit2, *Memo1, *Edit3, *Memo2));
   vcl::Application->ShowInformation("Slovník úspěšně upraven!");
   Form1->Close();
 }

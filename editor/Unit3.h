@@ -33,7 +33,7 @@ class TForm3 : public vcl::TForm {
   void Button1Click();
 
  private:
-  void Fill(const store::Dictionary& dictionary);
+  void Fill(store::DictionaryText dictionary);
 };
 
 extern TForm3* Form3;

@@ -141,7 +141,10 @@ bool IsReservedName(const String& name) {
   return true;
 }
 
-Creation CreateDictionary(const String& name, const Dictionary& dictionary) {
+namespace {
+
+template <typename D>
+Creation createDictionary(const String& name, const D& dictionary) {
   if (IsReservedName(name)) return Creation::NameReserved;
   const String path = requireListable(name);
   if (name.empty()) throw rtl::EInOutError(rtl::io::kPathNotFound);
@@ -177,6 +180,11 @@ Creation CreateDictionary(const String& name, const Dictionary& dictionary) {
   }
   return Creation::Created;
 }
+
+}  // namespace
+
+Creation CreateDictionary(const String& name, const Dictionary& d) { return createDictionary(name, d); }
+Creation CreateDictionaryText(const String& name, const DictionaryText& d) { return createDictionary(name, d); }
 
 void DeleteDictionary(const String& name) {
   const String path = PathForWriting(name);

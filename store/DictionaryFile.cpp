@@ -41,28 +41,56 @@ String PathForWriting(const String& name) {
 
 namespace {
 
-bool writeLines(rtl::LineWriter& file, const Dictionary& d) {
-  if (!file.TryWriteLine(d.Language1)) return false;
-  for (const String& w : d.Words1)
+bool writeWords(rtl::LineWriter& file, const std::vector<String>& words) {
+  for (const String& w : words)
     if (!file.TryWriteLine(w)) return false;
+  return true;
+}
+
+// The words of a word text: split at each LF, a CR before it left out, and a last piece
+// only when it is not empty.
+bool writeWords(rtl::LineWriter& file, std::string_view text) {
+  size_t start = 0;
+  for (size_t lf; (lf = text.find('\n', start)) != std::string_view::npos; start = lf + 1) {
+    const size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
+    if (!file.TryWriteLine(text.substr(start, end - start))) return false;
+  }
+  return start == text.size() || file.TryWriteLine(text.substr(start));
+}
+
+template <typename D>
+bool writeLines(rtl::LineWriter& file, const D& d) {
+  if (!file.TryWriteLine(d.Language1) || !writeWords(file, d.Words1)) return false;
   file.WriteLine(kTerminator);
-  if (!file.TryWriteLine(d.Language2)) return false;
-  for (const String& w : d.Words2)
-    if (!file.TryWriteLine(w)) return false;
+  if (!file.TryWriteLine(d.Language2) || !writeWords(file, d.Words2)) return false;
   file.WriteLine(kTerminator);
   return true;
 }
 
-}  // namespace
-
-void WriteDictionaryLines(rtl::LineWriter& file, const Dictionary& d) {
-  // Windows-1250 while it holds every text, as older installations read it; from the
-  // first text it can't hold on, the whole file again in UTF-8.
+// Windows-1250 while it holds every text, as older installations read it; from the
+// first text it can't hold on, the whole file again in UTF-8.
+template <typename D>
+void writeInEitherEncoding(rtl::LineWriter& file, const D& d) {
   if (!writeLines(file, d)) {
     file.Restart(rtl::Encoding::Utf8);
     writeLines(file, d);
   }
 }
+
+// One word list as a text, each word followed by LF.
+void readWordText(rtl::LineReader& file, String& text) {
+  while (!file.Eof()) {
+    std::string_view line = file.NextLine();
+    if (line == kTerminator) return;
+    text += line;
+    text += '\n';
+  }
+}
+
+}  // namespace
+
+void WriteDictionaryLines(rtl::LineWriter& file, const Dictionary& d) { writeInEitherEncoding(file, d); }
+void WriteDictionaryLines(rtl::LineWriter& file, const DictionaryText& d) { writeInEitherEncoding(file, d); }
 
 size_t CharacterCount(std::string_view utf8) {
   size_t n = 0;
@@ -94,6 +122,22 @@ Dictionary ReadDictionary(const String& name) {
   d.Language2 = file.ReadLine();
   readWords(file, d.Words2);
   return d;
+}
+
+DictionaryText ReadDictionaryText(const String& name) {
+  rtl::LineReader file(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8);
+  DictionaryText d;
+  d.Language1 = file.ReadLine();
+  readWordText(file, d.Words1);
+  d.Language2 = file.ReadLine();
+  readWordText(file, d.Words2);
+  return d;
+}
+
+void WriteDictionaryText(const String& name, const DictionaryText& d) {
+  rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
+  WriteDictionaryLines(file, d);
+  file.Commit();
 }
 
 void WriteDictionary(const String& name, const Dictionary& d) {

@@ -32,6 +32,17 @@ struct Dictionary {
   bool operator==(const Dictionary&) const = default;
 };
 
+// The same as the word fields hold it: each list one text, every word followed by a
+// line break (LF; CR LF is taken too, and a last word without a break). Reading and
+// writing it makes no string per word, for a dictionary of a million words.
+struct DictionaryText {
+  String Language1;
+  String Words1;
+  String Language2;
+  String Words2;
+  bool operator==(const DictionaryText&) const = default;
+};
+
 extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
 
 // "slovnik/" + name + ".slv". A name holding "/", "\\" or a byte below 0x20 (CR, LF,
@@ -59,6 +70,10 @@ Dictionary ReadDictionary(const String& name);
 // file "slovnik/.slv"), and a name whose file is the catalogue, a symbolic link or not
 // a regular file ("File access denied"), before anything is changed.
 void WriteDictionary(const String& name, const Dictionary& dictionary);
+// The same from and to word texts: the words as ReadDictionary and WriteDictionary
+// have them, each followed by LF.
+DictionaryText ReadDictionaryText(const String& name);
+void WriteDictionaryText(const String& name, const DictionaryText& dictionary);
 // Leaves the file in place (created if missing) with zero length: an empty file
 // replaces it as a write does, so its other hard links keep the words.
 void BlankDictionary(const String& name);
@@ -80,6 +95,7 @@ enum class Creation { Created, NameListed, NameReserved };
 // of that name before. A create that was killed in between leaves a mark by which the
 // next create, of any name, removes the unlisted file.
 Creation CreateDictionary(const String& name, const Dictionary& dictionary);
+Creation CreateDictionaryText(const String& name, const DictionaryText& dictionary);
 
 // Blanks the dictionary's file (as BlankDictionary) and removes its name from the
 // catalogue (as RemoveFromCatalogue), holding the catalogue's lock throughout: the

@@ -14,5 +14,6 @@ String PathForWriting(const String& name);
 
 // The dictionary's lines, in the file's layout.
 void WriteDictionaryLines(rtl::LineWriter& file, const Dictionary& d);
+void WriteDictionaryLines(rtl::LineWriter& file, const DictionaryText& d);
 
 }  // namespace store

@@ -28,8 +28,8 @@ TMemo::~TMemo() {
   }
 }
 
-void TMemo::SetText(std::string_view text) {
-  std::string lines = memotext::FoldLineBreaks(text);
+void TMemo::SetText(String text) {
+  String lines = text.find('\r') == String::npos ? std::move(text) : memotext::FoldLineBreaks(text);
   widget_->ReplaceAll(lines, widget_->Widths().Widest(lines));
   // Kept for reading it back while nothing is typed: the field holds these lines, and
   // reads them back as they are when they are in composed form.

@@ -25,7 +25,7 @@ class TMemo final : public TControl {
   ~TMemo();
 
   // Replaces the whole text in one step that undo does not take back.
-  void SetText(std::string_view text);
+  void SetText(String text);
   String Text() const;
   String TextLf() const;        // the same with one LF for each line break
   QString UnicodeText() const;  // the same as Qt text, with LF breaks

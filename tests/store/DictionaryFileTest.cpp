@@ -156,3 +156,31 @@ TEST(DictionaryFile, MissingFileAndFolder) {
   EXPECT_EQ(IOCodeOf([] { WriteDictionary("none", {}); }), 3);
   EXPECT_EQ(IOCodeOf([] { BlankDictionary("none"); }), 3);
 }
+
+TEST(DictionaryFile, WordTextsReadAndWriteAsTheWordLists) {
+  TempFolder dir;
+  const char* files[] = {
+      "En\r\ndog\r\n\r\ncat\r\n---\r\nCz\r\npes\r\n\r\nko\xE8ka\r\n---\r\n",
+      "\xEF\xBB\xBF" "Es\r\na\xC3\xB1o\r\n---\r\nCz\r\nrok\r\n---\r\n",
+      "A\r\n---\r\nB\r\n---\r\n",
+      "A\r\nx\r\ny",  // ends before the first terminator
+  };
+  for (const char* bytes : files) {
+    WriteBytes("slovnik/d.slv", bytes);
+    const Dictionary words = ReadDictionary("d");
+    const DictionaryText text = ReadDictionaryText("d");
+    EXPECT_EQ(text.Language1, words.Language1);
+    EXPECT_EQ(text.Language2, words.Language2);
+    String joined;
+    for (const String& w : words.Words1) joined += w + "\n";
+    EXPECT_EQ(text.Words1, joined) << bytes;
+    WriteDictionary("d", words);
+    const std::string written = ReadBytes("slovnik/d.slv");
+    WriteDictionaryText("d", text);
+    EXPECT_EQ(ReadBytes("slovnik/d.slv"), written) << bytes;
+  }
+  // Texts typed in a field: CR LF breaks, and a last word without one.
+  WriteDictionaryText("d", {"A", "a\r\nb", "B", "дом\n\nx\r\n"});
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xEF\xBB\xBF" "A\r\na\r\nb\r\n---\r\nB\r\nдом\r\n\r\nx\r\n---\r\n");
+  EXPECT_EQ(ReadDictionary("d"), (Dictionary{"A", {"a", "b"}, "B", {"дом", "", "x"}}));
+}
