@@ -78,7 +78,7 @@ void writeInEitherEncoding(rtl::LineWriter& file, const D& d) {
 }
 
 // One word list as a text, each word followed by LF.
-void readWordText(rtl::LineReader& file, String& text) {
+void readWords(rtl::LineReader& file, String& text) {
   while (!file.Eof()) {
     std::string_view line = file.NextLine();
     if (line == kTerminator) return;
@@ -114,9 +114,12 @@ String DictionaryPath(const String& name) {
   return path;
 }
 
-Dictionary ReadDictionary(const String& name) {
+namespace {
+
+template <typename D>
+D read(const String& name) {
   rtl::LineReader file(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8);
-  Dictionary d;
+  D d;
   d.Language1 = file.ReadLine();
   readWords(file, d.Words1);
   d.Language2 = file.ReadLine();
@@ -124,27 +127,20 @@ Dictionary ReadDictionary(const String& name) {
   return d;
 }
 
-DictionaryText ReadDictionaryText(const String& name) {
-  rtl::LineReader file(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8);
-  DictionaryText d;
-  d.Language1 = file.ReadLine();
-  readWordText(file, d.Words1);
-  d.Language2 = file.ReadLine();
-  readWordText(file, d.Words2);
-  return d;
-}
-
-void WriteDictionaryText(const String& name, const DictionaryText& d) {
+template <typename D>
+void write(const String& name, const D& d) {
   rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
   WriteDictionaryLines(file, d);
   file.Commit();
 }
 
-void WriteDictionary(const String& name, const Dictionary& d) {
-  rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
-  WriteDictionaryLines(file, d);
-  file.Commit();
-}
+}  // namespace
+
+Dictionary ReadDictionary(const String& name) { return read<Dictionary>(name); }
+DictionaryText ReadDictionaryText(const String& name) { return read<DictionaryText>(name); }
+void WriteDictionaryText(const String& name, const DictionaryText& d) { write(name, d); }
+
+void WriteDictionary(const String& name, const Dictionary& d) { write(name, d); }
 
 void BlankDictionary(const String& name) { rtl::WriteEmptyFile(PathForWriting(name)); }
 
