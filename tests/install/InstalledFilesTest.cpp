@@ -399,6 +399,25 @@ TEST_P(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
   }
 }
 
+// The converter's page the same way: its Czech captions in both locales, no warning,
+// and a source in ASCII alone.
+TEST_P(ManPages, TheConvertersPageRendersWithoutWarnings) {
+  const std::string page = "share/man/man1/vokabo-convert.1.gz";
+  QProcessEnvironment env;
+  env.insert("PATH", "/usr/bin:/bin");
+  if (GetParam().lang) env.insert("LANG", GetParam().lang);
+  env.insert("MANWIDTH", "200");
+  const Finished run =
+      RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))}, env, QString::fromStdString(Root()));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err.toStdString(), "");
+  EXPECT_TRUE(run.out.contains("vokabo-convert - ")) << run.out.toStdString();
+  const char* caption = GetParam().lang ? "\"Uložit úpravy\"" : "\"Ulozit upravy\"";
+  EXPECT_TRUE(run.out.contains(QString::fromUtf8(caption))) << caption << " in:\n" << run.out.toStdString();
+  const std::string source = ReadBytes(Source("man/vokabo-convert.1.in"));
+  EXPECT_TRUE(std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Locales, ManPages,
     ::testing::Values(ManLocale{"utf8", "C.UTF-8", "(\"Přeskočit\")", "(\"Vytvořit nový slovník\")"},
