@@ -155,50 +155,10 @@ String withFullStop(const String& message) {
   return message;
 }
 
-String systemError(int error) {
-  switch (error) {
-    case ENOENT: return "soubor nebo složka neexistuje";
-    case EACCES:
-    case EPERM: return "přístup odepřen";
-    case EISDIR: return "je to složka";
-    case ENOTDIR: return "část cesty není složka";
-    case ENOSPC: return "na disku není místo";
-    case EROFS: return "systém souborů je jen pro čtení";
-    case EDQUOT: return "překročena kvóta disku";
-    default: return "chyba systému " + std::to_string(error);
-  }
-}
-
 // A fault that is no one file's line: "vokabo-convert: message".
 struct Refusal {
   String message;
 };
-
-std::string readFile(const String& path, const String& shown) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Refusal{shown + ": soubor nelze otevřít: " + systemError(errno)};
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw Refusal{shown + ": soubor nelze otevřít: " + systemError(EISDIR)};
-  }
-  std::string bytes;
-  if (st.st_size > 0) bytes.reserve(size_t(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw Refusal{shown + ": soubor nelze přečíst: " + systemError(error)};
-    }
-    if (got == 0) break;
-    bytes.append(buffer, size_t(got));
-  }
-  ::close(fd);
-  return bytes;
-}
 
 // Writes the bytes to a hidden temporary file beside the target, synced, and renames it
 // into place: a reader never sees half a file. Without `replace` an existing file is
@@ -209,11 +169,11 @@ void writeFileAtomically(const String& path, const String& shown, const std::str
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) throw Refusal{shown + ": soubor nelze zapsat: " + systemError(errno)};
+  if (fd < 0) throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(errno)};
   auto fail = [&](int error) {
     ::close(fd);
     ::unlink(name.data());
-    throw Refusal{shown + ": soubor nelze zapsat: " + systemError(error)};
+    throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(error)};
   };
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -228,7 +188,7 @@ void writeFileAtomically(const String& path, const String& shown, const std::str
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(name.data());
-    throw Refusal{shown + ": soubor nelze zapsat: " + systemError(error)};
+    throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(error)};
   }
   int result = 0;
   if (replace) {
@@ -246,7 +206,7 @@ void writeFileAtomically(const String& path, const String& shown, const std::str
     const int error = errno;
     ::unlink(name.data());
     if (error == EEXIST) throw Refusal{shown + ": soubor už existuje; přepíše ho volba --force"};
-    throw Refusal{shown + ": soubor nelze zapsat: " + systemError(error)};
+    throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(error)};
   }
 }
 
@@ -270,7 +230,7 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
   if (o.operands.size() < 2 || o.operands.size() > 3) throw Usage{"import čeká SOUBOR a nanejvýš NÁZEV"};
   const std::optional<Format> format = o.format ? o.format : FormatOfFile(path);
   if (!format) throw Usage{shown + ": formát souboru nelze poznat podle přípony; zadejte --format csv, tsv nebo kvtml"};
-  const std::string bytes = readFile(path, shown);
+  const std::string bytes = ReadFileBytes(path, shown);
 
   ReadOptions options;
   options.format = *format;
@@ -367,7 +327,7 @@ int RunCommand(const std::vector<String>& arguments, std::ostream& out, std::ost
     // The file is where it was named, before the work moves to the folder.
     const String path = shown.empty() ? shown : std::filesystem::absolute(shown).string();
     if (o.directory && ::chdir(o.directory->c_str()) != 0)
-      throw Refusal{String(kProgram) + ": " + *o.directory + ": složku nelze otevřít: " + systemError(errno)};
+      throw Refusal{String(kProgram) + ": " + *o.directory + ": složku nelze otevřít: " + SystemErrorText(errno)};
     return import ? runImport(o, path, shown, out) : runExport(o, path, shown, out);
   } catch (const Usage& u) {
     err << kProgram << ": " << u.message << "\n" << "Nápovědu vypíše: " << kProgram << " --help\n";

@@ -96,6 +96,11 @@ struct Lists {
 //    them in one lesson named `title`.
 std::string Write(const Lists& lists, Format format, const String& title);
 
+// A whole file's bytes; `file` names it in the message of a failure (EFileFault).
+std::string ReadFileBytes(const String& path, const String& file);
+// The cause of a failed file operation (an errno value), in Czech.
+String SystemErrorText(int error);
+
 // Text bytes as UTF-8 and the name of the encoding read (see WordList::encoding).
 std::pair<String, String> DecodeText(std::string_view bytes);
 

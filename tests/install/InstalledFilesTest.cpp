@@ -145,7 +145,10 @@ TEST(DesktopEntries, PassDesktopFileValidate) {
 TEST(DesktopEntries, StartTheLauncherForTheirProgram) {
   for (const std::string program : kPrograms) {
     auto keys = DesktopKeys(Installed(DesktopEntry(program)));
-    EXPECT_EQ(keys["Exec"], std::string(kPrefix) + "/libexec/vokabo/launch " + program);
+    // The editor takes a word list's file: a file manager offers it for their types.
+    const bool editor = program == "editor";
+    EXPECT_EQ(keys["Exec"], std::string(kPrefix) + "/libexec/vokabo/launch " + program + (editor ? " %f" : ""));
+    EXPECT_EQ(keys["MimeType"], editor ? "text/csv;text/tab-separated-values;application/x-kvtml;" : "") << program;
     const std::string launcher = Root() + keys["Exec"].substr(0, keys["Exec"].find(' '));
     EXPECT_EQ(::access(launcher.c_str(), X_OK), 0) << launcher;
     EXPECT_EQ(keys["Type"], "Application");
