@@ -230,15 +230,14 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
   if (o.operands.size() < 2 || o.operands.size() > 3) throw Usage{"import čeká SOUBOR a nanejvýš NÁZEV"};
   const std::optional<Format> format = o.format ? o.format : FormatOfFile(path);
   if (!format) throw Usage{shown + ": formát souboru nelze poznat podle přípony; zadejte --format csv, tsv nebo kvtml"};
-  const std::string bytes = ReadFileBytes(path, shown);
-
   ReadOptions options;
   options.format = *format;
   options.columns = o.columns;
   options.header = o.header;
   options.languages = o.languages;
   options.join = o.join;
-  const WordList list = Read(bytes, shown, options);
+  // The file's bytes are let go once read: the store's writing needs the room.
+  WordList list = Read(ReadFileBytes(path, shown), shown, options);
 
   String name;
   if (o.operands.size() == 3) {
@@ -263,7 +262,10 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
     requireStorable(list.words2[i], editor::Field::Words, where);
   }
 
-  store::Dictionary dictionary{list.language1, list.words1, list.language2, list.words2};
+  const size_t count = list.lines.size();
+  list.lines = {};
+  store::Dictionary dictionary{std::move(list.language1), std::move(list.words1), std::move(list.language2),
+                               std::move(list.words2)};
   if (o.replace) {
     if (!listed(name)) throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není; bez --replace se vytvoří"};
     store::WriteDictionary(name, dictionary);
@@ -277,7 +279,7 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
     }
   }
   out << "Slovník „" << name << "“ " << (o.replace ? "nahrazen" : "vytvořen") << " ze souboru " << shown << ": "
-      << pairs(list.lines.size()) << ", " << FormatName(*format) << " v kódování " << list.encoding << ".\n";
+      << pairs(count) << ", " << FormatName(*format) << " v kódování " << list.encoding << ".\n";
   return 0;
 }
 

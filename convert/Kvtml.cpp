@@ -3,6 +3,7 @@
 // word with a "translation" per language (attribute id, the identifier's), whose
 // "text" is the word; "lessons" group the entries by their ids.
 #include <QByteArray>
+#include <QIODevice>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <map>
@@ -14,20 +15,36 @@ namespace convert::detail {
 
 namespace {
 
+// Appends what is written to a string: the file's bytes are never held twice.
+class StringDevice : public QIODevice {
+ public:
+  explicit StringDevice(std::string& out) : out_(out) { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    out_.append(data, size_t(size));
+    return size;
+  }
+
+ private:
+  std::string& out_;
+};
+
 String utf8(QStringView text) { return text.toString().toStdString(); }
 
-struct Entry {
-  long line = 0;
-  std::map<String, std::pair<String, long>> translations;  // by id: text and its line
-};
 
 }  // namespace
 
 WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions& options) {
   QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
   std::map<String, String> names;  // identifiers by id
-  std::vector<Entry> entries;
   long identifiersLine = 0;
+  WordList list;
+  // The translations taken: their identifiers' ids, counted from 0.
+  const int first = options.columns.size() == 2 ? options.columns[0] : 1;
+  const int second = options.columns.size() == 2 ? options.columns[1] : 2;
+  const QString id1 = QString::number(first - 1), id2 = QString::number(second - 1);
 
   auto fault = [&]() {
     throw EFileFault(file, long(xml.lineNumber()), "chybný zápis XML (" + utf8(xml.errorString()) + ")");
@@ -57,18 +74,20 @@ WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions
           xml.skipCurrentElement();
           continue;
         }
-        Entry& entry = entries.emplace_back();
-        entry.line = long(xml.lineNumber());
+        list.lines.push_back(long(xml.lineNumber()));
+        String& word1 = list.words1.emplace_back();
+        String& word2 = list.words2.emplace_back();
         while (xml.readNextStartElement()) {
           if (xml.name() != u"translation") {
             xml.skipCurrentElement();
             continue;
           }
-          const String id = utf8(xml.attributes().value("id"));
+          const QStringView id = xml.attributes().value("id");
+          String* word = id == id1 ? &word1 : id == id2 ? &word2 : nullptr;
           while (xml.readNextStartElement()) {
-            if (xml.name() == u"text") {
+            if (xml.name() == u"text" && word) {
               const long line = long(xml.lineNumber());
-              entry.translations[id] = {rtl::FromQString(xml.readElementText()), line};
+              *word = Word(rtl::FromQString(xml.readElementText()), options.join, file, line);
             } else {
               xml.skipCurrentElement();
             }
@@ -81,40 +100,26 @@ WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions
   }
   if (xml.hasError()) fault();
 
-  WordList list;
   list.encoding = xml.documentEncoding().isEmpty() ? "UTF-8" : utf8(xml.documentEncoding());
-  const int first = options.columns.size() == 2 ? options.columns[0] : 1;
-  const int second = options.columns.size() == 2 ? options.columns[1] : 2;
-  const String id1 = std::to_string(first - 1), id2 = std::to_string(second - 1);
-  for (const String& id : {id1, id2})
-    if (!names.count(id))
+  for (const QString& id : {id1, id2})
+    if (!names.count(id.toStdString()))
       throw EFileFault(file, identifiersLine,
-                       "soubor nemá jazyk " + std::to_string(std::stoi(id) + 1) + " (identifikátor " + id + ")");
+                       "soubor nemá jazyk " + std::to_string(id.toInt() + 1) + " (identifikátor " + id.toStdString() + ")");
   if (options.languages) {
     list.language1 = (*options.languages)[0];
     list.language2 = (*options.languages)[1];
   } else {
-    list.language1 = Word(names[id1], true, file, identifiersLine);
-    list.language2 = Word(names[id2], true, file, identifiersLine);
+    list.language1 = Word(names[id1.toStdString()], true, file, identifiersLine);
+    list.language2 = Word(names[id2.toStdString()], true, file, identifiersLine);
     list.languageLine = identifiersLine;
-  }
-  list.words1.reserve(entries.size());
-  list.words2.reserve(entries.size());
-  for (const Entry& entry : entries) {
-    for (const auto& [id, words] : {std::pair{&id1, &list.words1}, std::pair{&id2, &list.words2}}) {
-      const auto found = entry.translations.find(*id);
-      words->push_back(found == entry.translations.end()
-                           ? String()
-                           : Word(found->second.first, options.join, file, found->second.second));
-    }
-    list.lines.push_back(entry.line);
   }
   return list;
 }
 
 std::string WriteKvtml(const Lists& lists, const String& title) {
-  QByteArray bytes;
-  QXmlStreamWriter xml(&bytes);
+  std::string out;
+  StringDevice device(out);
+  QXmlStreamWriter xml(&device);
   xml.setAutoFormatting(true);
   xml.setAutoFormattingIndent(1);
   xml.writeStartDocument();
@@ -160,7 +165,7 @@ std::string WriteKvtml(const Lists& lists, const String& title) {
   xml.writeEndElement();
   xml.writeEndElement();
   xml.writeEndDocument();
-  return bytes.toStdString();
+  return out;
 }
 
 }  // namespace convert::detail

@@ -318,8 +318,19 @@ String NoLanguagesMessage() {
 
 WordList ReadText(std::string_view bytes, const String& file, const ReadOptions& options) {
   WordList list;
-  String text;
-  std::tie(text, list.encoding) = DecodeText(bytes);
+  // UTF-8 is read where it stands; other encodings from a UTF-8 copy.
+  String decoded;
+  std::string_view text;
+  if (bytes.starts_with("\xEF\xBB\xBF") && rtl::IsWellFormedUtf8(bytes.substr(3))) {
+    text = bytes.substr(3);
+    list.encoding = "UTF-8 s BOM";
+  } else if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF") && rtl::IsWellFormedUtf8(bytes)) {
+    text = bytes;
+    list.encoding = "UTF-8";
+  } else {
+    std::tie(decoded, list.encoding) = DecodeText(bytes);
+    text = decoded;
+  }
   RecordReader reader(text, file, 1);
   const Headers headers = readHeaders(reader, file);
   const char separator = headers.separator ? *headers.separator
