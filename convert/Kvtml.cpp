@@ -6,10 +6,13 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "convert/Detail.h"
 #include "platform/rtl/QtText.h"
+#include "platform/rtl/Unicode.h"
 
 namespace convert::detail {
 
@@ -34,9 +37,46 @@ class StringDevice : public QIODevice {
 String utf8(QStringView text) { return text.toString().toStdString(); }
 
 
+// Where the first byte that is not part of well-formed UTF-8 stands, or npos.
+size_t firstMalformed(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return i;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return i;
+    if (length > 1 && !rtl::IsWellFormedUtf8(bytes.substr(i, length))) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// The encoding the XML declaration names, in lower case; empty where it names none.
+String declaredEncoding(std::string_view bytes) {
+  const size_t end = bytes.find("?>");
+  if (!bytes.starts_with("<?xml") || end == std::string_view::npos) return {};
+  const std::string_view declaration = bytes.substr(0, end);
+  const size_t at = declaration.find("encoding=");
+  if (at == std::string_view::npos || at + 10 > declaration.size()) return {};
+  const char quote = declaration[at + 9];
+  const size_t close = declaration.find(quote, at + 10);
+  if (close == std::string_view::npos) return {};
+  String name(declaration.substr(at + 10, close - at - 10));
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 }  // namespace
 
 WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions& options) {
+  // A file said to be UTF-8 (or saying nothing, which means UTF-8) that is not: the
+  // parser would only say that something is wrong.
+  if (const String encoding = declaredEncoding(bytes);
+      (encoding.empty() || encoding == "utf-8") && !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF")) {
+    if (const size_t bad = firstMalformed(bytes); bad != std::string_view::npos)
+      throw EFileFault(file, long(std::count(bytes.begin(), bytes.begin() + long(bad), '\n') + 1),
+                       "text není v kódování UTF-8, které soubor uvádí");
+  }
   QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
   std::map<String, String> names;  // identifiers by id
   long identifiersLine = 0;
@@ -52,6 +92,8 @@ WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions
   if (!xml.readNextStartElement()) fault();
   if (xml.name() != u"kvtml") throw EFileFault(file, long(xml.lineNumber()), "soubor není ve formátu KVTML");
   const String version = utf8(xml.attributes().value("version"));
+  if (version.empty())
+    throw EFileFault(file, long(xml.lineNumber()), "soubor je ve starší verzi KVTML bez čísla verze; číst lze jen verzi 2.0");
   if (!version.starts_with("2"))
     throw EFileFault(file, long(xml.lineNumber()), "verzi KVTML „" + version + "“ číst nelze, jen verzi 2.0");
   while (xml.readNextStartElement()) {
@@ -62,11 +104,15 @@ WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions
           xml.skipCurrentElement();
           continue;
         }
+        // The language's name; where it has none, its locale ("nl") names it.
         const String id = utf8(xml.attributes().value("id"));
+        String name, locale;
         while (xml.readNextStartElement()) {
-          if (xml.name() == u"name") names[id] = rtl::FromQString(xml.readElementText());
+          if (xml.name() == u"name") name = rtl::FromQString(xml.readElementText());
+          else if (xml.name() == u"locale") locale = rtl::FromQString(xml.readElementText());
           else xml.skipCurrentElement();
         }
+        names[id] = name.empty() ? locale : name;
       }
     } else if (xml.name() == u"entries") {
       while (xml.readNextStartElement()) {
@@ -83,11 +129,13 @@ WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions
             continue;
           }
           const QStringView id = xml.attributes().value("id");
-          String* word = id == id1 ? &word1 : id == id2 ? &word2 : nullptr;
+          const bool first = id == id1, second = id == id2;
           while (xml.readNextStartElement()) {
-            if (xml.name() == u"text" && word) {
+            if (xml.name() == u"text" && (first || second)) {
               const long line = long(xml.lineNumber());
-              *word = Word(rtl::FromQString(xml.readElementText()), options.join, file, line);
+              String text = Word(rtl::FromQString(xml.readElementText()), options.join, file, line);
+              if (first && second) word2 = text;
+              (first ? word1 : word2) = std::move(text);
             } else {
               xml.skipCurrentElement();
             }

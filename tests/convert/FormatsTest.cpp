@@ -172,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
               {}, "slovicka.csv:2: soubor nemá jazyk 2 (identifikátor 1)"},
         Fault{"kvtml_1", Format::Kvtml, "<kvtml version=\"1.0\"><e><o>a</o></e></kvtml>", {},
               "slovicka.csv:1: verzi KVTML „1.0“ číst nelze, jen verzi 2.0"},
+        Fault{"kvtml_said_to_be_utf8_in_latin1", Format::Kvtml,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n<!-- bj\xF6rn -->\n</kvtml>", {},
+              "slovicka.csv:3: text není v kódování UTF-8, které soubor uvádí"},
+        Fault{"kvtml_without_a_version", Format::Kvtml, "<kvtml encoding=\"UTF-8\">\n<e><o>a</o></e></kvtml>", {},
+              "slovicka.csv:1: soubor je ve starší verzi KVTML bez čísla verze; číst lze jen verzi 2.0"},
         Fault{"broken_xml", Format::Kvtml, "<kvtml version=\"2.0\">\n<entries>\n</kvtml>", {},
               "slovicka.csv:3: chybný zápis XML (Opening and ending tag mismatch.)"}),
     [](const auto& info) { return std::string(info.param.name); });
