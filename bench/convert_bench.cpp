@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   }
   if (store::CreateDictionary("velky", d) != store::Creation::Created) return 1;
   std::printf("dictionary of %d pairs: %.1f MB\n", kPairs, fs::file_size("slovnik/velky.slv") / 1e6);
-  std::printf("%-8s %-7s %12s %12s %10s %14s\n", "format", "step", "best", "median", "file MB", "peak / file");
+  std::printf("%-8s %-7s %12s %12s %10s %14s  %s\n", "format", "step", "best", "median", "file MB", "peak / file",
+              "target (<= 1 s, <= 3x)");
 
   int failures = 0;
   for (const char* extension : {"csv", "tsv", "kvtml"}) {
@@ -94,8 +95,10 @@ int main(int argc, char** argv) {
         peak = std::max(peak, run.peakKiB);
       }
       const double fileMB = fs::file_size(file) / 1e6;
-      std::printf("%-8s %-7s %12s %12s %10.1f %13.2fx\n", extension, step, bench::FormatSeconds(timing.Best()).c_str(),
-                  bench::FormatSeconds(timing.Median()).c_str(), fileMB, peak * 1024.0 / (fileMB * 1e6));
+      const double ratio = peak * 1024.0 / (fileMB * 1e6);
+      std::printf("%-8s %-7s %12s %12s %10.1f %13.2fx  %s %s\n", extension, step,
+                  bench::FormatSeconds(timing.Best()).c_str(), bench::FormatSeconds(timing.Median()).c_str(), fileMB,
+                  ratio, timing.Median() <= 1 ? "PASS" : "MISS", ratio <= 3 ? "PASS" : "MISS");
     }
   }
   const bool same = fs::file_size("slovnik/znovu-kvtml.slv") == fs::file_size("slovnik/velky.slv");
