@@ -191,6 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "vokabo-convert: Název „seznam“ je vyhrazen pro seznam slovníků.\n"},
         Refusal{"a_name_windows_1250_cant_hold", {"import", "w.csv", "año", "--header"}, "w.csv", "A,B\r\nx,y\r\n", 1,
                 "vokabo-convert: název slovníku „año“: Znak „ñ“ nelze uložit v kódování Windows-1250.\n"},
+        Refusal{"a_name_with_a_control_character", {"import", "w.csv", "a\tb", "--header"}, "w.csv", "A,B\r\nx,y\r\n",
+                1, "vokabo-convert: Invalid filename.\n"},
         Refusal{"an_empty_language", {"import", "w.csv", "--header"}, "w.csv", "A,\r\nx,y\r\n", 1,
                 "w.csv:1: název druhého jazyka je prázdný\n"},
         Refusal{"no_languages", {"import", "w.csv"}, "w.csv", "x,y\r\n", 1,
