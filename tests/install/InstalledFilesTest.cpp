@@ -180,7 +180,7 @@ std::multimap<QString, QString> MetainfoElements(const std::string& path) {
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
   std::multimap<QString, QString> elements;
   QXmlStreamReader xml(&file);
-  const QStringList texts = {"id", "name", "summary", "p", "launchable", "binary", "project_license"};
+  const QStringList texts = {"id", "name", "summary", "p", "launchable", "binary", "project_license", "mediatype"};
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     const QString name = xml.name().toString();
@@ -196,6 +196,16 @@ std::multimap<QString, QString> MetainfoElements(const std::string& path) {
   }
   EXPECT_FALSE(xml.hasError()) << path << ": " << xml.errorString().toStdString();
   return elements;
+}
+
+// Software centres learn from the metainfo which files the editor opens, and a file
+// manager from the desktop entry: the same types in both.
+TEST(Metainfo, TheEditorsMediaTypesAreItsDesktopEntrysMimeTypes) {
+  const auto elements = MetainfoElements(Installed(Metainfo("editor")));
+  std::string types;
+  for (auto [at, end] = elements.equal_range("mediatype"); at != end; ++at) types += at->second.toStdString() + ";";
+  EXPECT_EQ(types, DesktopKeys(Installed(DesktopEntry("editor")))["MimeType"]);
+  EXPECT_EQ(MetainfoElements(Installed(Metainfo("trainer"))).count("mediatype"), 0u);
 }
 
 TEST(Metainfo, NamesItsDesktopEntryAndProgramInEnglishAndCzech) {
