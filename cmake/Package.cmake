@@ -11,7 +11,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "drills a dictionary of two parallel word lists: it asks a word, rates the typed\n"
   "translation, keeps a history and counts right, wrong and skipped answers. The\n"
   "editor creates, edits and deletes dictionaries. Dictionaries are plain text\n"
-  "files in Windows-1250; menu users get a folder of their own with samples.")
+  "files in Windows-1250; menu users get a folder of their own with samples.\n"
+  "A command-line converter brings word lists in from CSV, tab-separated text\n"
+  "and KVTML files, and takes dictionaries out to them.")
 # The maintainer is the packager, named as Debian's own tools take them: DEBFULLNAME
 # and DEBEMAIL ("Name <address>"), or DEBEMAIL alone when it holds both name and
 # address in that form. Without them the field names the project, without an address

@@ -17,4 +17,10 @@ void Start(vcl::TApplication& application) {
   application.CreateForm(Form3);
 }
 
+void OpenWordList(vcl::TApplication& application, const String& path) {
+  Form1->RadioButton2->SetChecked(true);
+  Form1->Show();
+  application.Dispatch([&path] { Form2->OpenWordList(path); });
+}
+
 }  // namespace editor

@@ -4,6 +4,8 @@
 // through this one function.
 #pragma once
 
+#include "platform/rtl/Strings.h"
+
 namespace vcl {
 class TApplication;
 }
@@ -11,5 +13,9 @@ class TApplication;
 namespace editor {
 
 void Start(vcl::TApplication& application);
+// "vokabo-editor FILE": the start window in create mode, and over it the new-dictionary
+// window filled from the word list in FILE (an unreadable file: the error box, and the
+// window empty).
+void OpenWordList(vcl::TApplication& application, const String& path);
 
 }  // namespace editor

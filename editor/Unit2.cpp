@@ -2,6 +2,8 @@
 
 #include "editor/Unit1.h"
 #include "editor/DictionaryFields.h"
+#include "editor/WordFields.h"
+#include "editor/WordListFile.h"
 #include "platform/vcl/Application.h"
 #include "store/Store.h"
 
@@ -74,6 +76,18 @@ void TForm2::Button2Click() {
   for (vcl::TEdit* edit : {Edit1, Edit2, Edit3}) edit->Clear();
   Memo1->Clear();
   Memo2->Clear();
+}
+
+void TForm2::OpenWordList(const String& path) {
+  Button2Click();
+  Show();
+  Edit1->SetFocus();
+  const NewDictionary d = ReadWordListFile(path);
+  Edit1->SetText(d.name);
+  Edit2->SetText(d.dictionary.Language1);
+  Edit3->SetText(d.dictionary.Language2);
+  Memo1->SetText(WordFieldText(d.dictionary.Words1));
+  Memo2->SetText(WordFieldText(d.dictionary.Words2));
 }
 
 }  // namespace editor

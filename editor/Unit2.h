@@ -1,6 +1,7 @@
 // The new-dictionary window: a name, two language names and two word fields typed in;
 // "Vytvořit" writes the dictionary file, adds the name to the catalogue, confirms and
-// ends the editor. Empty one-line fields are marked red by a 50 ms timer.
+// ends the editor. Empty one-line fields are marked red by a 50 ms timer. Opened with a
+// word list's file, it shows the file's words to check before "Vytvořit".
 #pragma once
 
 #include "platform/vcl/ExtCtrls.h"
@@ -31,6 +32,9 @@ class TForm2 : public vcl::TForm {
   void Timer1Timer();
   void Button1Click();
   void Button2Click();
+  // Shows the window filled from the file; one that can't be read leaves it empty and
+  // throws for the error box.
+  void OpenWordList(const String& path);
 };
 
 extern TForm2* Form2;

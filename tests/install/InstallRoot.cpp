@@ -56,4 +56,15 @@ Finished RunProgram(const QString& program, const QStringList& arguments, const 
   return result;
 }
 
+std::pair<QString, QStringList> ExecCommand(const std::string& exec, const QString& file) {
+  QStringList words = QString::fromStdString(exec).split(u' ', Qt::SkipEmptyParts);
+  const QString program = words.isEmpty() ? QString() : words.takeFirst();
+  QStringList arguments;
+  for (const QString& word : words) {
+    if (word != u"%f") arguments << word;
+    else if (!file.isEmpty()) arguments << file;
+  }
+  return {program, arguments};
+}
+
 }  // namespace installtest

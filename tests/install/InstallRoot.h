@@ -28,6 +28,11 @@ std::vector<std::string> ListedLines(const std::string& path);
 // The keys of a desktop entry file and their values.
 std::map<std::string, std::string> DesktopKeys(const std::string& path);
 
+// A desktop entry's Exec value as a program and its arguments, as a desktop runs it:
+// split at its spaces (the entries quote nothing), "%f" the file opened, or left out
+// when none is.
+std::pair<QString, QStringList> ExecCommand(const std::string& exec, const QString& file = {});
+
 struct Finished {
   int exitCode = -1;  // -1 when it did not end by itself within the time
   QString out;

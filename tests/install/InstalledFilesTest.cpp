@@ -145,7 +145,10 @@ TEST(DesktopEntries, PassDesktopFileValidate) {
 TEST(DesktopEntries, StartTheLauncherForTheirProgram) {
   for (const std::string program : kPrograms) {
     auto keys = DesktopKeys(Installed(DesktopEntry(program)));
-    EXPECT_EQ(keys["Exec"], std::string(kPrefix) + "/libexec/vokabo/launch " + program);
+    // The editor takes a word list's file: a file manager offers it for their types.
+    const bool editor = program == "editor";
+    EXPECT_EQ(keys["Exec"], std::string(kPrefix) + "/libexec/vokabo/launch " + program + (editor ? " %f" : ""));
+    EXPECT_EQ(keys["MimeType"], editor ? "text/csv;text/tab-separated-values;application/x-kvtml;" : "") << program;
     const std::string launcher = Root() + keys["Exec"].substr(0, keys["Exec"].find(' '));
     EXPECT_EQ(::access(launcher.c_str(), X_OK), 0) << launcher;
     EXPECT_EQ(keys["Type"], "Application");
@@ -177,7 +180,7 @@ std::multimap<QString, QString> MetainfoElements(const std::string& path) {
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
   std::multimap<QString, QString> elements;
   QXmlStreamReader xml(&file);
-  const QStringList texts = {"id", "name", "summary", "p", "launchable", "binary", "project_license"};
+  const QStringList texts = {"id", "name", "summary", "p", "launchable", "binary", "project_license", "mediatype"};
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     const QString name = xml.name().toString();
@@ -193,6 +196,16 @@ std::multimap<QString, QString> MetainfoElements(const std::string& path) {
   }
   EXPECT_FALSE(xml.hasError()) << path << ": " << xml.errorString().toStdString();
   return elements;
+}
+
+// Software centres learn from the metainfo which files the editor opens, and a file
+// manager from the desktop entry: the same types in both.
+TEST(Metainfo, TheEditorsMediaTypesAreItsDesktopEntrysMimeTypes) {
+  const auto elements = MetainfoElements(Installed(Metainfo("editor")));
+  std::string types;
+  for (auto [at, end] = elements.equal_range("mediatype"); at != end; ++at) types += at->second.toStdString() + ";";
+  EXPECT_EQ(types, DesktopKeys(Installed(DesktopEntry("editor")))["MimeType"]);
+  EXPECT_EQ(MetainfoElements(Installed(Metainfo("trainer"))).count("mediatype"), 0u);
 }
 
 TEST(Metainfo, NamesItsDesktopEntryAndProgramInEnglishAndCzech) {
@@ -397,6 +410,25 @@ TEST_P(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
     const std::string source = ReadBytes(Source("man/vokabo-" + program + ".1.in"));
     EXPECT_TRUE(std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; })) << program;
   }
+}
+
+// The converter's page the same way: its Czech captions in both locales, no warning,
+// and a source in ASCII alone.
+TEST_P(ManPages, TheConvertersPageRendersWithoutWarnings) {
+  const std::string page = "share/man/man1/vokabo-convert.1.gz";
+  QProcessEnvironment env;
+  env.insert("PATH", "/usr/bin:/bin");
+  if (GetParam().lang) env.insert("LANG", GetParam().lang);
+  env.insert("MANWIDTH", "200");
+  const Finished run =
+      RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))}, env, QString::fromStdString(Root()));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err.toStdString(), "");
+  EXPECT_TRUE(run.out.contains("vokabo-convert - ")) << run.out.toStdString();
+  const char* caption = GetParam().lang ? "\"Uložit úpravy\"" : "\"Ulozit upravy\"";
+  EXPECT_TRUE(run.out.contains(QString::fromUtf8(caption))) << caption << " in:\n" << run.out.toStdString();
+  const std::string source = ReadBytes(Source("man/vokabo-convert.1.in"));
+  EXPECT_TRUE(std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(

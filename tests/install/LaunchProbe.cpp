@@ -9,6 +9,7 @@
 //   cwd=/tmp/home/.local/share/vokabo       the program's working directory
 //   window=Vokabo 3.0                        each visible window's title, by title
 //   combo=Angličtina - zvířata               each entry of that window's drop-down boxes
+//   edit=slovicka                            the text of each of its one-line fields
 //   box=Invalid filename.                    the text of a message box, if one is open
 //
 // With VOKABO_PROBE_HELP set, it then presses F1 in each window and clicks the label
@@ -25,6 +26,7 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QDir>
@@ -84,6 +86,8 @@ void Report() {
     Print("window", w->windowTitle());
     for (QComboBox* combo : w->findChildren<QComboBox*>())
       for (int i = 0; i < combo->count(); ++i) Print("combo", combo->itemText(i));
+    for (QLineEdit* edit : w->findChildren<QLineEdit*>())
+      if (!qobject_cast<QComboBox*>(edit->parentWidget())) Print("edit", edit->text());
     if (auto* box = qobject_cast<QMessageBox*>(w)) Print("box", box->text());
   }
   if (qEnvironmentVariableIsSet("VOKABO_PROBE_HELP")) PressHelpAndClickHome(windows);

@@ -37,7 +37,7 @@ const char* const kEditorTitle = "Vokabo 3.0 - Editor slovníků";
 // What the probe saw in the started program, in UTF-8.
 struct Shown {
   std::string cwd;
-  Names windows, combo, boxes, opened, home;
+  Names windows, combo, edits, boxes, opened, home;
 };
 
 Shown Parse(const QString& out) {
@@ -49,6 +49,7 @@ Shown Parse(const QString& out) {
     if (key == "cwd") shown.cwd = value;
     if (key == "window") shown.windows.push_back(value);
     if (key == "combo") shown.combo.push_back(value);
+    if (key == "edit") shown.edits.push_back(value);
     if (key == "box") shown.boxes.push_back(value);
     if (key == "opened") shown.opened.push_back(value);
     if (key == "home") shown.home.push_back(value);
@@ -120,8 +121,8 @@ class Launcher : public ::testing::Test {
   std::pair<QString, QStringList> EntryCommand(const std::string& program) const {
     const std::string exec =
         DesktopKeys(Installed("share/applications/invalid.vokabo." + program + ".desktop"))["Exec"];
-    const auto space = exec.find(' ');
-    return {QString::fromStdString(Root() + exec.substr(0, space)), {QString::fromStdString(exec.substr(space + 1))}};
+    auto [command, arguments] = ExecCommand(exec);
+    return {QString::fromStdString(Root()) + command, arguments};
   }
 
   // Starts the program as its menu entry does, from the home folder.
@@ -185,6 +186,23 @@ TEST_F(Launcher, LaterStartsCopyNothingAndTheEditorWorksOnTheTrainersFolder) {
   EXPECT_EQ(ReadBytes(slovnik + editedFile), editedBytes);
   EXPECT_EQ(ReadBytes(slovnik + "seznam.slv"), catalogueBytes);
   EXPECT_FALSE(fs::exists(slovnik + deletedFile));
+}
+
+// A file manager's "Open with" gives the editor's entry a file; the launcher passes it
+// on, a relative name made absolute before the program starts in the user's folder.
+TEST_F(Launcher, TheEditorOpensAWordListNamedRelativeToWhereItStarts) {
+  fs::create_directories(home_ + "/lists");
+  WriteBytes(home_ + "/lists/slovicka.csv", "English;Czech\r\ndog;pes\r\n");
+  const auto [launcher, arguments] = ExecCommand(
+      DesktopKeys(Installed("share/applications/invalid.vokabo.editor.desktop"))["Exec"], "lists/slovicka.csv");
+  const Finished run = RunProgram(QString::fromStdString(Root()) + launcher, arguments, Environment(),
+                                  QString::fromStdString(home_));
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const Shown shown = Parse(run.out);
+  EXPECT_EQ(shown.cwd, UserFolder());
+  EXPECT_EQ(shown.windows, (Names{kEditorTitle, "Vytvoření nového slovníku"}));
+  EXPECT_EQ(shown.edits, (Names{"slovicka", "English", "Czech"}));
+  EXPECT_EQ(shown.boxes, Names{});
 }
 
 TEST_F(Launcher, AFolderMovedInIsUsedAsItIs) {
@@ -459,10 +477,9 @@ class InstallForYourself : public Launcher {
   Finished StartFromTheMenu(const std::string& program) const {
     const std::string exec =
         DesktopKeys(Prefix() + "/share/applications/invalid.vokabo." + program + ".desktop")["Exec"];
-    const auto space = exec.find(' ');
-    EXPECT_NE(space, std::string::npos) << exec;
-    return RunProgram(QString::fromStdString(exec.substr(0, space)), {QString::fromStdString(exec.substr(space + 1))},
-                      Environment(), QString::fromStdString(home_));
+    const auto [launcher, arguments] = ExecCommand(exec);
+    EXPECT_FALSE(arguments.isEmpty()) << exec;
+    return RunProgram(launcher, arguments, Environment(), QString::fromStdString(home_));
   }
 };
 

@@ -1,0 +1,436 @@
+// The text formats: decoding, records, header lines, HTML, and writing.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+
+#include "convert/Detail.h"
+#include "convert/WordLists.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Unicode.h"
+
+namespace convert {
+
+namespace {
+
+String lower(std::string_view text) {
+  String out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+void appendUtf8(char32_t c, String& out) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16 code units after the mark; an unpaired surrogate or an odd last byte reads
+// as U+FFFD.
+String utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  String out;
+  out.reserve(bytes.size());
+  const size_t units = bytes.size() / 2;
+  auto unit = [&](size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[2 * i]), b = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (size_t i = 0; i < units; ++i) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+      appendUtf8(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00), out);
+      ++i;
+    } else if (u >= 0xD800 && u < 0xE000) {
+      appendUtf8(0xFFFD, out);
+    } else {
+      appendUtf8(u, out);
+    }
+  }
+  if (bytes.size() % 2) appendUtf8(0xFFFD, out);
+  return out;
+}
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+struct Record {
+  long line = 0;
+  std::vector<String> fields;
+};
+
+// Splits the text into records at its separator, skipping empty lines; `line` is the
+// number of the text's first line.
+class RecordReader {
+ public:
+  RecordReader(std::string_view text, const String& file, long line) : text_(text), file_(file), line_(line) {}
+
+  bool AtEnd() {
+    skipEmptyLines();
+    return pos_ >= text_.size();
+  }
+  long Line() const { return line_; }
+  size_t Position() const { return pos_; }
+
+  // The separator the next record holds most often of comma, semicolon and tab (the
+  // first of tab, semicolon, comma on a tie), outside quotes; a comma where it holds
+  // none.
+  char GuessSeparator() {
+    skipEmptyLines();
+    size_t comma = 0, semicolon = 0, tab = 0;
+    bool quoted = false;
+    for (size_t i = pos_; i < text_.size(); ++i) {
+      const char c = text_[i];
+      if (c == '"') quoted = !quoted;
+      if (quoted) continue;
+      if (isLineEnd(c)) break;
+      comma += c == ',';
+      semicolon += c == ';';
+      tab += c == '\t';
+    }
+    if (tab > 0 && tab >= semicolon && tab >= comma) return '\t';
+    if (semicolon > 0 && semicolon >= comma) return ';';
+    return ',';
+  }
+
+  Record Next(char separator) {
+    skipEmptyLines();
+    Record record;
+    record.line = line_;
+    for (;;) {
+      String field;
+      if (pos_ < text_.size() && text_[pos_] == '"') {
+        const long start = line_;
+        ++pos_;
+        for (;;) {
+          const size_t quote = text_.find('"', pos_);
+          if (quote == std::string_view::npos)
+            throw EFileFault(file_, start, "uvozovky otevřené na tomto řádku se do konce souboru neuzavřou");
+          countLines(pos_, quote);
+          field.append(text_.substr(pos_, quote - pos_));
+          pos_ = quote + 1;
+          if (pos_ < text_.size() && text_[pos_] == '"') {
+            field += '"';
+            ++pos_;
+          } else {
+            break;
+          }
+        }
+      }
+      // Unquoted text, or what follows a closing quote, up to the separator or the
+      // line's end, as it stands.
+      const size_t from = pos_;
+      while (pos_ < text_.size() && text_[pos_] != separator && !isLineEnd(text_[pos_])) ++pos_;
+      field.append(text_.substr(from, pos_ - from));
+      record.fields.push_back(std::move(field));
+      if (pos_ < text_.size() && text_[pos_] == separator) {
+        ++pos_;
+        continue;
+      }
+      skipLineEnd();
+      return record;
+    }
+  }
+
+  // The next line as it stands, without its end.
+  std::string_view PeekLine() const {
+    size_t end = pos_;
+    while (end < text_.size() && !isLineEnd(text_[end])) ++end;
+    return text_.substr(pos_, end - pos_);
+  }
+  void SkipLine() {
+    while (pos_ < text_.size() && !isLineEnd(text_[pos_])) ++pos_;
+    skipLineEnd();
+  }
+
+ private:
+  void countLines(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) ++line_;
+  }
+  void skipLineEnd() {
+    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    ++line_;
+  }
+  void skipEmptyLines() {
+    while (pos_ < text_.size() && isLineEnd(text_[pos_])) skipLineEnd();
+  }
+
+  std::string_view text_;
+  const String& file_;
+  long line_;
+  size_t pos_ = 0;
+};
+
+struct Headers {
+  std::optional<char> separator;
+  bool html = false;
+  std::optional<String> columns;  // the names, still joined by the separator
+  std::vector<int> metadata;      // columns (1 the first) that hold no words
+};
+
+const std::map<String, char> kSeparatorNames = {{"comma", ','}, {"semicolon", ';'}, {"tab", '\t'},
+                                                {"space", ' '}, {"pipe", '|'},      {"colon", ':'}};
+
+// Reads the "#key:value" lines at the top; a line with a key not known here is a record.
+Headers readHeaders(RecordReader& reader, const String& file) {
+  Headers headers;
+  while (!reader.AtEnd()) {
+    const std::string_view line = reader.PeekLine();
+    const size_t colon = line.find(':');
+    if (line.empty() || line[0] != '#' || colon == std::string_view::npos) break;
+    const String key = lower(line.substr(1, colon - 1));
+    const std::string_view value = line.substr(colon + 1);
+    if (key == "separator") {
+      const auto named = kSeparatorNames.find(lower(value));
+      if (named != kSeparatorNames.end()) headers.separator = named->second;
+      else if (value.size() == 1) headers.separator = value[0];
+      else throw EFileFault(file, reader.Line(), "neznámý oddělovač „" + String(value) + "“");
+    } else if (key == "html") {
+      headers.html = lower(value) == "true";
+    } else if (key == "columns") {
+      headers.columns = String(value);
+    } else if (key == "tags column" || key == "guid column" || key == "notetype column" || key == "deck column") {
+      int column = 0;
+      std::from_chars(value.data(), value.data() + value.size(), column);
+      if (column > 0) headers.metadata.push_back(column);
+    } else if (key != "notetype" && key != "deck" && key != "tags" && key != "if matches") {
+      break;
+    }
+    reader.SkipLine();
+  }
+  return headers;
+}
+
+const std::map<String, char32_t> kEntities = {{"amp", '&'},  {"lt", '<'},   {"gt", '>'},
+                                              {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+
+// A field's HTML as text: tags removed, <br> and a block's start after text a line
+// break, entities decoded (an unknown one stays as it is).
+String fromHtml(std::string_view html) {
+  String out;
+  for (size_t i = 0; i < html.size();) {
+    const char c = html[i];
+    if (c == '<') {
+      const size_t end = html.find('>', i);
+      if (end == std::string_view::npos) {
+        out.append(html.substr(i));
+        break;
+      }
+      std::string_view tag = html.substr(i + 1, end - i - 1);
+      const bool closing = !tag.empty() && tag[0] == '/';
+      if (closing) tag.remove_prefix(1);
+      size_t nameEnd = 0;
+      while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
+      const String name = lower(tag.substr(0, nameEnd));
+      if (name == "br") out += '\n';
+      else if (!closing && (name == "div" || name == "p" || name == "li") && !out.empty() && out.back() != '\n')
+        out += '\n';
+      i = end + 1;
+    } else if (c == '&') {
+      const size_t end = html.find(';', i);
+      bool decoded = false;
+      if (end != std::string_view::npos && end - i <= 10) {
+        const std::string_view entity = html.substr(i + 1, end - i - 1);
+        unsigned long code = 0;
+        if (entity.size() > 1 && entity[0] == '#') {
+          const bool hex = entity[1] == 'x' || entity[1] == 'X';
+          const std::string_view digits = entity.substr(hex ? 2 : 1);
+          const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+          decoded = ec == std::errc() && ptr == digits.data() + digits.size() && !digits.empty() && code > 0 &&
+                    code < 0x110000 && !(code >= 0xD800 && code < 0xE000);
+        } else if (const auto named = kEntities.find(String(entity)); named != kEntities.end()) {
+          code = named->second;
+          decoded = true;
+        }
+        if (decoded) {
+          appendUtf8(char32_t(code), out);
+          i = end + 1;
+        }
+      }
+      if (!decoded) {
+        out += c;
+        ++i;
+      }
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  // What a block's end leaves at the end is no line of its own.
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// The columns (0 the first) taken: the two asked for, or the first two that hold words.
+std::array<size_t, 2> columnsTaken(const std::vector<int>& asked, const std::vector<int>& metadata) {
+  if (asked.size() == 2) return {size_t(asked[0] - 1), size_t(asked[1] - 1)};
+  std::array<size_t, 2> taken{};
+  size_t found = 0;
+  for (int column = 1; found < 2; ++column)
+    if (std::find(metadata.begin(), metadata.end(), column) == metadata.end()) taken[found++] = size_t(column - 1);
+  return taken;
+}
+
+}  // namespace
+
+std::pair<String, String> DecodeText(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return {rtl::WellFormedUtf8(bytes.substr(3)), "UTF-8 s BOM"};
+  if (bytes.starts_with("\xFF\xFE")) return {utf16ToUtf8(bytes.substr(2), false), "UTF-16 LE"};
+  if (bytes.starts_with("\xFE\xFF")) return {utf16ToUtf8(bytes.substr(2), true), "UTF-16 BE"};
+  if (rtl::IsWellFormedUtf8(bytes)) return {String(bytes), "UTF-8"};
+  return {rtl::Windows1250ToUtf8(bytes), "Windows-1250"};
+}
+
+namespace detail {
+
+String Word(String text, bool join, const String& file, long line) {
+  if (text.find_first_of("\r\n") != String::npos) {
+    if (!join)
+      throw EFileFault(file, line,
+                       "pole obsahuje zalomení řádku, které slovo mít nemůže (volba --join ho nahradí mezerou)");
+    String joined;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      joined += isLineEnd(text[i]) ? ' ' : text[i];
+    }
+    text = std::move(joined);
+  }
+  return rtl::BelowCombiningMarks(text) ? text : rtl::Composed(text);
+}
+
+String NoLanguagesMessage() {
+  return "soubor neuvádí názvy jazyků: vezměte je z prvního řádku volbou --header, "
+         "nebo je zadejte volbou --languages PRVNÍ DRUHÝ";
+}
+
+WordList ReadText(std::string_view bytes, const String& file, const ReadOptions& options) {
+  WordList list;
+  // UTF-8 is read where it stands; other encodings from a UTF-8 copy.
+  String decoded;
+  std::string_view text;
+  if (bytes.starts_with("\xEF\xBB\xBF") && rtl::IsWellFormedUtf8(bytes.substr(3))) {
+    text = bytes.substr(3);
+    list.encoding = "UTF-8 s BOM";
+  } else if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF") && rtl::IsWellFormedUtf8(bytes)) {
+    text = bytes;
+    list.encoding = "UTF-8";
+  } else {
+    std::tie(decoded, list.encoding) = DecodeText(bytes);
+    text = decoded;
+  }
+  RecordReader reader(text, file, 1);
+  const Headers headers = readHeaders(reader, file);
+  const char separator = headers.separator ? *headers.separator
+                         : options.format == Format::Tab ? '\t'
+                                                         : reader.GuessSeparator();
+  const auto [first, second] = columnsTaken(options.columns, headers.metadata);
+  auto cell = [&](const Record& record, size_t column) -> String {
+    if (column >= record.fields.size())
+      throw EFileFault(file, record.line, "řádek nemá sloupec " + std::to_string(column + 1));
+    const String& field = record.fields[column];
+    return Word(headers.html ? fromHtml(field) : field, options.join, file, record.line);
+  };
+
+  if (options.languages) {
+    list.language1 = (*options.languages)[0];
+    list.language2 = (*options.languages)[1];
+    if (options.header && !reader.AtEnd()) reader.Next(separator);
+  } else if (options.header) {
+    if (reader.AtEnd()) throw EFileFault(file, 0, "soubor nemá ani řádek s názvy jazyků");
+    const Record names = reader.Next(separator);
+    list.language1 = cell(names, first);
+    list.language2 = cell(names, second);
+    list.languageLine = names.line;
+  } else if (headers.columns) {
+    // The names, split as a record; on the line of the header itself.
+    Record names;
+    RecordReader line(*headers.columns, file, 1);
+    if (!line.AtEnd()) names = line.Next(separator);
+    names.line = 0;
+    list.language1 = first < names.fields.size() ? Word(names.fields[first], true, file, 0) : String();
+    list.language2 = second < names.fields.size() ? Word(names.fields[second], true, file, 0) : String();
+  } else if (options.requireLanguages) {
+    throw EFileFault(file, 0, NoLanguagesMessage());
+  }
+
+  while (!reader.AtEnd()) {
+    const Record record = reader.Next(separator);
+    list.words1.push_back(cell(record, first));
+    list.words2.push_back(cell(record, second));
+    list.lines.push_back(record.line);
+  }
+  return list;
+}
+
+}  // namespace detail
+
+namespace {
+
+bool needsQuotes(const String& field, char separator, bool quoteHash) {
+  if (field.empty()) return false;
+  if (field.find_first_of("\r\n") != String::npos || field.find(separator) != String::npos) return true;
+  if (quoteHash && field[0] == '#') return true;
+  // Tab text quotes only what a reader would take for quoting; CSV every quote.
+  return separator == '\t' ? field[0] == '"' : field.find('"') != String::npos;
+}
+
+void appendField(std::string& out, const String& field, char separator, bool quoteHash) {
+  const bool quote = needsQuotes(field, separator, quoteHash);
+  if (!quote) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string WriteText(const Lists& lists, Format format) {
+  const bool csv = format == Format::Csv;
+  const char separator = csv ? ',' : '\t';
+  const char* const end = csv ? "\r\n" : "\n";
+  std::string out;
+  size_t estimate = 64;
+  for (const auto* words : {&lists.words1, &lists.words2})
+    for (const String& w : *words) estimate += w.size() + 2;
+  out.reserve(estimate);
+  auto row = [&](const String& a, const String& b) {
+    appendField(out, a, separator, true);
+    out += separator;
+    appendField(out, b, separator, false);
+    out += end;
+  };
+  if (csv) {
+    out += "\xEF\xBB\xBF";
+    row(lists.language1, lists.language2);
+  }
+  const size_t rows = std::max(lists.words1.size(), lists.words2.size());
+  static const String none;
+  for (size_t i = 0; i < rows; ++i)
+    row(i < lists.words1.size() ? lists.words1[i] : none, i < lists.words2.size() ? lists.words2[i] : none);
+  return out;
+}
+
+}  // namespace detail
+
+}  // namespace convert

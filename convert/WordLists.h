@@ -1,0 +1,107 @@
+// Word lists in the files of other programs: comma- or semicolon-separated values,
+// tab-separated text (as flash-card programs export it, with their header lines), and
+// KVTML 2.0, the XML of KDE's vocabulary programs. Reading gives a dictionary's two
+// languages and word lists; writing gives a file's bytes. Plain text rules, no store
+// and no windows: the caller decides where the words go.
+//
+// Reading a text file (CSV or tab text) takes UTF-8 with or without its byte order
+// mark, UTF-16 after its mark (FF FE or FE FF), and Windows-1250 where the bytes are
+// not valid UTF-8. Records are RFC 4180's: fields between separators, a field in
+// double quotes may hold separators, line breaks and doubled quotes (""). A CSV file's
+// separator is the one of comma, semicolon and tab that its first record holds most
+// often; tab text uses tabs. Empty lines are skipped; an empty cell is an empty word.
+// Header lines "#key:value" at the top of the file, as such exports write them, are
+// honoured: #separator: (Comma, Semicolon, Tab, Space, Pipe, Colon or the character),
+// #html:true (tags are removed, <br> is a line break, entities are decoded), #columns:
+// (the columns' names, which then name the languages) and the "… column:N" lines,
+// whose columns hold no words.
+//
+// Every word read is in composed form (NFC). A word can't hold a line break: a field
+// with one is refused with its line, unless breaks are to become spaces (`join`).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
+
+namespace convert {
+
+enum class Format { Csv, Tab, Kvtml };
+
+// "csv", "tsv" or "txt", "kvtml" (any letter case).
+std::optional<Format> FormatNamed(std::string_view name);
+// By the file name's extension: .csv, .tsv, .txt, .kvtml.
+std::optional<Format> FormatOfFile(std::string_view path);
+// "CSV", "text s tabulátory", "KVTML".
+String FormatName(Format format);
+
+// A fault in a file read: "slovicka.csv:12: message", or "slovicka.csv: message" where
+// no one line is at fault (line 0).
+class EFileFault : public rtl::Exception {
+ public:
+  EFileFault(const String& file, long line, const String& message);
+  long Line() const { return line_; }
+
+ private:
+  long line_;
+};
+
+struct ReadOptions {
+  Format format = Format::Csv;
+  // The two columns taken (1 the first), in that order; empty for the first two that
+  // hold words. In KVTML a column is a translation: column 1 is the identifier 0.
+  std::vector<int> columns;
+  // The first record names the languages (CSV, tab text).
+  bool header = false;
+  // The languages' names, whatever the file says.
+  std::optional<std::array<String, 2>> languages;
+  // Line breaks in a field become spaces instead of refusing it.
+  bool join = false;
+  // Refuse a file that names no languages when none are given.
+  bool requireLanguages = true;
+};
+
+struct WordList {
+  String language1, language2;
+  std::vector<String> words1, words2;  // of equal length: one pair per record or entry
+  std::vector<long> lines;             // the line each pair starts on
+  long languageLine = 0;               // where the languages' names stand, 0 if given
+  String encoding;                     // "UTF-8", "UTF-8 s BOM", "UTF-16 LE", "UTF-16 BE", "Windows-1250"
+};
+
+// Reads the file's bytes; `file` names it in the messages. Throws EFileFault.
+WordList Read(std::string_view bytes, const String& file, const ReadOptions& options);
+
+struct Lists {
+  const String& language1;
+  const std::vector<String>& words1;
+  const String& language2;
+  const std::vector<String>& words2;
+};
+
+// A file's bytes. Lists of unequal length give rows up to the longer one, the missing
+// side empty.
+//  - CSV: UTF-8 after the byte order mark, comma-separated, CR LF, the languages'
+//    names as the header row, fields quoted where they hold a comma, a quote or a
+//    line break;
+//  - tab text: UTF-8, LF, one pair a line, no header (flash-card programs' imports take
+//    every line as a card); a field holding a tab or a line break, or starting with a
+//    quote or "#", is quoted;
+//  - KVTML 2.0: the two languages as identifiers 0 and 1, one entry per pair, all of
+//    them in one lesson named `title`.
+std::string Write(const Lists& lists, Format format, const String& title);
+
+// A whole file's bytes; `file` names it in the message of a failure (EFileFault).
+std::string ReadFileBytes(const String& path, const String& file);
+// The cause of a failed file operation (an errno value), in Czech.
+String SystemErrorText(int error);
+
+// Text bytes as UTF-8 and the name of the encoding read (see WordList::encoding).
+std::pair<String, String> DecodeText(std::string_view bytes);
+
+}  // namespace convert

@@ -1,0 +1,234 @@
+// vokabo-convert as a user runs it: its exit codes, its messages, and the folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+
+#include "store/Store.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+struct Ran {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Quoted(const std::string& argument) {
+  std::string q = "'";
+  for (char c : argument) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The program run in the current folder, its output caught in files beside the folder.
+Ran Convert(const std::vector<std::string>& arguments) {
+  const std::string outFile = fs::current_path().parent_path() / (fs::current_path().filename().string() + ".out");
+  const std::string errFile = outFile + ".err";
+  std::string command = Quoted(VOKABO_CONVERT);
+  for (const std::string& a : arguments) command += " " + Quoted(a);
+  command += " >" + Quoted(outFile) + " 2>" + Quoted(errFile);
+  const int status = std::system(command.c_str());
+  Ran ran;
+  ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ran.out = ReadBytes(outFile);
+  ran.err = ReadBytes(errFile);
+  fs::remove(outFile);
+  fs::remove(errFile);
+  return ran;
+}
+
+// Every file under the folder and its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    files[e.path().lexically_relative(folder).string()] = e.is_regular_file() ? ReadBytes(e.path()) : "(folder)";
+  return files;
+}
+
+// Words of three scripts, empty words, quotes and the formats' separators.
+const store::Dictionary kMixed{
+    "Čeština",
+    {"pes", "", "kočka", "\"v uvozovkách\"", "a, b; c", "#1", "řeřicha", "", "x\ty"},
+    "Español / русский",
+    {"perro", "año", "", "say \"hi\"", "дом", "mañana", "кошка", "", "ñ"}};
+
+struct Trip {
+  const char* name;
+  const char* file;
+  std::vector<std::string> importOptions;
+  std::vector<std::string> exportOptions = {};
+};
+
+void PrintTo(const Trip& c, std::ostream* os) { *os << c.name; }
+
+class RoundTrip : public ::testing::TestWithParam<Trip> {};
+
+TEST_P(RoundTrip, GivesTheDictionaryByteForByte) {
+  testsupport::TempFolder dir;
+  WriteBytes(store::kCatalogueFile, "");
+  ASSERT_EQ(store::CreateDictionary("Moje", kMixed), store::Creation::Created);
+  std::vector<std::string> out{"export", "Moje", GetParam().file};
+  out.insert(out.end(), GetParam().exportOptions.begin(), GetParam().exportOptions.end());
+  const Ran exported = Convert(out);
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  EXPECT_EQ(exported.err, "");
+  EXPECT_NE(exported.out.find("9 dvojic slov"), std::string::npos) << exported.out;
+
+  std::vector<std::string> arguments{"import", GetParam().file, "Znovu"};
+  arguments.insert(arguments.end(), GetParam().importOptions.begin(), GetParam().importOptions.end());
+  const Ran imported = Convert(arguments);
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  EXPECT_EQ(ReadBytes("slovnik/Znovu.slv"), ReadBytes("slovnik/Moje.slv"));
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "Moje\r\nZnovu\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RoundTrip,
+    ::testing::Values(Trip{"csv", "slova.csv", {"--header"}},
+                      Trip{"tab_text", "slova.tsv", {"--languages", "Čeština", "Español / русский"}},
+                      Trip{"txt_named_by_format", "slova.data", {"--format", "txt", "--languages", "Čeština",
+                                                                 "Español / русский"},
+                           {"--format", "tsv"}},
+                      Trip{"kvtml", "slova.kvtml", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Import, SaysWhatItReadAndReplacesAListedDictionaryOnlyWhenAsked) {
+  testsupport::TempFolder dir;
+  WriteBytes(store::kCatalogueFile, "");
+  WriteBytes("slovicka.csv", "Angli\xE8tina;\xC8" "e\x9Atina\r\ndog;pes\r\n");
+  Ran ran = Convert({"import", "slovicka.csv", "--header"});
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(ran.out, "Slovník „slovicka“ vytvořen ze souboru slovicka.csv: 1 dvojice slov, CSV v kódování Windows-1250.\n");
+  EXPECT_EQ(ReadBytes("slovnik/slovicka.slv"), "Angli\xE8tina\r\ndog\r\n---\r\n\xC8" "e\x9Atina\r\npes\r\n---\r\n");
+
+  WriteBytes("slovicka.csv", "a;b\r\ncat;ko\xE8ka\r\nhorse;k\xF9\xF2\r\n");
+  // Languages given over the file's header row, which is then skipped.
+  ran = Convert({"import", "slovicka.csv", "--replace", "--header", "--languages", "Anglicky", "Česky", "--columns", "2,1"});
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(ran.out, "Slovník „slovicka“ nahrazen ze souboru slovicka.csv: 2 dvojice slov, CSV v kódování Windows-1250.\n");
+  EXPECT_EQ(ReadBytes("slovnik/slovicka.slv"),
+            "Anglicky\r\nko\xE8ka\r\nk\xF9\xF2\r\n---\r\n\xC8" "esky\r\ncat\r\nhorse\r\n---\r\n");
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "slovicka\r\n");
+}
+
+// -C works on another folder's dictionaries; the file is still found from here.
+TEST(Import, IntoAnotherFolder) {
+  testsupport::TempFolder dir(false);
+  fs::create_directories("elsewhere/slovnik");
+  WriteBytes("elsewhere/slovnik/seznam.slv", "");
+  WriteBytes("a.tsv", "dog\tpes\n");
+  const Ran ran = Convert({"-C", "elsewhere", "import", "a.tsv", "--languages", "A", "B"});
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(ReadBytes("elsewhere/slovnik/a.slv"), "A\r\ndog\r\n---\r\nB\r\npes\r\n---\r\n");
+  EXPECT_FALSE(fs::exists("slovnik"));
+}
+
+TEST(Export, ReplacesAFileOnlyWithForceAndLeavesNoTemporaryFile) {
+  testsupport::TempFolder dir;
+  WriteBytes(store::kCatalogueFile, "");
+  ASSERT_EQ(store::CreateDictionary("d", {"A", {"x", "y"}, "B", {"z"}}), store::Creation::Created);
+  WriteBytes("out.csv", "old");
+  EXPECT_EQ(Convert({"export", "d", "out.csv"}).code, 1);
+  EXPECT_EQ(ReadBytes("out.csv"), "old");
+  const Ran forced = Convert({"export", "d", "out.csv", "--force"});
+  ASSERT_EQ(forced.code, 0) << forced.err;
+  EXPECT_EQ(forced.out, "Slovník „d“ zapsán do souboru out.csv: 2 dvojice slov, CSV v kódování UTF-8.\n");
+  EXPECT_EQ(ReadBytes("out.csv"), "\xEF\xBB\xBF" "A,B\r\nx,z\r\ny,\r\n");
+  EXPECT_EQ(testsupport::ListFolder("."), "out.csv slovnik");
+  EXPECT_EQ(fs::status("out.csv").permissions() & fs::perms::owner_read, fs::perms::owner_read);
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* file;  // written before the run, with `bytes`
+  std::string bytes;
+  int code;
+  const char* message;
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+class Refuses : public ::testing::TestWithParam<Refusal> {};
+
+// The folder holds the catalogue listing "d" and its dictionary; nothing of it, nor of
+// the file read, changes on a refusal.
+TEST_P(Refuses, WithItsMessageAndExitCodeAndTheFolderAsItWas) {
+  testsupport::TempFolder dir;
+  WriteBytes(store::kCatalogueFile, "");
+  ASSERT_EQ(store::CreateDictionary("d", {"A", {"x"}, "B", {"y"}}), store::Creation::Created);
+  if (*GetParam().file) WriteBytes(GetParam().file, GetParam().bytes);
+  const auto before = FolderBytes(".");
+  const Ran ran = Convert(GetParam().arguments);
+  EXPECT_EQ(ran.code, GetParam().code);
+  EXPECT_EQ(ran.err, GetParam().message);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(FolderBytes("."), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refuses,
+    ::testing::Values(
+        Refusal{"a_missing_column", {"import", "w.csv", "--header"}, "w.csv", "A;B\r\ndog;pes\r\ncat\r\n", 1,
+                "w.csv:3: řádek nemá sloupec 2\n"},
+        Refusal{"a_line_break_in_a_field", {"import", "w.csv", "--header"}, "w.csv", "A,B\r\n\"two\r\nlines\",x\r\n", 1,
+                "w.csv:2: pole obsahuje zalomení řádku, které slovo mít nemůže (volba --join ho nahradí mezerou)\n"},
+        Refusal{"a_word_of_three_dashes", {"import", "w.csv", "--header"}, "w.csv", "A,B\r\nx,y\r\nz,---\r\n", 1,
+                "w.csv:3: Slovo „---“ nelze uložit: v souboru odděluje jazyky.\n"},
+        Refusal{"ctrl_z_in_a_word", {"import", "w.tsv", "--languages", "A", "B"}, "w.tsv", "x\ty\nko\x1A\tz\n", 1,
+                "w.tsv:2: Znak Ctrl+Z (0x1A) nelze uložit: v souboru znamená jeho konec.\n"},
+        Refusal{"ctrl_z_in_a_language", {"import", "w.csv", "--header"}, "w.csv", "A\x1A,B\r\nx,y\r\n", 1,
+                "w.csv:1: Znak Ctrl+Z (0x1A) nelze uložit: v souboru znamená jeho konec.\n"},
+        Refusal{"a_listed_name", {"import", "d.csv", "--header"}, "d.csv", "A,B\r\nx,y\r\n", 1,
+                "vokabo-convert: Slovník s tímto názvem již existuje! Jeho slova nahradí volba --replace.\n"},
+        Refusal{"the_catalogues_name", {"import", "w.csv", "SEZNAM", "--header"}, "w.csv", "A,B\r\nx,y\r\n", 1,
+                "vokabo-convert: Název „seznam“ je vyhrazen pro seznam slovníků.\n"},
+        Refusal{"a_name_windows_1250_cant_hold", {"import", "w.csv", "año", "--header"}, "w.csv", "A,B\r\nx,y\r\n", 1,
+                "vokabo-convert: název slovníku „año“: Znak „ñ“ nelze uložit v kódování Windows-1250.\n"},
+        Refusal{"a_name_with_a_control_character", {"import", "w.csv", "a\tb", "--header"}, "w.csv", "A,B\r\nx,y\r\n",
+                1, "vokabo-convert: Invalid filename.\n"},
+        Refusal{"an_empty_language", {"import", "w.csv", "--header"}, "w.csv", "A,\r\nx,y\r\n", 1,
+                "w.csv:1: název druhého jazyka je prázdný\n"},
+        Refusal{"no_languages", {"import", "w.csv"}, "w.csv", "x,y\r\n", 1,
+                "w.csv: soubor neuvádí názvy jazyků: vezměte je z prvního řádku volbou --header, nebo je zadejte "
+                "volbou --languages PRVNÍ DRUHÝ\n"},
+        Refusal{"replacing_an_unlisted_name", {"import", "w.csv", "--header", "--replace"}, "w.csv", "A,B\r\nx,y\r\n", 1,
+                "vokabo-convert: slovník „w“ v seznamu není; bez --replace se vytvoří\n"},
+        Refusal{"a_missing_file", {"import", "none.csv", "--header"}, "", "", 1,
+                "none.csv: soubor nelze otevřít: soubor nebo složka neexistuje\n"},
+        Refusal{"an_existing_output_file", {"export", "d", "out.kvtml"}, "out.kvtml", "mine", 1,
+                "out.kvtml: soubor už existuje; přepíše ho volba --force\n"},
+        Refusal{"exporting_an_unlisted_name", {"export", "e", "out.csv"}, "", "", 1,
+                "vokabo-convert: slovník „e“ v seznamu není\n"},
+        Refusal{"an_unknown_extension", {"export", "d", "out.xls"}, "", "", 2,
+                "vokabo-convert: out.xls: formát souboru nelze poznat podle přípony; zadejte --format csv, tsv nebo "
+                "kvtml\nNápovědu vypíše: vokabo-convert --help\n"},
+        Refusal{"an_unknown_option", {"import", "w.csv", "--headers"}, "", "", 2,
+                "vokabo-convert: neznámá volba --headers\nNápovědu vypíše: vokabo-convert --help\n"},
+        Refusal{"an_option_of_the_other_command", {"export", "d", "o.csv", "--replace"}, "", "", 2,
+                "vokabo-convert: volba --replace k příkazu export nepatří\nNápovědu vypíše: vokabo-convert --help\n"},
+        Refusal{"one_column", {"import", "w.csv", "--columns", "2"}, "", "", 2,
+                "vokabo-convert: --columns čeká dvě čísla sloupců oddělená čárkou, například 2,1\nNápovědu vypíše: "
+                "vokabo-convert --help\n"},
+        Refusal{"no_command", {}, "", "", 2, "vokabo-convert: chybí příkaz import nebo export\nNápovědu vypíše: "
+                                             "vokabo-convert --help\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Command, HelpAndVersion) {
+  testsupport::TempFolder dir;
+  const Ran help = Convert({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.out.starts_with("Použití: vokabo-convert")) << help.out;
+  EXPECT_EQ(help.err, "");
+  const Ran version = Convert({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("vokabo-convert ") + VOKABO_VERSION + "\n");
+}
+
+}  // namespace
