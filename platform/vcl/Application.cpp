@@ -13,8 +13,8 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/MessageBoxes.h"
-#include "platform/vcl/QtTranslation.h"
+#include "platform/vcl/detail/MessageBoxes.h"
+#include "platform/vcl/detail/QtTranslation.h"
 #include "platform/vcl/QtWidget.h"
 
 namespace vcl {

@@ -7,7 +7,7 @@
 
 #include "platform/rtl/QtText.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/detail/Screen.h"
 
 namespace vcl {
 

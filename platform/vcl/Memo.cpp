@@ -5,7 +5,7 @@
 #include "platform/rtl/QtText.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/MemoText.h"
-#include "platform/vcl/MemoWidget.h"
+#include "platform/vcl/detail/MemoWidget.h"
 #include "platform/vcl/QtWidget.h"
 #include "platform/vcl/StdCtrls.h"
 

@@ -27,8 +27,8 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Memo.h"
-#include "platform/vcl/MemoWidget.h"
-#include "platform/vcl/PlainAccessibleText.h"
+#include "platform/vcl/detail/MemoWidget.h"
+#include "platform/vcl/detail/PlainAccessibleText.h"
 #include <Qsci/qsciscintillabase.h>
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"

@@ -22,7 +22,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/detail/Screen.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/MemoWidget.h"
+#include "platform/vcl/detail/MemoWidget.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -19,7 +19,7 @@
 #include <limits>
 
 #include "platform/vcl/Memo.h"
-#include "platform/vcl/MemoAccessible.h"
+#include "platform/vcl/detail/MemoAccessible.h"
 #include "platform/vcl/MemoText.h"
 
 namespace vcl {

@@ -1,4 +1,4 @@
-#include "platform/vcl/MessageBoxes.h"
+#include "platform/vcl/detail/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,7 +12,7 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/detail/Screen.h"
 
 namespace vcl {
 namespace {
