@@ -787,7 +787,7 @@ TEST_F(Editor, TheHomeLineAndF1OpenTheGuide) {
   QFile file(guide);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  app_->SetHelpFile(guide);
+  app_->SetHelpFile(guide.toStdString());
   const std::vector<QUrl> once{QUrl::fromLocalFile(guide)};
 
   EXPECT_EQ(f1->Label2->Caption(), "Návod: README.md");

@@ -232,7 +232,7 @@ LaidOutBox OpenAndLook(vcl::BoxKind kind, const QString& title, const QString& t
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   failSafe.start(10000);
-  vcl::MessageBoxPresenter().Show(kind, title, text);
+  vcl::MessageBoxPresenter().Show(kind, title.toStdString(), text.toStdString());
   return seen;
 }
 

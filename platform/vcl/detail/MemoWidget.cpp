@@ -181,14 +181,6 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
 }
 
-MemoWidget::~MemoWidget() {
-  if (TMemo* f = facade_) {
-    facade_ = nullptr;
-    f->widget_ = nullptr;
-    delete f;
-  }
-}
-
 std::string_view MemoWidget::Utf8() const {
   const auto* p = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
   return {p, static_cast<size_t>(SendScintilla(SCI_GETLENGTH))};

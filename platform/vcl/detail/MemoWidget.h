@@ -45,10 +45,9 @@ class MemoWidget : public QsciScintillaBase {
   static constexpr long kMostLinesWrapped = 20000;
 
   explicit MemoWidget(QWidget* parent);
-  ~MemoWidget() override;  // deletes its TMemo
+  // The control whose widget this is: it owns this widget and deletes it with itself.
   TMemo* Facade() const { return facade_; }
   void Adopt(TMemo* facade) { facade_ = facade; }
-  void ReleaseFacade() { facade_ = nullptr; }
 
   // The whole text, UTF-8 with LF line breaks, valid until the next change.
   std::string_view Utf8() const;
