@@ -14,6 +14,7 @@
 #include "platform/rtl/QtText.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Run.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtPicture.h"
@@ -107,7 +108,8 @@ void MessageBoxPresenter::Show(BoxKind kind, const String& title, const String& 
 }
 
 TApplication::TApplication()
-    : presenter_(std::make_unique<MessageBoxPresenter>()), urlOpener_(std::make_unique<DesktopUrlOpener>()) {
+    : run_(std::make_unique<rtl::Run>()),
+      presenter_(std::make_unique<MessageBoxPresenter>()), urlOpener_(std::make_unique<DesktopUrlOpener>()) {
   EnsureQtApplication();
   InstallQtTranslation(QLocale());  // the user's locale; English where Qt has none for it
   localeWatcher_ = std::make_unique<LocaleWatcher>();

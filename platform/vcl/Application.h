@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "platform/rtl/Strings.h"
-#include "platform/rtl/Run.h"
 #include "platform/vcl/Graphics.h"
 
 class QObject;
+
+namespace rtl {
+class Run;
+}
 
 namespace vcl {
 
@@ -105,7 +108,7 @@ class TApplication {
 
  private:
   void Adopt(TForm* form, std::function<void()> forget);
-  rtl::Run run_;
+  std::unique_ptr<rtl::Run> run_;  // first made, last gone
   String title_;
   std::vector<TForm*> forms_;
   std::vector<std::function<void()>> forgetForms_;
