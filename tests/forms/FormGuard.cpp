@@ -1,5 +1,5 @@
-// A form file as the programs' forms are compiled (VOKABO_FORM_CODE, the layer and Qt
-// Core alone on the include path), for the build's check that a form can reach its
+// A form file as the programs' forms are compiled (VOKABO_FORM_CODE, and no Qt on the
+// include path), for the build's check that a form can reach its
 // controls only through what they offer. Built as it is, it must compile; with any one
 // of the variants below defined, it must not, at the variant's own line.
 #ifdef INCLUDE_QAPPLICATION
@@ -8,7 +8,10 @@
 #ifdef INCLUDE_QLABEL
 #include <QLabel>
 #endif
-#ifdef INCLUDE_QSTRING_FOR_UNICODE_TEXT
+#ifdef INCLUDE_QTWIDGETS_QLABEL
+#include <QtWidgets/QLabel>
+#endif
+#ifdef INCLUDE_QSTRING
 #include <QString>
 #endif
 
@@ -45,8 +48,8 @@ class TFormGuard : public vcl::TForm {
 #ifdef EDIT_UNICODE_TEXT
     (void)Edit1->UnicodeText();
 #endif
-#ifdef INCLUDE_QSTRING_FOR_UNICODE_TEXT
-    (void)Memo1->UnicodeText().toUpper();
+#ifdef MEMO_UNICODE_TEXT
+    (void)Memo1->UnicodeText();
 #endif
   }
   vcl::TButton* Button1;
