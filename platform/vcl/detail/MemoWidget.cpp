@@ -336,14 +336,11 @@ void MemoWidget::setWrapping(bool on) {
 }
 
 void MemoWidget::fitLines(long lines) {
-  // Once on, wrapping stays on while the text is short enough, until the next SetText:
-  // the widest line may since have gone, but finding that out would take measuring
-  // every line again.
-  const bool tooWide = widest_ > 0 && widest_ > textWidth();
-  setWrapping(lines <= kMostLinesWrapped && (wrapping_ || tooWide));
-  // A long text with a line too wide scrolls sideways instead, its scroll bar as wide as
-  // the widest line drawn so far.
-  const bool sideways = tooWide && !wrapping_;
+  // Wrapping stays on, once on, until the next SetText (see WrapOrScroll.h); sideways,
+  // the scroll bar is as wide as the widest line drawn so far.
+  const TextFit fit = FitText(lines, widest_, textWidth(), wrapping_);
+  setWrapping(fit.wrap);
+  const bool sideways = fit.sideways;
   if (sideways == sideways_) return;
   sideways_ = sideways;
   SendScintilla(SCI_SETSCROLLWIDTH, 1l);
