@@ -47,13 +47,13 @@ class HelpKey : public QObject {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !IsFormWindow(widget->window())) return false;
+    if (!widget || !isFormWindow(widget->window())) return false;
     if (!key->isAutoRepeat()) application_.Dispatch([this] { application_.ShowHelp(); });
     return true;
   }
 
  private:
-  bool IsFormWindow(QWidget* window) const {
+  bool isFormWindow(QWidget* window) const {
     for (TForm* form : application_.Forms())
       if (window == &QtAccess::Widget(*form)) return true;
     return false;
@@ -139,7 +139,7 @@ void TApplication::SetDesktopIdentity(const char* desktopFileName, const TPictur
   QApplication::setWindowIcon(IconOf(icon));
 }
 
-void TApplication::Adopt(TForm* form, std::function<void()> forget) {
+void TApplication::adopt(TForm* form, std::function<void()> forget) {
   forms_.push_back(form);
   forgetForms_.push_back(std::move(forget));
   if (form->OnCreate) Dispatch(form->OnCreate);

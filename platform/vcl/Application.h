@@ -79,7 +79,7 @@ class TApplication {
   void CreateForm(Form*& form) {
     Form* const created = new Form();
     form = created;
-    Adopt(created, [&form, created] {
+    adopt(created, [&form, created] {
       if (form == created) form = nullptr;
     });
   }
@@ -107,7 +107,7 @@ class TApplication {
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
 
  private:
-  void Adopt(TForm* form, std::function<void()> forget);
+  void adopt(TForm* form, std::function<void()> forget);
   std::unique_ptr<rtl::Run> run_;  // first made, last gone
   String title_;
   std::vector<TForm*> forms_;

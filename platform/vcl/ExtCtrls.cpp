@@ -54,7 +54,7 @@ void TImage::SetPicture(const TPicture& picture) { static_cast<QLabel&>(QtAccess
 TTimer::TTimer(TControl* owner, int intervalMs, bool enabled) : TComponent(owner), timer_(new QTimer) {
   timer_->setInterval(intervalMs);
   timer_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Tick(); });
+  QObject::connect(timer_, &QTimer::timeout, timer_, [this] { tick(); });
   if (enabled) timer_->start();
 }
 
@@ -72,7 +72,7 @@ void TTimer::SetEnabled(bool enabled) {
     timer_->stop();
 }
 
-void TTimer::Tick() {
+void TTimer::tick() {
   if (OnTimer && Application) Application->Dispatch(OnTimer);
 }
 

@@ -37,7 +37,7 @@ class TTimer : public TComponent {
   std::function<void()> OnTimer;
 
  private:
-  void Tick();
+  void tick();
   QTimer* timer_;
 };
 

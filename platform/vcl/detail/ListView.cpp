@@ -19,13 +19,13 @@ int AnsiListModel::rowCount(const QModelIndex& parent) const { return parent.isV
 QVariant AnsiListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
-    return rtl::ToQString(Row(static_cast<size_t>(index.row())));
+    return rtl::ToQString(entry(static_cast<size_t>(index.row())));
   return {};
 }
 
 const String& AnsiListModel::At(qsizetype index) const {
   if (index < 0 || index >= Count()) throw rtl::EListError(index);
-  return Row(static_cast<size_t>(index));
+  return entry(static_cast<size_t>(index));
 }
 
 void AnsiListModel::Add(String item) {
@@ -70,7 +70,7 @@ UniformRowView::UniformRowView(QWidget* parent) : QListView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-int UniformRowView::Rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+int UniformRowView::rowsOfModel() const { return model() ? model()->rowCount(rootIndex()) : 0; }
 
 int UniformRowView::RowHeight() const { return fontMetrics().height() + 2; }
 
@@ -87,7 +87,7 @@ QRect UniformRowView::visualRect(const QModelIndex& index) const {
 QModelIndex UniformRowView::indexAt(const QPoint& point) const {
   if (point.x() < 0 || point.x() >= viewport()->width() || point.y() < 0) return {};
   const int row = (point.y() + verticalOffset()) / RowHeight();
-  return row < Rows() ? model()->index(row, modelColumn(), rootIndex()) : QModelIndex();
+  return row < rowsOfModel() ? model()->index(row, modelColumn(), rootIndex()) : QModelIndex();
 }
 
 void UniformRowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -117,7 +117,7 @@ void UniformRowView::doItemsLayout() {
 void UniformRowView::updateGeometries() {
   QAbstractItemView::updateGeometries();
   const int h = RowHeight();
-  const qint64 content = static_cast<qint64>(Rows()) * h;
+  const qint64 content = static_cast<qint64>(rowsOfModel()) * h;
   QScrollBar* bar = verticalScrollBar();
   bar->setSingleStep(h);
   bar->setPageStep(viewport()->height());
@@ -125,7 +125,7 @@ void UniformRowView::updateGeometries() {
 }
 
 QModelIndex UniformRowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
-  const int rows = Rows();
+  const int rows = rowsOfModel();
   if (rows == 0) return {};
   const int page = std::max(1, viewport()->height() / RowHeight() - 1);
   int row = currentIndex().isValid() ? currentIndex().row() : -1;
@@ -144,7 +144,7 @@ QModelIndex UniformRowView::moveCursor(CursorAction action, Qt::KeyboardModifier
 }
 
 void UniformRowView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) {
-  const int rows = Rows();
+  const int rows = rowsOfModel();
   if (rows == 0 || !selectionModel()) return;
   const QRect r = rect.normalized();
   const int h = RowHeight();
@@ -168,7 +168,7 @@ QRegion UniformRowView::visualRegionForSelection(const QItemSelection& selection
 
 void UniformRowView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  const int rows = Rows();
+  const int rows = rowsOfModel();
   if (rows == 0) return;
   const int h = RowHeight();
   const QRect area = event->rect();

@@ -28,7 +28,7 @@ class AnsiListModel : public QAbstractListModel {
  private:
   // The entries inserted at the top, newest last, then the assigned and added ones:
   // inserting at the top, adding and taking over a whole list are all constant time.
-  const String& Row(size_t row) const {
+  const String& entry(size_t row) const {
     return row < top_.size() ? top_[top_.size() - 1 - row] : rest_[row - top_.size()];
   }
   std::vector<String> top_;
@@ -63,7 +63,7 @@ class UniformRowView : public QListView {
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
  private:
-  int Rows() const;
+  int rowsOfModel() const;
 };
 
 }  // namespace vcl
