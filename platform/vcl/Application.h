@@ -102,7 +102,6 @@ class TApplication {
   // file missing, or nothing to open it with), nothing happens: help that cannot be
   // shown is no error.
   void SetHelpFile(const String& path);
-  const String& HelpFile() const { return helpFile_; }
   void ShowHelp();
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
 

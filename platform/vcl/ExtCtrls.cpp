@@ -49,7 +49,9 @@ TImage::TImage(TWinControl* parent, int left, int top, int width, int height)
   QtAccess::Widget(*this).setGeometry(left, top, width, height);
 }
 
-void TImage::SetPicture(const TPicture& picture) { static_cast<QLabel&>(QtAccess::Widget(*this)).setPixmap(PixmapOf(picture)); }
+void TImage::SetPicture(const TPicture& picture) {
+  static_cast<QLabel&>(QtAccess::Widget(*this)).setPixmap(PixmapOf(picture));
+}
 
 TTimer::TTimer(TControl* owner, int intervalMs, bool enabled) : TComponent(owner), timer_(new QTimer) {
   timer_->setInterval(intervalMs);
