@@ -106,7 +106,7 @@ class MemoField : public Field {
   QWidget* Painted() override { return vcl::QtWidget(memo_); }
   void Fill(const String& text) override { memo_->SetText(text); }
   String Text() override { return memo_->Text(); }
-  QString UnicodeText() override { return memo_->UnicodeText(); }
+  QString UnicodeText() override { return vcl::UnicodeText(*memo_); }
 
  private:
   vcl::TMemo* memo_;

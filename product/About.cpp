@@ -5,20 +5,19 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+
+#include "platform/rtl/QtText.h"
+#include "platform/vcl/QtPicture.h"
 
 namespace product {
 
 const String kCredits = "Vokabo 3.0 – slovíčka";
 const String kHomeAddress = "Návod: README.md";
 
-QString GuideFile() { return GuideFile(QCoreApplication::applicationDirPath()); }
+namespace {
 
-QString GuideFile(const QString& programFolder) {
-  const QString path = QDir::cleanPath(QDir(programFolder).absoluteFilePath(QStringLiteral(VOKABO_PROGRAM_TO_GUIDE)));
-  return QFileInfo(path).isFile() ? path : QString();
-}
-
-QPixmap DrawLogo(int size) {
+QPixmap drawLogo(int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -55,10 +54,22 @@ QPixmap DrawLogo(int size) {
   return pixmap;
 }
 
-QIcon LogoIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(DrawLogo(size));
-  return icon;
+}  // namespace
+
+String GuideFile() { return GuideFile(rtl::FromQString(QCoreApplication::applicationDirPath())); }
+
+String GuideFile(const String& programFolder) {
+  const QString path = QDir::cleanPath(
+      QDir(rtl::ToQString(programFolder)).absoluteFilePath(QStringLiteral(VOKABO_PROGRAM_TO_GUIDE)));
+  return QFileInfo(path).isFile() ? rtl::FromQString(path) : String();
+}
+
+vcl::TPicture DrawLogo(int size) { return vcl::PictureOf({drawLogo(size)}); }
+
+vcl::TPicture LogoIcon() {
+  std::vector<QPixmap> sizes;
+  for (int size : {16, 24, 32, 48, 64}) sizes.push_back(drawLogo(size));
+  return vcl::PictureOf(std::move(sizes));
 }
 
 }  // namespace product

@@ -3,11 +3,8 @@
 // windowing layer knows nothing of them.
 #pragma once
 
-#include <QIcon>
-#include <QPixmap>
-#include <QString>
-
 #include "platform/rtl/Strings.h"
+#include "platform/vcl/Graphics.h"
 
 namespace product {
 
@@ -16,13 +13,13 @@ extern const String kHomeAddress;
 
 // The installed user's guide (a page in Czech), found from the folder of the running
 // program, or from the given program folder; empty when it is not there (a program
-// moved away from its installation).
-QString GuideFile();
-QString GuideFile(const QString& programFolder);
+// moved away from its installation). Paths in UTF-8.
+String GuideFile();
+String GuideFile(const String& programFolder);
 
 // A small picture drawn in code: an open book with a "V" on a blue tile.
-QPixmap DrawLogo(int size);
+vcl::TPicture DrawLogo(int size);
 // The same picture in the sizes a window's title bar and a task bar use.
-QIcon LogoIcon();
+vcl::TPicture LogoIcon();
 
 }  // namespace product

@@ -12,6 +12,7 @@
 #include "editor/Unit3.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtWidget.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/Typing.h"

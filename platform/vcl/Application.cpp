@@ -1,5 +1,7 @@
 #include "platform/vcl/Application.h"
 
+#include <QUrl>
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
@@ -12,9 +14,12 @@
 #include "platform/rtl/QtText.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Run.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/MessageBoxes.h"
-#include "platform/vcl/QtTranslation.h"
+#include "platform/vcl/QtApplication.h"
+#include "platform/vcl/QtPicture.h"
+#include "platform/vcl/detail/MessageBoxes.h"
+#include "platform/vcl/detail/QtTranslation.h"
 #include "platform/vcl/QtWidget.h"
 
 namespace vcl {
@@ -42,13 +47,13 @@ class HelpKey : public QObject {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !IsFormWindow(widget->window())) return false;
+    if (!widget || !isFormWindow(widget->window())) return false;
     if (!key->isAutoRepeat()) application_.Dispatch([this] { application_.ShowHelp(); });
     return true;
   }
 
  private:
-  bool IsFormWindow(QWidget* window) const {
+  bool isFormWindow(QWidget* window) const {
     for (TForm* form : application_.Forms())
       if (window == &QtAccess::Widget(*form)) return true;
     return false;
@@ -58,7 +63,7 @@ class HelpKey : public QObject {
 
 }  // namespace
 
-bool DesktopUrlOpener::Open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopUrlOpener::Open(const String& url) { return QDesktopServices::openUrl(QUrl(rtl::ToQString(url))); }
 
 QApplication* EnsureQtApplication() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
@@ -98,12 +103,13 @@ QString WithFullStop(const QString& message) {
   return message;
 }
 
-void MessageBoxPresenter::Show(BoxKind kind, const QString& title, const QString& text) {
-  ShowMessageBox(kind, title, text);
+void MessageBoxPresenter::Show(BoxKind kind, const String& title, const String& text) {
+  ShowMessageBox(kind, rtl::ToQString(title), rtl::ToQString(text));
 }
 
 TApplication::TApplication()
-    : presenter_(std::make_unique<MessageBoxPresenter>()), urlOpener_(std::make_unique<DesktopUrlOpener>()) {
+    : run_(std::make_unique<rtl::Run>()),
+      presenter_(std::make_unique<MessageBoxPresenter>()), urlOpener_(std::make_unique<DesktopUrlOpener>()) {
   EnsureQtApplication();
   InstallQtTranslation(QLocale());  // the user's locale; English where Qt has none for it
   localeWatcher_ = std::make_unique<LocaleWatcher>();
@@ -128,12 +134,12 @@ void TApplication::SetTitle(const String& title) {
   QApplication::setApplicationName(rtl::ToQString(title));
 }
 
-void TApplication::SetDesktopIdentity(const char* desktopFileName, const QIcon& icon) {
+void TApplication::SetDesktopIdentity(const char* desktopFileName, const TPicture& icon) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-  QApplication::setWindowIcon(icon);
+  QApplication::setWindowIcon(IconOf(icon));
 }
 
-void TApplication::Adopt(TForm* form, std::function<void()> forget) {
+void TApplication::adopt(TForm* form, std::function<void()> forget) {
   forms_.push_back(form);
   forgetForms_.push_back(std::move(forget));
   if (form->OnCreate) Dispatch(form->OnCreate);
@@ -150,34 +156,35 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
   try {
     handler();
   } catch (const rtl::Exception& e) {
-    ShowError(rtl::ToQString(e.Message()));
+    ShowError(e.Message());
   } catch (const std::bad_alloc&) {
     ShowError("Out of memory");
   } catch (const std::exception& e) {
-    ShowError(QString::fromLocal8Bit(e.what()));
+    ShowError(rtl::FromQString(QString::fromLocal8Bit(e.what())));
   } catch (...) {
     ShowError("Unknown error");
   }
 }
 
-void TApplication::ShowError(const QString& message) {
+void TApplication::ShowError(const String& message) {
   try {
-    presenter_->Show(BoxKind::Error, rtl::ToQString(title_), WithFullStop(message));
+    presenter_->Show(BoxKind::Error, title_, rtl::FromQString(WithFullStop(rtl::ToQString(message))));
   } catch (...) {
   }
 }
 
 void TApplication::ShowInformation(const String& message) {
-  presenter_->Show(BoxKind::Information, rtl::ToQString(title_), rtl::ToQString(message));
+  presenter_->Show(BoxKind::Information, title_, message);
 }
 
 void TApplication::SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter) { presenter_ = std::move(presenter); }
 
-void TApplication::SetHelpFile(const QString& path) { helpFile_ = path; }
+void TApplication::SetHelpFile(const String& path) { helpFile_ = path; }
 
 void TApplication::ShowHelp() {
-  if (helpFile_.isEmpty() || !QFileInfo(helpFile_).isFile()) return;
-  urlOpener_->Open(QUrl::fromLocalFile(QFileInfo(helpFile_).absoluteFilePath()));
+  const QFileInfo file(rtl::ToQString(helpFile_));
+  if (helpFile_.empty() || !file.isFile()) return;
+  urlOpener_->Open(rtl::FromQString(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)));
 }
 
 void TApplication::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urlOpener_ = std::move(opener); }

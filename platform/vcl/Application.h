@@ -10,17 +10,18 @@
 // the object is made). Nothing of one run reaches the next.
 #pragma once
 
-#include <QApplication>
-#include <QFont>
-#include <QIcon>
-#include <QString>
-#include <QUrl>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
-#include "platform/rtl/Run.h"
+#include "platform/vcl/Graphics.h"
+
+class QObject;
+
+namespace rtl {
+class Run;
+}
 
 namespace vcl {
 
@@ -32,33 +33,30 @@ class BoxPresenter {
  public:
   virtual ~BoxPresenter() = default;
   // Returns when the user has closed the box.
-  virtual void Show(BoxKind kind, const QString& title, const QString& text) = 0;
+  virtual void Show(BoxKind kind, const String& title, const String& text) = 0;
 };
 
 // The real boxes: application-modal Qt message boxes, centred on the screen, closed by
 // OK, Enter or Esc.
 class MessageBoxPresenter : public BoxPresenter {
  public:
-  void Show(BoxKind kind, const QString& title, const QString& text) override;
+  void Show(BoxKind kind, const String& title, const String& text) override;
 };
 
 // Opens a file or web address with the desktop's program for it.
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
-  // False when there is no program for it, or it could not be started.
-  virtual bool Open(const QUrl& url) = 0;
+  // The address as text ("file:///…", percent-encoded). False when there is no
+  // program for it, or it could not be started.
+  virtual bool Open(const String& url) = 0;
 };
 
 // The real one: Qt's desktop services (a web browser for a page).
 class DesktopUrlOpener : public UrlOpener {
  public:
-  bool Open(const QUrl& url) override;
+  bool Open(const String& url) override;
 };
-
-// The error box's text: the message with a full stop appended when its last
-// character's value is greater than that of ".".
-QString WithFullStop(const QString& message);
 
 class TApplication {
  public:
@@ -71,7 +69,7 @@ class TApplication {
   const String& Title() const { return title_; }
   // The name of the program's desktop entry (without ".desktop") and its windows' icon,
   // so a task bar shows the windows under the menu entry that started them.
-  void SetDesktopIdentity(const char* desktopFileName, const QIcon& icon);
+  void SetDesktopIdentity(const char* desktopFileName, const TPicture& icon);
 
   // Builds a form; the first one created is the main window. Its OnCreate handler runs
   // guarded right after it is built, so an error there still leaves the form created.
@@ -81,7 +79,7 @@ class TApplication {
   void CreateForm(Form*& form) {
     Form* const created = new Form();
     form = created;
-    Adopt(created, [&form, created] {
+    adopt(created, [&form, created] {
       if (form == created) form = nullptr;
     });
   }
@@ -94,7 +92,7 @@ class TApplication {
 
   // Runs a handler; an error it raises is shown in the error box.
   void Dispatch(const std::function<void()>& handler) noexcept;
-  void ShowError(const QString& message);
+  void ShowError(const String& message);
   void ShowInformation(const String& message);
 
   void SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter);
@@ -103,35 +101,24 @@ class TApplication {
   // open it with the desktop's program for it. Where there is none (no file named, the
   // file missing, or nothing to open it with), nothing happens: help that cannot be
   // shown is no error.
-  void SetHelpFile(const QString& path);
-  const QString& HelpFile() const { return helpFile_; }
+  void SetHelpFile(const String& path);
   void ShowHelp();
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
 
  private:
-  void Adopt(TForm* form, std::function<void()> forget);
-  rtl::Run run_;
+  void adopt(TForm* form, std::function<void()> forget);
+  std::unique_ptr<rtl::Run> run_;  // first made, last gone
   String title_;
   std::vector<TForm*> forms_;
   std::vector<std::function<void()>> forgetForms_;
   std::unique_ptr<BoxPresenter> presenter_;
   std::unique_ptr<QObject> localeWatcher_;
-  QString helpFile_;
+  String helpFile_;
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unique_ptr<QObject> helpKey_;
 };
 
 // The one application object of the program, set while a TApplication exists.
 extern TApplication* Application;
-
-// Makes sure a QApplication exists (tests and programs alike) and sets the looks: the
-// style and the program's font.
-QApplication* EnsureQtApplication();
-
-// The "MS Sans Serif" 11-pixel font, or a face of Arial's metrics, or the system's
-// sans-serif face. Every form is set to it, so a desktop's platform theme that sets the
-// application's font after the start (a larger face, as some do) can't push the
-// captions past the widths the forms give them.
-QFont ProgramFont();
 
 }  // namespace vcl

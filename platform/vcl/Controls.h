@@ -1,12 +1,17 @@
 // What every control offers the forms, and all a form gets of it besides the control's
 // own caption or text, colour and events: position and size, Enabled, Visible, the
-// keyboard focus and the font. A control derives from its Qt widget privately, so a
-// form cannot reach Qt through it: it compiles against this layer alone. The layer's
-// own code and the tests reach the widget through platform/vcl/QtWidget.h.
+// keyboard focus and the font. A control owns its Qt widget and names no Qt type of it
+// here, so a form compiles against this layer alone and cannot reach Qt through a
+// control. The layer's own code and the tests reach the widget through
+// platform/vcl/QtWidget.h.
 //
-// A control lives as long as its widget: Qt deletes it with the widget it was placed
-// in, and a form with the application object that created it.
+// Ownership runs one way, as in a form file: a control belongs to its owner (the form or
+// group box it is placed in, for a timer the control given), which deletes it with
+// itself; a control deletes what it owns first, then its widget. A form belongs to the
+// application object that created it.
 #pragma once
+
+#include <vector>
 
 class QWidget;
 
@@ -15,11 +20,25 @@ namespace vcl {
 // The mouse pointer over a control: the usual one, or the pointing hand of a link.
 enum TCursor { crDefault, crHandPoint };
 
-class TControl {
+// Anything a control can own: the controls placed in it, its timers.
+class TComponent {
  public:
-  TControl(const TControl&) = delete;
-  TControl& operator=(const TControl&) = delete;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+  // Deletes what it owns, the last made first, and leaves its owner.
+  virtual ~TComponent();
 
+ protected:
+  explicit TComponent(TComponent* owner);
+  void DeleteOwned();
+
+ private:
+  TComponent* owner_;
+  std::vector<TComponent*> owned_;
+};
+
+class TControl : public TComponent {
+ public:
   // Within the parent's client area, or on the screen for a form.
   int Left() const;
   int Top() const;
@@ -39,14 +58,15 @@ class TControl {
   void SetFontHeight(int pixels);
 
  protected:
-  explicit TControl(QWidget& widget) : widget_(widget) {}
-  ~TControl() = default;
+  // Takes the widget, made with the parent's widget as its parent.
+  TControl(TComponent* owner, QWidget* widget);
+  ~TControl() override;
   // After the font changed, for a control that sizes itself to its caption.
   virtual void FontChanged() {}
 
  private:
   friend struct QtAccess;
-  QWidget& widget_;
+  QWidget* widget_;
 };
 
 // A control that holds others: a form or a group box.

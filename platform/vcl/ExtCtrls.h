@@ -4,46 +4,41 @@
 // so a failing timer shows one box at a time instead of piling them up.
 #pragma once
 
-#include <QFrame>
-#include <QLabel>
-#include <QPixmap>
-#include <QTimer>
 #include <functional>
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
+class QTimer;
+
 namespace vcl {
 
 // A black rule; on a dark palette it is drawn in the palette's text colour.
-class TShape : private QFrame, public TControl {
+class TShape : public TControl {
  public:
   TShape(TWinControl* parent, int left, int top, int width, int height);
-
- private:
-  void changeEvent(QEvent* event) override;
-  void ApplyColor();
 };
 
-class TImage : private QLabel, public TControl {
+class TImage : public TControl {
  public:
   TImage(TWinControl* parent, int left, int top, int width, int height);
-  void SetPicture(const QPixmap& picture);
+  void SetPicture(const TPicture& picture);
 };
 
 // Deleted with its owner, the form (or any control) it belongs to.
-class TTimer : private QObject {
+class TTimer : public TComponent {
  public:
   explicit TTimer(TControl* owner, int intervalMs = 1000, bool enabled = true);
+  ~TTimer() override;
   void SetInterval(int ms);
-  int Interval() const { return timer_.interval(); }
+  int Interval() const;
   void SetEnabled(bool enabled);
-  bool Enabled() const { return timer_.isActive(); }
+  bool Enabled() const;
   std::function<void()> OnTimer;
 
  private:
-  void Tick();
-  QTimer timer_;
+  void tick();
+  QTimer* timer_;
 };
 
 }  // namespace vcl

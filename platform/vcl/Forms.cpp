@@ -4,20 +4,67 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/rtl/QtText.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/QtApplication.h"
+#include "platform/vcl/QtWidget.h"
+#include "platform/vcl/detail/Screen.h"
 
 namespace vcl {
+namespace {
 
-TForm::TForm() : QWidget(nullptr, Qt::Window), TWinControl(static_cast<QWidget&>(*this)) { setFont(ProgramFont()); }
+// The window of a form: its size, position and frame, and what its showing and
+// closing do.
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) { setFont(ProgramFont()); }
+  void SetBorder(BorderStyle style, BorderIcons icons);
+  void SetClientSize(int width, int height);
+  void SetOuterSize(int width, int height);
+  void SetPosition(int left, int top);
+  void Show();
 
-void TForm::SetCaption(const String& caption) { setWindowTitle(rtl::ToQString(caption)); }
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
-String TForm::Caption() const { return rtl::FromQString(windowTitle()); }
+ private:
+  void hideWhatLiesOutside();
+  void fitOuterSize();
+  void fitOnceFramed(int triesLeft);
+  void keepOnScreen();
+  QSize frameSize() const;
+  TForm& form_;
+  BorderStyle border_ = BorderStyle::Sizeable;
+  bool maximizable_ = true;
+  QSize outer_;
+  bool shownOnce_ = false;
+  bool positioned_ = false;
+  QPoint position_;  // as the form gives it
+  bool movedBeforeFramed_ = false;
+};
 
-void TForm::SetBorder(BorderStyle style, BorderIcons icons) {
+FormWindow& windowOf(const TForm& form) { return static_cast<FormWindow&>(QtAccess::Widget(form)); }
+
+}  // namespace
+
+// A form has no owner but the application object; it owns its window as every control
+// owns its widget.
+TForm::TForm() : TWinControl(nullptr, new FormWindow(*this)) {}
+
+void TForm::SetCaption(const String& caption) { windowOf(*this).setWindowTitle(rtl::ToQString(caption)); }
+String TForm::Caption() const { return rtl::FromQString(windowOf(*this).windowTitle()); }
+void TForm::SetBorder(BorderStyle style, BorderIcons icons) { windowOf(*this).SetBorder(style, icons); }
+void TForm::SetClientSize(int width, int height) { windowOf(*this).SetClientSize(width, height); }
+void TForm::SetOuterSize(int width, int height) { windowOf(*this).SetOuterSize(width, height); }
+void TForm::SetPosition(int left, int top) { windowOf(*this).SetPosition(left, top); }
+void TForm::Show() { windowOf(*this).Show(); }
+void TForm::Close() { windowOf(*this).close(); }
+
+void FormWindow::SetBorder(BorderStyle style, BorderIcons icons) {
   border_ = style;
   maximizable_ = icons.maximize;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -28,7 +75,7 @@ void TForm::SetBorder(BorderStyle style, BorderIcons icons) {
   SetClientSize(width(), height());
 }
 
-void TForm::SetClientSize(int width, int height) {
+void FormWindow::SetClientSize(int width, int height) {
   if (border_ == BorderStyle::Sizeable) {
     resize(width, height);
   } else if (maximizable_) {
@@ -42,47 +89,47 @@ void TForm::SetClientSize(int width, int height) {
   }
 }
 
-void TForm::SetOuterSize(int width, int height) {
+void FormWindow::SetOuterSize(int width, int height) {
   outer_ = QSize(width, height);
-  FitOuterSize();
+  fitOuterSize();
 }
 
-void TForm::FitOuterSize() {
+void FormWindow::fitOuterSize() {
   if (outer_.isEmpty()) return;
-  SetClientSize(outer_.width() - FrameSize().width(), outer_.height() - FrameSize().height());
+  SetClientSize(outer_.width() - frameSize().width(), outer_.height() - frameSize().height());
 }
 
-QSize TForm::FrameSize() const { return frameGeometry().size() - geometry().size(); }
+QSize FormWindow::frameSize() const { return frameGeometry().size() - geometry().size(); }
 
-void TForm::FitOnceFramed(int triesLeft) {
+void FormWindow::fitOnceFramed(int triesLeft) {
   // The window manager frames a window some time after it is shown; until then the
   // frame counts as nothing. Without a window manager it never comes, and the client
   // area keeps the whole size.
   QTimer::singleShot(50, this, [this, triesLeft] {
-    const QSize frame = FrameSize();
+    const QSize frame = frameSize();
     if (frame.width() > 0 || frame.height() > 0) {
-      FitOuterSize();
-      KeepOnScreen();
+      fitOuterSize();
+      keepOnScreen();
     } else if (triesLeft > 0) {
-      FitOnceFramed(triesLeft - 1);
+      fitOnceFramed(triesLeft - 1);
     }
   });
 }
 
-void TForm::SetPosition(int left, int top) {
+void FormWindow::SetPosition(int left, int top) {
   positioned_ = true;
   position_ = QPoint(left, top);
   move(position_);
 }
 
-void TForm::KeepOnScreen() {
+void FormWindow::keepOnScreen() {
   if (!positioned_) return;
   QScreen* screen = ScreenAt(position_);
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   // The position is that of the frame's top-left corner, which the window manager puts
   // there when the window is first shown.
-  if (!FrameSize().isNull()) {
+  if (!frameSize().isNull()) {
     // Framed: its outer rectangle is known, and moving it places that rectangle. A window
     // the manager has put elsewhere on the screen stays where it is.
     const QRect outer = frameGeometry();
@@ -100,7 +147,7 @@ void TForm::KeepOnScreen() {
   PlaceFrame(this, fit);
 }
 
-void TForm::Show() {
+void FormWindow::Show() {
   if (isMinimized()) {
     showNormal();
   } else if (isVisible()) {
@@ -111,22 +158,22 @@ void TForm::Show() {
   }
 }
 
-void TForm::showEvent(QShowEvent* event) {
+void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  HideWhatLiesOutside();
+  hideWhatLiesOutside();
   if (!shownOnce_) {
     shownOnce_ = true;
-    KeepOnScreen();
-    FitOnceFramed(40);
+    keepOnScreen();
+    fitOnceFramed(40);
   }
 }
 
-void TForm::resizeEvent(QResizeEvent* event) {
+void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  HideWhatLiesOutside();
+  hideWhatLiesOutside();
 }
 
-void TForm::HideWhatLiesOutside() {
+void FormWindow::hideWhatLiesOutside() {
   // A control placed wholly outside the client area (a scratch list below it) cannot be
   // seen, so it is no tab stop and screen readers do not meet it either; it comes back
   // when the window grows over it, maximised.
@@ -145,9 +192,9 @@ void TForm::HideWhatLiesOutside() {
   }
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
+void FormWindow::closeEvent(QCloseEvent* event) {
   event->accept();
-  if (Application && Application->MainForm() == this) Application->Terminate();
+  if (Application && Application->MainForm() == &form_) Application->Terminate();
 }
 
 }  // namespace vcl

@@ -3,7 +3,6 @@
 // other window only hides it, and it keeps its state.
 #pragma once
 
-#include <QWidget>
 #include <functional>
 
 #include "platform/rtl/Strings.h"
@@ -18,7 +17,7 @@ struct BorderIcons {
   bool maximize = true;
 };
 
-class TForm : private QWidget, public TWinControl {
+class TForm : public TWinControl {
  public:
   TForm();
 
@@ -34,27 +33,9 @@ class TForm : private QWidget, public TWinControl {
   void SetPosition(int left, int top);
 
   void Show();
-  void Hide() { QWidget::hide(); }
-  void Close() { QWidget::close(); }
+  void Close();
 
   std::function<void()> OnCreate;
-
- private:
-  void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void HideWhatLiesOutside();
-  void FitOuterSize();
-  void FitOnceFramed(int triesLeft);
-  void KeepOnScreen();
-  QSize FrameSize() const;
-  BorderStyle border_ = BorderStyle::Sizeable;
-  bool maximizable_ = true;
-  QSize outer_;
-  bool shownOnce_ = false;
-  bool positioned_ = false;
-  QPoint position_;  // as the form gives it
-  bool movedBeforeFramed_ = false;
 };
 
 }  // namespace vcl

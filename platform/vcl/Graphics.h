@@ -1,9 +1,9 @@
-// Colours as the forms name them: RGB values, and the system's window-text colour.
+// Colours as the forms name them (RGB values, and the system's window-text colour), and
+// pictures: what a form shows in an image or gives the program's windows as their icon.
 #pragma once
 
-#include <QColor>
-#include <QPalette>
 #include <cstdint>
+#include <memory>
 
 namespace vcl {
 
@@ -22,21 +22,19 @@ constexpr TColor clGreen = RGB(0, 128, 0);
 constexpr TColor clGray = RGB(128, 128, 128);
 constexpr TColor clBlue = RGB(0, 0, 255);
 
-inline QColor ToQColor(const TColor& c, const QPalette& palette) {
-  return c.windowText ? palette.color(QPalette::WindowText) : QColor(c.r, c.g, c.b);
-}
+struct PictureData;
 
-// Whether a palette draws light text on a dark window background.
-inline bool IsDarkPalette(const QPalette& palette) {
-  return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-}
+// A picture in one or more sizes, drawn by the program's own code (see QtPicture.h);
+// none when made empty. Copies share the one picture, which nothing changes.
+class TPicture {
+ public:
+  TPicture() = default;
+  explicit TPicture(std::shared_ptr<const PictureData> data) : data_(std::move(data)) {}
+  bool Empty() const { return !data_; }
+  const PictureData* Data() const { return data_.get(); }
 
-// A colour drawn straight on the window's background, as a label's text or a rule is.
-// Black reads there only on a light palette; on a dark one it is drawn in the
-// palette's own text colour. Every other colour stays as it is.
-inline QColor ToQColorOnWindow(const TColor& c, const QPalette& palette) {
-  if (c == clBlack && IsDarkPalette(palette)) return palette.color(QPalette::WindowText);
-  return ToQColor(c, palette);
-}
+ private:
+  std::shared_ptr<const PictureData> data_;
+};
 
 }  // namespace vcl

@@ -5,27 +5,17 @@
 #include "platform/rtl/QtText.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/MemoText.h"
-#include "platform/vcl/MemoWidget.h"
+#include "platform/vcl/detail/MemoWidget.h"
 #include "platform/vcl/QtWidget.h"
-#include "platform/vcl/StdCtrls.h"
 
 namespace vcl {
 
 TMemo::TMemo(TWinControl* parent, int left, int top, int width, int height)
-    : TMemo(new MemoWidget(QtAccess::Parent(parent)), left, top, width, height) {}
-
-TMemo::TMemo(MemoWidget* widget, int left, int top, int width, int height) : TControl(*widget), widget_(widget) {
-  widget_->Adopt(this);  // deleted with the widget from now on
+    : TControl(parent, new MemoWidget(QtAccess::Parent(parent))),
+      widget_(static_cast<MemoWidget*>(&QtAccess::Widget(*this))) {
+  widget_->Adopt(this);
   widget_->setGeometry(left, top, width, height);
   NameAfterGroup(widget_);
-}
-
-TMemo::~TMemo() {
-  if (MemoWidget* w = widget_) {
-    widget_ = nullptr;
-    w->ReleaseFacade();
-    delete w;
-  }
 }
 
 void TMemo::SetText(String text) {

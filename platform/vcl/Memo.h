@@ -3,17 +3,17 @@
 // LF or a lone CR as a line break; Text gives the text as typed, in composed form, with
 // a CR LF for each line break the user typed, never where a long line wraps on screen.
 //
-// The field owns its editing widget (MemoWidget, inside the layer) rather than being
-// one, and offers the forms what every control does (Controls.h) and the text. Like
-// every control it lives as long as its widget, which its parent deletes.
+// The field owns its editing widget (MemoWidget, inside the layer) as every control
+// owns its widget, and offers the forms what every control does (Controls.h) and the
+// text.
 #pragma once
-
-#include <QString>
 
 #include <string_view>
 
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
+
+class QString;
 
 namespace vcl {
 
@@ -22,13 +22,11 @@ class MemoWidget;
 class TMemo final : public TControl {
  public:
   TMemo(TWinControl* parent, int left, int top, int width, int height);
-  ~TMemo();
 
   // Replaces the whole text in one step that undo does not take back.
   void SetText(String text);
   String Text() const;
   String TextLf() const;        // the same with one LF for each line break
-  QString UnicodeText() const;  // the same as Qt text, with LF breaks
   void Clear();  // as SetText(""), the undo history with it
   // The lines as the forms count them: "a" CR LF "b" CR LF is two lines, as is
   // "a" CR LF "b"; an empty field has none.
@@ -43,9 +41,9 @@ class TMemo final : public TControl {
   bool Focused() const;
 
  private:
-  friend class MemoWidget;
-  TMemo(MemoWidget* widget, int left, int top, int width, int height);
-  MemoWidget* widget_;
+  friend QString UnicodeText(const TMemo& memo);  // for the layer and the tests: QtWidget.h
+  QString UnicodeText() const;  // the same as Qt text, with LF breaks
+  MemoWidget* widget_;  // this control's widget, as the word field's widget it is
   String filled_;  // the lines SetText filled in (LF breaks), when they read back as they are
   bool hasFilled_ = false;
 };

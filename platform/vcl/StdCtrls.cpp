@@ -1,6 +1,13 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +18,7 @@
 #include "platform/rtl/QtText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
+#include "platform/vcl/detail/Palette.h"
 
 namespace vcl {
 namespace {
@@ -65,6 +73,44 @@ QAccessibleInterface* accessibleLabel(const QString& className, QObject* object)
   return new LabelAccessible(static_cast<QLabel*>(object));
 }
 
+class GroupBoxWidget : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// The label's colour follows the palette it inherits; a click runs the label's OnClick.
+class LabelWidget : public QLabel {
+ public:
+  LabelWidget(QWidget* parent, TLabel& label) : QLabel(parent), label_(label) {}
+  void ApplyFontColor();
+  QPointer<QWidget> focusControl;  // the field this label names
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  TLabel& label_;
+  bool pressed_ = false;
+};
+
+class ButtonWidget : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+template <class Widget>
+Widget& widgetOf(const TControl& control) {
+  return static_cast<Widget&>(QtAccess::Widget(control));
+}
+
 }  // namespace
 
 void NameAfterGroup(QWidget* field) {
@@ -83,23 +129,24 @@ void SetAccessibleName(TControl* control, const String& name) {
 // ---- TGroupBox ----
 
 TGroupBox::TGroupBox(TWinControl* parent, int left, int top, int width, int height, const String& caption)
-    : QGroupBox(QtAccess::Parent(parent)), TWinControl(static_cast<QWidget&>(*this)) {
-  setGeometry(left, top, width, height);
+    : TWinControl(parent, new GroupBoxWidget(QtAccess::Parent(parent))) {
+  QtAccess::Widget(*this).setGeometry(left, top, width, height);
   SetCaption(caption);
 }
 
 void TGroupBox::SetCaption(const String& caption) {
-  setTitle(captionText(caption));
-  setAccessibleName(rtl::ToQString(caption));
-  for (QObject* child : children()) {
+  auto& box = widgetOf<QGroupBox>(*this);
+  box.setTitle(captionText(caption));
+  box.setAccessibleName(rtl::ToQString(caption));
+  for (QObject* child : box.children()) {
     auto* w = qobject_cast<QWidget*>(child);
     if (w && w->property(kNamedAfterGroup).toBool()) w->setAccessibleName(rtl::ToQString(caption));
   }
 }
 
-String TGroupBox::Caption() const { return fromCaptionText(title()); }
+String TGroupBox::Caption() const { return fromCaptionText(widgetOf<QGroupBox>(*this).title()); }
 
-void TGroupBox::paintEvent(QPaintEvent*) {
+void GroupBoxWidget::paintEvent(QPaintEvent*) {
   // An etched frame whose top line runs through the middle of the caption, so that
   // controls placed from the top of the box downwards sit inside it.
   QPainter p(this);
@@ -122,57 +169,61 @@ void TGroupBox::paintEvent(QPaintEvent*) {
 // ---- TLabel ----
 
 TLabel::TLabel(TWinControl* parent, int left, int top, const String& caption)
-    : QLabel(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
+    : TControl(parent, new LabelWidget(QtAccess::Parent(parent), *this)) {
   static const bool accessible = (QAccessible::installFactory(accessibleLabel), true);
   (void)accessible;
-  setProperty(kLabel, true);  // before any text: a screen reader may ask from then on
-  setTextFormat(Qt::PlainText);
-  move(left, top);
+  auto& label = widgetOf<LabelWidget>(*this);
+  label.setProperty(kLabel, true);  // before any text: a screen reader may ask from then on
+  label.setTextFormat(Qt::PlainText);
+  label.move(left, top);
   caption_ = caption;
-  setText(rtl::ToQString(caption));
-  adjustSize();
+  label.setText(rtl::ToQString(caption));
+  label.adjustSize();
 }
 
 void TLabel::SetCaption(const String& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  setText(rtl::ToQString(caption));
-  adjustSize();
-  if (focusControl_) focusControl_->setAccessibleName(text().trimmed());
+  auto& label = widgetOf<LabelWidget>(*this);
+  label.setText(rtl::ToQString(caption));
+  label.adjustSize();
+  if (label.focusControl) label.focusControl->setAccessibleName(label.text().trimmed());
 }
+
+void TLabel::FontChanged() { QtAccess::Widget(*this).adjustSize(); }
 
 void TLabel::SetFontColor(const TColor& color) {
   if (color == color_) return;
   color_ = color;
-  ApplyFontColor();
+  widgetOf<LabelWidget>(*this).ApplyFontColor();
 }
 
-void TLabel::ApplyFontColor() {
+void LabelWidget::ApplyFontColor() {
   // Taken from the palette the label inherits, again whenever that one changes (a
   // desktop switched to a dark scheme), so that black text stays readable.
   const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette();
-  const QColor c = ToQColorOnWindow(color_, inherited);
+  const QColor c = ToQColorOnWindow(label_.FontColor(), inherited);
   QPalette p = palette();
   p.setColor(QPalette::Active, QPalette::WindowText, c);
   p.setColor(QPalette::Inactive, QPalette::WindowText, c);
   setPalette(p);  // the same colours again change nothing, and send no new event
 }
 
-void TLabel::changeEvent(QEvent* event) {
+void LabelWidget::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::PaletteChange && testAttribute(Qt::WA_SetPalette)) ApplyFontColor();
 }
 
-void TLabel::mousePressEvent(QMouseEvent* event) {
+void LabelWidget::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;
   QLabel::mousePressEvent(event);
 }
 
-void TLabel::mouseReleaseEvent(QMouseEvent* event) {
+void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
   QLabel::mouseReleaseEvent(event);
-  if (click) Click();
+  if (click) label_.Click();
 }
 
 void TLabel::Click() {
@@ -182,9 +233,9 @@ void TLabel::Click() {
 void TLabel::SetLabelledBy(TLabel* caption) {
   // Kept on the widgets, where the screen reader's view of a label finds them; the two
   // labels are placed in one group and go with it.
-  QObject* value = this;
-  QObject* captionObject = static_cast<QLabel*>(caption);
-  setProperty(kLabelledBy, QVariant::fromValue(captionObject));
+  QObject* value = &QtAccess::Widget(*this);
+  QObject* captionObject = &QtAccess::Widget(*caption);
+  value->setProperty(kLabelledBy, QVariant::fromValue(captionObject));
   QVariantList values = captionObject->property(kLabelFor).toList();
   values.append(QVariant::fromValue(value));
   captionObject->setProperty(kLabelFor, values);
@@ -193,57 +244,67 @@ void TLabel::SetLabelledBy(TLabel* caption) {
 void TLabel::SetFocusControl(TControl* control) {
   // Only the name: as a buddy, the label would turn "&" into a keyboard shortcut.
   QWidget* field = &QtAccess::Widget(*control);
-  focusControl_ = field;
+  auto& label = widgetOf<LabelWidget>(*this);
+  label.focusControl = field;
   field->setProperty(kNamedAfterGroup, false);
-  field->setAccessibleName(text().trimmed());
+  field->setAccessibleName(label.text().trimmed());
 }
 
 // ---- TEdit ----
 
 TEdit::TEdit(TWinControl* parent, int left, int top, int width, int height)
-    : QLineEdit(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
-  setGeometry(left, top, width, height);
-  setMaxLength(std::numeric_limits<int>::max());  // texts of any length
-  NameAfterGroup(this);
+    : TControl(parent, new QLineEdit(QtAccess::Parent(parent))) {
+  auto* edit = &widgetOf<QLineEdit>(*this);
+  edit->setGeometry(left, top, width, height);
+  edit->setMaxLength(std::numeric_limits<int>::max());  // texts of any length
+  NameAfterGroup(edit);
   // A one-line field holds no line break: pasted text keeps its first line only, as
   // a one-line field of the desktop does, so a copied line's break never reaches a
   // file, where it would split a name or shift every word pair after it.
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& t) {
     const qsizetype cut = t.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    if (cut >= 0) setText(t.left(cut));
+    if (cut >= 0) edit->setText(t.left(cut));
   });
 }
 
-void TEdit::SetText(const String& text) { setText(rtl::ToQString(text)); }
+void TEdit::SetText(const String& text) { widgetOf<QLineEdit>(*this).setText(rtl::ToQString(text)); }
 
-QString TEdit::UnicodeText() const { return text().normalized(QString::NormalizationForm_C); }
+void TEdit::Clear() { widgetOf<QLineEdit>(*this).clear(); }
 
-String TEdit::Text() const { return rtl::FromQString(text()); }
+QString UnicodeText(const TEdit& edit) {
+  return widgetOf<QLineEdit>(edit).text().normalized(QString::NormalizationForm_C);
+}
+
+QString UnicodeText(const TMemo& memo) { return memo.UnicodeText(); }
+
+String TEdit::Text() const { return rtl::FromQString(widgetOf<QLineEdit>(*this).text()); }
 
 void TEdit::SetColor(const TColor& background) {
   if (background == color_) return;
   color_ = background;
-  setRole(this, QPalette::Base, background);
+  QWidget* edit = &QtAccess::Widget(*this);
+  setRole(edit, QPalette::Base, background);
   const bool light = 299 * background.r + 587 * background.g + 114 * background.b >= 64 * 1000;  // red is light
-  setRole(this, QPalette::Text, light ? clBlack : clWhite);
+  setRole(edit, QPalette::Text, light ? clBlack : clWhite);
 }
 
 // ---- TButton ----
 
 TButton::TButton(TWinControl* parent, int left, int top, int width, int height, const String& caption)
-    : QPushButton(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
-  setGeometry(left, top, width, height);
-  setAutoDefault(false);
-  setDefault(false);
+    : TControl(parent, new ButtonWidget(QtAccess::Parent(parent))) {
+  auto* button = &widgetOf<QPushButton>(*this);
+  button->setGeometry(left, top, width, height);
+  button->setAutoDefault(false);
+  button->setDefault(false);
   SetCaption(caption);
-  connect(this, &QPushButton::clicked, this, [this] { Click(); });
+  QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
 }
 
-void TButton::SetCaption(const String& caption) { setText(captionText(caption)); }
-String TButton::Caption() const { return fromCaptionText(text()); }
-void TButton::SetFontColor(const TColor& color) { setRole(this, QPalette::ButtonText, color); }
+void TButton::SetCaption(const String& caption) { widgetOf<QPushButton>(*this).setText(captionText(caption)); }
+String TButton::Caption() const { return fromCaptionText(widgetOf<QPushButton>(*this).text()); }
+void TButton::SetFontColor(const TColor& color) { setRole(&QtAccess::Widget(*this), QPalette::ButtonText, color); }
 
-void TButton::keyPressEvent(QKeyEvent* event) {
+void ButtonWidget::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
     click();
     return;
@@ -258,12 +319,14 @@ void TButton::Click() {
 // ---- TRadioButton ----
 
 TRadioButton::TRadioButton(TWinControl* parent, int left, int top, int width, int height, const String& caption)
-    : QRadioButton(QtAccess::Parent(parent)), TControl(static_cast<QWidget&>(*this)) {
-  setGeometry(left, top, width, height);
+    : TControl(parent, new QRadioButton(QtAccess::Parent(parent))) {
+  QtAccess::Widget(*this).setGeometry(left, top, width, height);
   SetCaption(caption);
 }
 
-void TRadioButton::SetCaption(const String& caption) { setText(captionText(caption)); }
-String TRadioButton::Caption() const { return fromCaptionText(text()); }
+void TRadioButton::SetCaption(const String& caption) { widgetOf<QRadioButton>(*this).setText(captionText(caption)); }
+String TRadioButton::Caption() const { return fromCaptionText(widgetOf<QRadioButton>(*this).text()); }
+bool TRadioButton::Checked() const { return widgetOf<QRadioButton>(*this).isChecked(); }
+void TRadioButton::SetChecked(bool checked) { widgetOf<QRadioButton>(*this).setChecked(checked); }
 
 }  // namespace vcl

@@ -6,12 +6,6 @@
 // in Controls.h.
 #pragma once
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <functional>
 
 #include "platform/rtl/Strings.h"
@@ -21,17 +15,14 @@
 
 namespace vcl {
 
-class TGroupBox : private QGroupBox, public TWinControl {
+class TGroupBox : public TWinControl {
  public:
   TGroupBox(TWinControl* parent, int left, int top, int width, int height, const String& caption);
   void SetCaption(const String& caption);
   String Caption() const;
-
- private:
-  void paintEvent(QPaintEvent* event) override;
 };
 
-class TLabel : private QLabel, public TControl {
+class TLabel : public TControl {
  public:
   TLabel(TWinControl* parent, int left, int top, const String& caption);
   void SetCaption(const String& caption);  // unchanged text repaints nothing
@@ -49,26 +40,19 @@ class TLabel : private QLabel, public TControl {
   std::function<void()> OnClick;
 
  private:
-  void changeEvent(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  bool pressed_ = false;
-  void FontChanged() override { adjustSize(); }
-  void ApplyFontColor();
+  void FontChanged() override;
   String caption_;
   TColor color_ = clWindowText;
-  QPointer<QWidget> focusControl_;
 };
 
-class TEdit : private QLineEdit, public TControl {
+class TEdit : public TControl {
  public:
   TEdit(TWinControl* parent, int left, int top, int width, int height);
   void SetText(const String& text);
-  String Text() const;  // in composed form, as UnicodeText
-  void Clear() { clear(); }
   // The text in composed form: a letter pasted as a base letter and a combining mark
   // ("c" and U+030C) reads as the one letter ("č").
-  QString UnicodeText() const;
+  String Text() const;
+  void Clear();
   // The background; the text turns black or white, whichever reads on it.
   void SetColor(const TColor& background);
   TColor Color() const { return color_; }
@@ -77,7 +61,7 @@ class TEdit : private QLineEdit, public TControl {
   TColor color_ = clWhite;
 };
 
-class TButton : private QPushButton, public TControl {
+class TButton : public TControl {
  public:
   TButton(TWinControl* parent, int left, int top, int width, int height, const String& caption);
   void SetCaption(const String& caption);
@@ -85,26 +69,21 @@ class TButton : private QPushButton, public TControl {
   void SetFontColor(const TColor& color);
   // Runs OnClick through the guarded dispatch, as a user's click does.
   void Click();
-  std::function<void()> OnClick;
-
- private:
   // Enter presses the focused button, as Space does; no button of a window is pressed
   // by Enter from elsewhere (none is a default button).
-  void keyPressEvent(QKeyEvent* event) override;
+  std::function<void()> OnClick;
 };
 
 // Radio buttons with the same parent form one group.
-class TRadioButton : private QRadioButton, public TControl {
+class TRadioButton : public TControl {
  public:
   TRadioButton(TWinControl* parent, int left, int top, int width, int height, const String& caption);
   void SetCaption(const String& caption);
   String Caption() const;
-  bool Checked() const { return isChecked(); }
-  void SetChecked(bool checked) { setChecked(checked); }
+  bool Checked() const;
+  void SetChecked(bool checked);
 };
 
-// Gives a field the accessible name of its group box unless a label names it.
-void NameAfterGroup(QWidget* field);
 // Names a control for screen readers where no caption names it well enough.
 void SetAccessibleName(TControl* control, const String& name);
 

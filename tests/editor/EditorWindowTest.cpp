@@ -289,6 +289,7 @@ TEST_F(Editor, ADeleteThatCannotChangeTheCatalogueLeavesTheDictionaryWhole) {
       {"the catalogue held by another editor's update past the wait", nullptr, nullptr, "I/O error 32."},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
     testsupport::TempFolder rowFolder;
     StartEditor();
     const std::string before = ReadBytes("slovnik/zvirata.slv");
@@ -303,11 +304,11 @@ TEST_F(Editor, ADeleteThatCannotChangeTheCatalogueLeavesTheDictionaryWhole) {
     Click(f3->Button1);
     if (r.mend) r.mend();
     if (other >= 0) ::close(other);
-    EXPECT_EQ(testsupport::Texts(boxes_), Texts{r.box}) << r.name;
-    EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before) << r.name;
-    EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n") << r.name;
-    EXPECT_TRUE(f3->Visible()) << r.name;
-    EXPECT_TRUE(f1->Visible()) << r.name;
+    EXPECT_EQ(testsupport::Texts(boxes_), Texts{r.box});
+    EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), before);
+    EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");
+    EXPECT_TRUE(f3->Visible());
+    EXPECT_TRUE(f1->Visible());
     boxes_.clear();
     app_.reset();
   }
@@ -696,6 +697,7 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
        reserved},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
     testsupport::TempFolder rowFolder;
     StartEditor();
     r.input(*this);
@@ -703,26 +705,25 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
     // folder changed: only the test's own hard links are there besides the files.
     Texts expected{r.box.toStdString()};
     if (r.before) expected.insert(expected.begin(), r.before);
-    EXPECT_EQ(testsupport::Texts(boxes_), expected) << r.name;
+    EXPECT_EQ(testsupport::Texts(boxes_), expected);
     const bool refusedName = r.box == reserved || r.box == listed;
     if (!boxes_.empty()) {
-      EXPECT_EQ(boxes_.back().kind, refusedName ? vcl::BoxKind::Information : vcl::BoxKind::Error) << r.name;
+      EXPECT_EQ(boxes_.back().kind, refusedName ? vcl::BoxKind::Information : vcl::BoxKind::Error);
     }
     // The window the user typed into stays open with what was typed.
     if (f2->Visible()) {
-      EXPECT_FALSE(LineEdit(f2->Edit1)->text().isEmpty()) << r.name;
-      EXPECT_EQ(LineEdit(f2->Edit2)->text(), "A") << r.name;
+      EXPECT_FALSE(LineEdit(f2->Edit1)->text().isEmpty());
+      EXPECT_EQ(LineEdit(f2->Edit2)->text(), "A");
     } else {
-      EXPECT_TRUE(f3->Visible()) << r.name;
+      EXPECT_TRUE(f3->Visible());
     }
     std::map<std::string, std::string> files = folderContent();
     files.erase("ZVIRATA.slv");
     files.erase("katalog.slv");
     EXPECT_EQ(files, (std::map<std::string, std::string>{{"jidlo.slv", kFoodBytes},
                                                         {"seznam.slv", "zvirata\r\njidlo\r\n"},
-                                                        {"zvirata.slv", kAnimalsBytes}}))
-        << r.name;
-    EXPECT_TRUE(f1->Visible()) << r.name;
+                                                        {"zvirata.slv", kAnimalsBytes}}));
+    EXPECT_TRUE(f1->Visible());
     boxes_.clear();
     app_.reset();
   }
@@ -787,7 +788,7 @@ TEST_F(Editor, TheHomeLineAndF1OpenTheGuide) {
   QFile file(guide);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  app_->SetHelpFile(guide);
+  app_->SetHelpFile(guide.toStdString());
   const std::vector<QUrl> once{QUrl::fromLocalFile(guide)};
 
   EXPECT_EQ(f1->Label2->Caption(), "Návod: README.md");

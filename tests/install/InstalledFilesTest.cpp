@@ -19,6 +19,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "product/About.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtApplication.h"
+#include "platform/vcl/QtPicture.h"
 #include "tests/install/InstallRoot.h"
 #include "tests/support/TempFolder.h"
 
@@ -103,10 +105,10 @@ TEST(InstallTree, TheGuideAndTheReadmeAreTheSourceTrees) {
 // The programs find the guide from their own folder; away from the installation (a
 // program copied elsewhere) there is none, and F1 then opens nothing.
 TEST(InstallTree, TheProgramsFindTheInstalledGuide) {
-  EXPECT_EQ(product::GuideFile(QString::fromStdString(Installed("bin"))).toStdString(),
+  EXPECT_EQ(product::GuideFile(Installed("bin")),
             fs::path(Installed("share/doc/vokabo/navod.html")).lexically_normal().string());
   const std::string elsewhere = (fs::path(Root()) / "usr/share/icons").string();
-  EXPECT_EQ(product::GuideFile(QString::fromStdString(elsewhere)).toStdString(), "");
+  EXPECT_EQ(product::GuideFile(elsewhere), "");
 }
 
 // The guide is a well-formed page in Czech that explains every error text the
@@ -367,7 +369,7 @@ TEST_P(Icon, IsThePictureTheWindowsDrawAtItsSize) {
   const QImage icon(QString::fromStdString(Installed(file)));
   ASSERT_FALSE(icon.isNull()) << file;
   ASSERT_EQ(icon.size(), QSize(size, size));
-  EXPECT_LT(MeanDifferenceInside(icon, product::DrawLogo(size).toImage()), 4.0) << file;
+  EXPECT_LT(MeanDifferenceInside(icon, vcl::PixmapOf(product::DrawLogo(size)).toImage()), 4.0) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Icon, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256),

@@ -35,8 +35,8 @@ inline void PrintTo(const Box& box, std::ostream* os) { *os << Describe(box); }
 class RecordingBoxes : public vcl::BoxPresenter {
  public:
   explicit RecordingBoxes(std::vector<Box>& boxes) : boxes_(boxes) {}
-  void Show(vcl::BoxKind kind, const QString& title, const QString& text) override {
-    boxes_.push_back({kind, title, text});
+  void Show(vcl::BoxKind kind, const String& title, const String& text) override {
+    boxes_.push_back({kind, QString::fromStdString(title), QString::fromStdString(text)});
     if (whileOpen) whileOpen();
   }
   // Runs while the box is "open", where a real box runs a nested event loop.

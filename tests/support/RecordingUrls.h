@@ -13,8 +13,8 @@ namespace testsupport {
 class RecordingUrls : public vcl::UrlOpener {
  public:
   explicit RecordingUrls(std::vector<QUrl>& urls) : urls_(urls) {}
-  bool Open(const QUrl& url) override {
-    urls_.push_back(url);
+  bool Open(const String& url) override {
+    urls_.push_back(QUrl(QString::fromStdString(url)));
     return opens;
   }
   // What Open answers: false stands for a desktop with no program for the file.

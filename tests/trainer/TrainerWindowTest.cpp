@@ -380,7 +380,7 @@ TEST_F(TrainerWindow, TheHomeLineAndF1OpenTheGuide) {
   QFile file(guide);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  app_->SetHelpFile(guide);
+  app_->SetHelpFile(guide.toStdString());
 
   EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md");
   EXPECT_EQ(std::pair(f1->Label4->Left(), f1->Label4->Top()), std::pair(216, 312));
@@ -405,7 +405,7 @@ TEST_F(TrainerWindow, TheHomeLineAndF1OpenTheGuide) {
   EXPECT_TRUE(boxes_.empty());
 
   // Without the guide (a program away from its installation) nothing opens.
-  app_->SetHelpFile(QString());
+  app_->SetHelpFile(String());
   Click(f1->Label4);
   QTest::keyClick(QtWidget(f1)->windowHandle(), Qt::Key_F1);
   EXPECT_EQ(opened.size(), 3u);

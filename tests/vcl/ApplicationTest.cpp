@@ -14,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtApplication.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
@@ -47,15 +48,19 @@ const FullStopRow kFullStopRows[] = {
 }  // namespace
 
 TEST(FullStopRule, WithFullStop) {
-  for (const FullStopRow& r : kFullStopRows) EXPECT_EQ(vcl::WithFullStop(U(r.message)), U(r.shown)) << r.name;
+  for (const FullStopRow& r : kFullStopRows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(vcl::WithFullStop(U(r.message)), U(r.shown));
+  }
 }
 
 TEST_F(VclTest, DispatchShowsTheMessageUnderTheFullStopRule) {
   for (const FullStopRow& r : kFullStopRows) {
+    SCOPED_TRACE(r.name);
     const size_t before = Boxes().size();
     app_->Dispatch([&] { throw rtl::Exception(r.message); });
-    ASSERT_EQ(Boxes().size(), before + 1) << r.name;
-    EXPECT_EQ(Boxes().back(), ErrorBox(r.shown)) << r.name;
+    EXPECT_EQ(Boxes().size(), before + 1);
+    if (Boxes().size() > before) EXPECT_EQ(Boxes().back(), ErrorBox(r.shown));
   }
 }
 
@@ -73,10 +78,11 @@ TEST_F(VclTest, DispatchShowsEachKindOfErrorInTheErrorBox) {
       {"something that is no exception class", [] { throw 42; }, "Unknown error."},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
     const size_t before = Boxes().size();
     app_->Dispatch(r.handler);
-    ASSERT_EQ(Boxes().size(), before + 1) << r.name;
-    EXPECT_EQ(Boxes().back(), ErrorBox(r.shown)) << r.name;
+    EXPECT_EQ(Boxes().size(), before + 1);
+    if (Boxes().size() > before) EXPECT_EQ(Boxes().back(), ErrorBox(r.shown));
   }
 }
 

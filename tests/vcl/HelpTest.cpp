@@ -70,7 +70,7 @@ class Help : public VclTest {
 }  // namespace
 
 TEST_F(Help, F1InEveryWindowAndEveryFieldOpensTheHelpFile) {
-  app_->SetHelpFile(guide_);
+  app_->SetHelpFile(guide_.toStdString());
   int presses = 0;
   for (FieldsForm* form : {form1_, form2_}) {
     for (vcl::TControl* control : std::initializer_list<vcl::TControl*>{form->Edit1, form->Memo1, form->Button1}) {
@@ -101,13 +101,13 @@ TEST_F(Help, WithoutAHelpFileNothingOpensAndNoBoxIsShown) {
       {"the file is a folder", folder_.path()},
   };
   for (const Case& c : cases) {
-    app_->SetHelpFile(c.file);
+    app_->SetHelpFile(c.file.toStdString());
     PressF1(form1_->Edit1);
     app_->ShowHelp();
     EXPECT_TRUE(urls_.empty()) << c.name;
   }
   // A desktop with no program for the page: the opener fails, and that is all.
-  app_->SetHelpFile(guide_);
+  app_->SetHelpFile(guide_.toStdString());
   opener_->opens = false;
   PressF1(form2_->Button1);
   app_->ShowHelp();

@@ -27,8 +27,8 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Memo.h"
-#include "platform/vcl/MemoWidget.h"
-#include "platform/vcl/PlainAccessibleText.h"
+#include "platform/vcl/detail/MemoWidget.h"
+#include "platform/vcl/detail/PlainAccessibleText.h"
 #include <Qsci/qsciscintillabase.h>
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
@@ -47,7 +47,7 @@ struct Press {
 QString fieldText(QWidget* w) {
   // Composed, as UnicodeText gives it.
   if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText().normalized(QString::NormalizationForm_C);
-  return static_cast<vcl::MemoWidget*>(w)->Facade()->UnicodeText();
+  return vcl::UnicodeText(*static_cast<vcl::MemoWidget*>(w)->Facade());
 }
 
 // Where the selection starts and how long it is (the caret alone: length 0).
@@ -380,7 +380,7 @@ TEST_F(MemoTest, TextIsWhatTheFieldHoldsComposed) {
     memo_->SetText(r.filled);
     r.then(field());
     EXPECT_EQ(memo_->Text(), r.text) << r.name;
-    EXPECT_EQ(memo_->UnicodeText(), QString::fromStdString(r.text).replace("\r\n", "\n")) << r.name;
+    EXPECT_EQ(vcl::UnicodeText(*memo_), QString::fromStdString(r.text).replace("\r\n", "\n")) << r.name;
   }
 }
 
@@ -398,7 +398,7 @@ TEST_F(MemoTest, PastedLineBreaksOfAnyKindBreakLines) {
     QGuiApplication::clipboard()->setText(r.pasted);
     QTest::keyClick(field(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(memo_->Text(), "a\r\nb\r\n") << r.name;
-    EXPECT_EQ(memo_->UnicodeText(), U("a\nb\n")) << r.name;
+    EXPECT_EQ(vcl::UnicodeText(*memo_), U("a\nb\n")) << r.name;
   }
 }
 
@@ -499,7 +499,7 @@ TEST_F(MemoTest, MouseSelectionsArePlainWhateverKeyIsHeld) {
     QTest::mouseRelease(viewport, Qt::LeftButton, held, local(20));
     const std::pair<int, int> selection{memo_->SelStart(), memo_->SelLength()};
     QTest::keyClick(field(), Qt::Key_X);
-    results.push_back({selection, memo_->UnicodeText()});
+    results.push_back({selection, vcl::UnicodeText(*memo_)});
   }
   EXPECT_EQ(results[0].selection, (std::pair<int, int>{2, 18}));
   EXPECT_EQ(results[0].typedOver, U("alxta\nepsilon"));
@@ -864,13 +864,13 @@ TEST_F(MemoTest, AScreenReaderMovesTheCaretSelectsAndEdits) {
   EXPECT_EQ(text->selectionCount(), 0);
 
   edit->insertText(6, U("velký "));
-  EXPECT_EQ(memo_->UnicodeText(), U("kočka\nvelký pes"));
+  EXPECT_EQ(vcl::UnicodeText(*memo_), U("kočka\nvelký pes"));
   edit->replaceText(0, 5, U("kůň"));
-  EXPECT_EQ(memo_->UnicodeText(), U("kůň\nvelký pes"));
+  EXPECT_EQ(vcl::UnicodeText(*memo_), U("kůň\nvelký pes"));
   edit->deleteText(3, 10);
-  EXPECT_EQ(memo_->UnicodeText(), U("kůňpes"));
+  EXPECT_EQ(vcl::UnicodeText(*memo_), U("kůňpes"));
   QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(memo_->UnicodeText(), U("kůň\nvelký pes")) << "a screen reader's edit is undone like a user's";
+  EXPECT_EQ(vcl::UnicodeText(*memo_), U("kůň\nvelký pes")) << "a screen reader's edit is undone like a user's";
 
   const QRect k = text->characterRect(0), u = text->characterRect(1);
   EXPECT_EQ(k.top(), u.top());

@@ -22,7 +22,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/detail/Screen.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
 
@@ -232,7 +232,7 @@ LaidOutBox OpenAndLook(vcl::BoxKind kind, const QString& title, const QString& t
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   failSafe.start(10000);
-  vcl::MessageBoxPresenter().Show(kind, title, text);
+  vcl::MessageBoxPresenter().Show(kind, title.toStdString(), text.toStdString());
   return seen;
 }
 

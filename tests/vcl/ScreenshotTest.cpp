@@ -15,6 +15,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListControls.h"
+#include "platform/vcl/QtPicture.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclTesting.h"
 
@@ -55,7 +56,7 @@ class AllControlsForm : public vcl::TForm {
     Image1 = new vcl::TImage(this, 336, 168, 64, 64);
     QPixmap picture(64, 64);
     picture.fill(QColor(0, 0, 255));
-    Image1->SetPicture(picture);
+    Image1->SetPicture(vcl::PictureOf({picture}));
     Shape1 = new vcl::TShape(this, 8, 280, 464, 1);
     Label3 = new vcl::TLabel(this, 8, 290, "Obyčejný popisek v barvě textu okna");
     // Laid out as the trainer's dictionary choice: the controls at top 16 of the group.

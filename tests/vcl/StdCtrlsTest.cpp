@@ -65,12 +65,13 @@ const ClickWay kUserClicks[] = {
 
 TEST_F(ButtonTest, AUsersClickRunsOnClickThroughTheDispatch) {
   for (const ClickWay& way : kUserClicks) {
+    SCOPED_TRACE(way.name);
     const int runsBefore = runs_;
     const size_t boxesBefore = Boxes().size();
     way.click(form_->Button1);
-    EXPECT_EQ(runs_, runsBefore + 1) << way.name;
-    ASSERT_EQ(Boxes().size(), boxesBefore + 1) << way.name;
-    EXPECT_EQ(Boxes().back(), ErrorBox("List index out of bounds (5)")) << way.name;
+    EXPECT_EQ(runs_, runsBefore + 1);
+    EXPECT_EQ(Boxes().size(), boxesBefore + 1);
+    if (Boxes().size() > boxesBefore) EXPECT_EQ(Boxes().back(), ErrorBox("List index out of bounds (5)"));
   }
 }
 
@@ -108,10 +109,11 @@ TEST_F(ButtonTest, ACaptionShowsAnAmpersandAsItIs) {
       {"an ampersand at the end", "Ř&"},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
     const String caption = r.caption;
     form_->Button1->SetCaption(caption);
-    EXPECT_EQ(form_->Button1->Caption(), caption) << r.name;
-    EXPECT_TRUE(QKeySequence::mnemonic(QtWidget<QPushButton>(form_->Button1)->text()).isEmpty()) << r.name << ": no Alt shortcut";
+    EXPECT_EQ(form_->Button1->Caption(), caption);
+    EXPECT_TRUE(QKeySequence::mnemonic(QtWidget<QPushButton>(form_->Button1)->text()).isEmpty()) << "no Alt shortcut";
   }
 }
 
@@ -175,14 +177,15 @@ TEST_F(VclTest, ALabelRepaintsOnlyWhenItsLookChanges) {
       {"the new colour again", [&] { label->SetFontColor(vcl::clGreen); }, false},
   };
   for (const Row& r : rows) {
-    ASSERT_TRUE(WaitForQuiet(counter)) << r.name;
+    SCOPED_TRACE(r.name);
+    EXPECT_TRUE(WaitForQuiet(counter)) << "the paints before the change never stopped";
     counter.paints = 0;
     r.change();
     if (r.repaints) {
-      EXPECT_TRUE(WaitUntil([&] { return counter.paints > 0; })) << r.name;
+      EXPECT_TRUE(WaitUntil([&] { return counter.paints > 0; }));
     } else {
       QTest::qWait(300);
-      EXPECT_EQ(counter.paints, 0) << r.name;
+      EXPECT_EQ(counter.paints, 0);
     }
   }
 }

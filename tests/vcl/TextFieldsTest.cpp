@@ -45,7 +45,7 @@ TEST_F(FieldsTest, TypedTextOfEveryScriptReadsBackAsItsUtf8) {
     edit_->Clear();
     TypeText(edit_, U(typed));
     EXPECT_EQ(edit_->Text(), typed);
-    EXPECT_EQ(edit_->UnicodeText(), U(typed));
+    EXPECT_EQ(vcl::UnicodeText(*edit_), U(typed));
   }
   // QTest's own typing, which knows ASCII keys only, ends up in the same field.
   QTest::keyClicks(QtWidget(edit_), "!?");

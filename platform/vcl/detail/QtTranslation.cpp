@@ -1,4 +1,4 @@
-#include "platform/vcl/QtTranslation.h"
+#include "platform/vcl/detail/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

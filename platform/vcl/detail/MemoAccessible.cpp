@@ -1,11 +1,11 @@
-#include "platform/vcl/MemoAccessible.h"
+#include "platform/vcl/detail/MemoAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
 #include "platform/vcl/MemoText.h"
-#include "platform/vcl/MemoWidget.h"
-#include "platform/vcl/PlainAccessibleText.h"
+#include "platform/vcl/detail/MemoWidget.h"
+#include "platform/vcl/detail/PlainAccessibleText.h"
 
 namespace vcl {
 namespace {

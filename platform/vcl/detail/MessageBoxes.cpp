@@ -1,4 +1,4 @@
-#include "platform/vcl/MessageBoxes.h"
+#include "platform/vcl/detail/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,7 +12,7 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/detail/Screen.h"
 
 namespace vcl {
 namespace {
@@ -40,27 +40,27 @@ class FittedMessageBox : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);  // Qt sizes and places the box here
     if (!event->spontaneous()) {
-      Fit();
-      Centre();
-      CentreOnceFramed(kFramingTries);
+      fit();
+      centre();
+      centreOnceFramed(kFramingTries);
     }
   }
   // Qt's box sizes itself again at every new layout.
   bool event(QEvent* event) override {
     const bool done = QMessageBox::event(event);
-    if (event->type() == QEvent::LayoutRequest && isVisible()) Fit();
+    if (event->type() == QEvent::LayoutRequest && isVisible()) fit();
     return done;
   }
 
  private:
-  void Fit();
-  void Centre();
-  void CentreOnceFramed(int triesLeft);
+  void fit();
+  void centre();
+  void centreOnceFramed(int triesLeft);
   // How long a window manager may take to frame the box: 40 looks, 50 ms apart.
   static constexpr int kFramingTries = 40;
 };
 
-void FittedMessageBox::Fit() {
+void FittedMessageBox::fit() {
   auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   QScreen* screen = PointerScreen();
   if (!label || !layout() || !screen) return;
@@ -95,20 +95,20 @@ void FittedMessageBox::Fit() {
   QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
 
-void FittedMessageBox::Centre() {
+void FittedMessageBox::centre() {
   QScreen* screen = PointerScreen();
   if (!screen) return;
   PlaceFrame(this, CentredFrame(size(), WindowFrameMargins(), screen->availableGeometry()));
 }
 
-void FittedMessageBox::CentreOnceFramed(int triesLeft) {
+void FittedMessageBox::centreOnceFramed(int triesLeft) {
   // Shown before any window of the program was framed, the box was centred with a
   // frame it did not know yet; once the window manager has framed it, it is centred
   // by that frame (a box centred by a known frame stays where it is).
   QTimer::singleShot(50, this, [this, triesLeft] {
     if (!isVisible()) return;
     if (frameGeometry() == geometry()) {
-      if (triesLeft > 0) CentreOnceFramed(triesLeft - 1);
+      if (triesLeft > 0) centreOnceFramed(triesLeft - 1);
       return;
     }
     QScreen* screen = PointerScreen();

@@ -1,4 +1,4 @@
-#include "platform/vcl/MemoWidget.h"
+#include "platform/vcl/detail/MemoWidget.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -19,7 +19,7 @@
 #include <limits>
 
 #include "platform/vcl/Memo.h"
-#include "platform/vcl/MemoAccessible.h"
+#include "platform/vcl/detail/MemoAccessible.h"
 #include "platform/vcl/MemoText.h"
 
 namespace vcl {
@@ -181,14 +181,6 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
 }
 
-MemoWidget::~MemoWidget() {
-  if (TMemo* f = facade_) {
-    facade_ = nullptr;
-    f->widget_ = nullptr;
-    delete f;
-  }
-}
-
 std::string_view MemoWidget::Utf8() const {
   const auto* p = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
   return {p, static_cast<size_t>(SendScintilla(SCI_GETLENGTH))};
@@ -344,14 +336,11 @@ void MemoWidget::setWrapping(bool on) {
 }
 
 void MemoWidget::fitLines(long lines) {
-  // Once on, wrapping stays on while the text is short enough, until the next SetText:
-  // the widest line may since have gone, but finding that out would take measuring
-  // every line again.
-  const bool tooWide = widest_ > 0 && widest_ > textWidth();
-  setWrapping(lines <= kMostLinesWrapped && (wrapping_ || tooWide));
-  // A long text with a line too wide scrolls sideways instead, its scroll bar as wide as
-  // the widest line drawn so far.
-  const bool sideways = tooWide && !wrapping_;
+  // Wrapping stays on, once on, until the next SetText (see WrapOrScroll.h); sideways,
+  // the scroll bar is as wide as the widest line drawn so far.
+  const TextFit fit = FitText(lines, widest_, textWidth(), wrapping_);
+  setWrapping(fit.wrap);
+  const bool sideways = fit.sideways;
   if (sideways == sideways_) return;
   sideways_ = sideways;
   SendScintilla(SCI_SETSCROLLWIDTH, 1l);

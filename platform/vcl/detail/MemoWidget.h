@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "platform/vcl/MemoWidth.h"
+#include "platform/vcl/detail/WrapOrScroll.h"
 
 class QAccessibleEvent;
 class QMenu;
@@ -38,17 +39,13 @@ class TMemo;
 
 class MemoWidget : public QsciScintillaBase {
  public:
-  // Wrapping lays out every line of the text (about 20 microseconds each on a current
-  // machine), and a key that moves the caret past the lines laid out so far waits until
-  // all of them are: at half a million lines, seconds. Up to this many lines it is done
-  // within half a second of filling, before a user can press a key.
-  static constexpr long kMostLinesWrapped = 20000;
+  // The most lines a text may have and still wrap (WrapOrScroll.h).
+  static constexpr long kMostLinesWrapped = vcl::kMostLinesWrapped;
 
   explicit MemoWidget(QWidget* parent);
-  ~MemoWidget() override;  // deletes its TMemo
+  // The control whose widget this is: it owns this widget and deletes it with itself.
   TMemo* Facade() const { return facade_; }
   void Adopt(TMemo* facade) { facade_ = facade; }
-  void ReleaseFacade() { facade_ = nullptr; }
 
   // The whole text, UTF-8 with LF line breaks, valid until the next change.
   std::string_view Utf8() const;

@@ -1,4 +1,4 @@
-#include "platform/vcl/Screen.h"
+#include "platform/vcl/detail/Screen.h"
 
 #include <QApplication>
 #include <QCursor>
