@@ -23,7 +23,7 @@ class ListBoxWidget : public UniformRowView {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setModel(&model);
   }
-  AnsiListModel model;
+  StringListModel model;
 };
 
 class ComboBoxWidget : public QComboBox {
@@ -31,7 +31,7 @@ class ComboBoxWidget : public QComboBox {
   explicit ComboBoxWidget(QWidget* parent);
   void Assign(std::vector<String> items);
   void SetItemIndex(int index);
-  AnsiListModel model;
+  StringListModel model;
   int itemIndex = -1;
 
  protected:
@@ -48,7 +48,7 @@ class ComboBoxWidget : public QComboBox {
   bool shownAnew_ = false;        // the window was shown and the box has not had the keyboard since
 };
 
-AnsiListModel& modelOf(const TListBox& list) {
+StringListModel& modelOf(const TListBox& list) {
   return static_cast<ListBoxWidget&>(QtAccess::Widget(list)).model;
 }
 

@@ -12,36 +12,36 @@
 
 namespace vcl {
 
-// ---- AnsiListModel ----
+// ---- StringListModel ----
 
-int AnsiListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(Count()); }
+int StringListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(Count()); }
 
-QVariant AnsiListModel::data(const QModelIndex& index, int role) const {
+QVariant StringListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
     return rtl::ToQString(entry(static_cast<size_t>(index.row())));
   return {};
 }
 
-const String& AnsiListModel::At(qsizetype index) const {
+const String& StringListModel::At(qsizetype index) const {
   if (index < 0 || index >= Count()) throw rtl::EListError(index);
   return entry(static_cast<size_t>(index));
 }
 
-void AnsiListModel::Add(String item) {
+void StringListModel::Add(String item) {
   const int row = static_cast<int>(Count());
   beginInsertRows(QModelIndex(), row, row);
   rest_.push_back(std::move(item));
   endInsertRows();
 }
 
-void AnsiListModel::InsertTop(String item) {
+void StringListModel::InsertTop(String item) {
   beginInsertRows(QModelIndex(), 0, 0);
   top_.push_back(std::move(item));
   endInsertRows();
 }
 
-void AnsiListModel::Clear() {
+void StringListModel::Clear() {
   if (Count() == 0) return;
   beginResetModel();
   top_ = {};  // the memory of a million entries goes back too
@@ -49,14 +49,14 @@ void AnsiListModel::Clear() {
   endResetModel();
 }
 
-void AnsiListModel::Assign(std::vector<String> items) {
+void StringListModel::Assign(std::vector<String> items) {
   beginResetModel();
   top_.clear();
   rest_ = std::move(items);
   endResetModel();
 }
 
-std::vector<String> AnsiListModel::ToVector() const {
+std::vector<String> StringListModel::ToVector() const {
   std::vector<String> all(top_.rbegin(), top_.rend());
   all.insert(all.end(), rest_.begin(), rest_.end());
   return all;

@@ -11,7 +11,7 @@
 
 namespace vcl {
 
-class AnsiListModel : public QAbstractListModel {
+class StringListModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
