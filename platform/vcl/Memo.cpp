@@ -4,7 +4,7 @@
 
 #include "platform/rtl/QtText.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/MemoText.h"
+#include "platform/vcl/detail/MemoText.h"
 #include "platform/vcl/detail/MemoWidget.h"
 #include "platform/vcl/QtWidget.h"
 

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/MemoText.h"
-#include "platform/vcl/MemoWidth.h"
+#include "platform/vcl/detail/MemoText.h"
+#include "platform/vcl/detail/MemoWidth.h"
 #include "tests/vcl/VclTesting.h"
 
 using namespace vcl::memotext;

@@ -3,7 +3,7 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
-#include "platform/vcl/MemoText.h"
+#include "platform/vcl/detail/MemoText.h"
 #include "platform/vcl/detail/MemoWidget.h"
 #include "platform/vcl/detail/PlainAccessibleText.h"
 

@@ -20,7 +20,7 @@
 
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/detail/MemoAccessible.h"
-#include "platform/vcl/MemoText.h"
+#include "platform/vcl/detail/MemoText.h"
 
 namespace vcl {
 namespace {

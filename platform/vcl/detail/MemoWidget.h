@@ -27,7 +27,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/vcl/MemoWidth.h"
+#include "platform/vcl/detail/MemoWidth.h"
 #include "platform/vcl/detail/WrapOrScroll.h"
 
 class QAccessibleEvent;

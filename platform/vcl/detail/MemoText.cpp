@@ -1,4 +1,4 @@
-#include "platform/vcl/MemoText.h"
+#include "platform/vcl/detail/MemoText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/vcl/MemoWidth.h"
+#include "platform/vcl/detail/MemoWidth.h"
 
 #include <algorithm>
 #include <cmath>
