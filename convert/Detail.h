@@ -11,6 +11,8 @@ namespace convert::detail {
 // made spaces with `join`), in composed form.
 String Word(String text, bool join, const String& file, long line);
 String NoLanguagesMessage();
+// The text with its ASCII capitals made small: the formats' names and keys.
+String AsciiLower(std::string_view text);
 
 WordList ReadText(std::string_view bytes, const String& file, const ReadOptions& options);
 WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions& options);

@@ -13,12 +13,6 @@ namespace convert {
 
 namespace {
 
-String lower(std::string_view text) {
-  String out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
 
 void appendUtf8(char32_t c, String& out) {
   if (c < 0x80) {
@@ -191,15 +185,15 @@ Headers readHeaders(RecordReader& reader, const String& file) {
     const std::string_view line = reader.PeekLine();
     const size_t colon = line.find(':');
     if (line.empty() || line[0] != '#' || colon == std::string_view::npos) break;
-    const String key = lower(line.substr(1, colon - 1));
+    const String key = detail::AsciiLower(line.substr(1, colon - 1));
     const std::string_view value = line.substr(colon + 1);
     if (key == "separator") {
-      const auto named = kSeparatorNames.find(lower(value));
+      const auto named = kSeparatorNames.find(detail::AsciiLower(value));
       if (named != kSeparatorNames.end()) headers.separator = named->second;
       else if (value.size() == 1) headers.separator = value[0];
       else throw EFileFault(file, reader.Line(), "neznámý oddělovač „" + String(value) + "“");
     } else if (key == "html") {
-      headers.html = lower(value) == "true";
+      headers.html = detail::AsciiLower(value) == "true";
     } else if (key == "columns") {
       headers.columns = String(value);
     } else if (key == "tags column" || key == "guid column" || key == "notetype column" || key == "deck column") {
@@ -234,7 +228,7 @@ String fromHtml(std::string_view html) {
       if (closing) tag.remove_prefix(1);
       size_t nameEnd = 0;
       while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
-      const String name = lower(tag.substr(0, nameEnd));
+      const String name = detail::AsciiLower(tag.substr(0, nameEnd));
       if (name == "br") out += '\n';
       else if (!closing && (name == "div" || name == "p" || name == "li") && !out.empty() && out.back() != '\n')
         out += '\n';
@@ -295,6 +289,13 @@ std::pair<String, String> DecodeText(std::string_view bytes) {
 }
 
 namespace detail {
+
+String AsciiLower(std::string_view text) {
+  String out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
 
 String Word(String text, bool join, const String& file, long line) {
   if (text.find_first_of("\r\n") != String::npos) {

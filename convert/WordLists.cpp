@@ -10,17 +10,6 @@
 
 namespace convert {
 
-namespace {
-
-String lower(std::string_view text) {
-  String out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
-}  // namespace
-
 String SystemErrorText(int error) {
   switch (error) {
     case ENOENT: return "soubor nebo složka neexistuje";
@@ -62,7 +51,7 @@ std::string ReadFileBytes(const String& path, const String& file) {
 }
 
 std::optional<Format> FormatNamed(std::string_view name) {
-  const String n = lower(name);
+  const String n = detail::AsciiLower(name);
   if (n == "csv") return Format::Csv;
   if (n == "tsv" || n == "txt") return Format::Tab;
   if (n == "kvtml") return Format::Kvtml;
