@@ -43,8 +43,4 @@ void RequireStorable(const String& text, Field field) {
   throw EUnstorableCharacter(rtl::FirstCharOutsideWindows1250(text));
 }
 
-bool WordsAreStorable(const String& text, const std::vector<String>& words) {
-  return text.find('\x1A') == String::npos && std::find(words.begin(), words.end(), "---") == words.end();
-}
-
 }  // namespace editor

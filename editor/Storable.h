@@ -3,8 +3,6 @@
 // no widgets.
 #pragma once
 
-#include <vector>
-
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 
@@ -26,9 +24,5 @@ enum class Field { Name, Line, Words };
 // field, a word "---", which ends its list ("Slovo „---“ nelze uložit: v souboru
 // odděluje jazyky"). Words and languages of every script are stored.
 void RequireStorable(const String& text, Field field);
-
-// The same rules for a word field's text read into its words: whether neither a Ctrl+Z
-// nor a word "---" is among them.
-bool WordsAreStorable(const String& text, const std::vector<String>& words);
 
 }  // namespace editor

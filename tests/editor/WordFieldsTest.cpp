@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "editor/WordFields.h"
+#include "store/Store.h"
+#include "tests/support/TempFolder.h"
 
 using editor::AppendWord;
-using editor::ReadWordField;
 using editor::WordFieldText;
 using Words = std::vector<String>;
+
+namespace {
+
+// The words a field's text is saved as: written as the first list and read back.
+Words SavedWords(const String& text) {
+  testsupport::TempFolder dir;
+  store::WriteDictionaryText("d", {"A", text, "B", ""});
+  return store::ReadDictionary("d").Words1;
+}
+
+}  // namespace
 
 TEST(WordFields, Reading) {
   struct Row {
@@ -23,7 +35,7 @@ TEST(WordFields, Reading) {
       {"only a break is one empty word", "\r\n", {""}},
       {"spaces are kept", " a \r\n", {" a "}},
   };
-  for (const Row& r : rows) EXPECT_EQ(ReadWordField(r.text), r.words) << r.name;
+  for (const Row& r : rows) EXPECT_EQ(SavedWords(r.text), r.words) << r.name;
 }
 
 TEST(WordFields, AppendingAndReadingBack) {
@@ -45,5 +57,5 @@ TEST(WordFields, AppendingAndReadingBack) {
     EXPECT_EQ(text, r.after) << r.name;
   }
   for (const Words& words : {Words{}, Words{""}, Words{"a", "", "b"}, Words{"x", ""}, Words{"", ""}})
-    EXPECT_EQ(ReadWordField(WordFieldText(words)), words);
+    EXPECT_EQ(SavedWords(WordFieldText(words)), words);
 }
