@@ -783,13 +783,9 @@ TEST_F(Editor, TheHomeLineAndF1OpenTheGuide) {
   StartEditor();
   std::vector<QUrl> opened;
   testsupport::RecordUrls(*app_, opened);
-  QTemporaryDir folder;
-  const QString guide = folder.filePath("navod.html");
-  QFile file(guide);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.close();
-  app_->SetHelpFile(guide.toStdString());
-  const std::vector<QUrl> once{QUrl::fromLocalFile(guide)};
+  const testsupport::TemporaryGuide guide(*app_);
+  ASSERT_TRUE(guide.Made());
+  const std::vector<QUrl> once{guide.Url()};
 
   EXPECT_EQ(f1->Label2->Caption(), "Návod: README.md");
   EXPECT_EQ(std::pair(f1->Label2->Left(), f1->Label2->Top()), std::pair(128, 120));

@@ -2,6 +2,8 @@
 // desktop's programs (its help) instead of starting a web browser.
 #pragma once
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
 #include <vector>
@@ -32,5 +34,22 @@ inline RecordingUrls& RecordUrls(vcl::TApplication& application, std::vector<QUr
   application.SetUrlOpener(std::move(opener));
   return recording;
 }
+
+// An empty guide file in a temporary folder, made the application's help file.
+class TemporaryGuide {
+ public:
+  explicit TemporaryGuide(vcl::TApplication& application) : path_(folder_.filePath("navod.html")) {
+    QFile file(path_);
+    made_ = file.open(QIODevice::WriteOnly);
+    application.SetHelpFile(path_.toStdString());
+  }
+  bool Made() const { return made_; }
+  QUrl Url() const { return QUrl::fromLocalFile(path_); }
+
+ private:
+  QTemporaryDir folder_;
+  QString path_;
+  bool made_ = false;
+};
 
 }  // namespace testsupport

@@ -375,12 +375,8 @@ TEST_F(TrainerWindow, TheHomeLineAndF1OpenTheGuide) {
   StartTrainer({{"zvirata", Pairs(2)}});
   std::vector<QUrl> opened;
   testsupport::RecordUrls(*app_, opened);
-  QTemporaryDir folder;
-  const QString guide = folder.filePath("navod.html");
-  QFile file(guide);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.close();
-  app_->SetHelpFile(guide.toStdString());
+  const testsupport::TemporaryGuide guide(*app_);
+  ASSERT_TRUE(guide.Made());
 
   EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md");
   EXPECT_EQ(std::pair(f1->Label4->Left(), f1->Label4->Top()), std::pair(216, 312));
@@ -389,7 +385,7 @@ TEST_F(TrainerWindow, TheHomeLineAndF1OpenTheGuide) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(f1)));
   QTest::mouseClick(QtWidget(f1)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                     QtWidget(f1->Label4)->mapTo(QtWidget(f1), QtWidget(f1->Label4)->rect().center()));
-  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(guide)});
+  EXPECT_EQ(opened, std::vector<QUrl>{guide.Url()});
 
   // F1 in the main window and in the learning window, wherever the keyboard is.
   Click(f1->Button1);
@@ -400,7 +396,7 @@ TEST_F(TrainerWindow, TheHomeLineAndF1OpenTheGuide) {
     QTest::keyClick(QtWidget(focused)->window()->windowHandle(), Qt::Key_F1);
   }
   EXPECT_EQ(opened.size(), 3u);
-  EXPECT_EQ(opened.back(), QUrl::fromLocalFile(guide));
+  EXPECT_EQ(opened.back(), guide.Url());
   EXPECT_EQ(f1->Label4->Caption(), "Návod: README.md");
   EXPECT_TRUE(boxes_.empty());
 
