@@ -67,11 +67,18 @@ bool writeLines(rtl::LineWriter& file, const D& d) {
   return true;
 }
 
+// A first language name that begins with "ď»ż" is, in Windows-1250, the bytes of the
+// UTF-8 byte order mark: such a file would read back as UTF-8, so it is written so.
+bool startsLikeTheMark(std::string_view language1) { return language1.substr(0, 6) == "\u010F\u00BB\u017C"; }
+
 // Windows-1250 while it holds every text, as older installations read it; from the
 // first text it can't hold on, the whole file again in UTF-8.
 template <typename D>
 void writeInEitherEncoding(rtl::LineWriter& file, const D& d) {
-  if (!writeLines(file, d)) {
+  if (startsLikeTheMark(d.Language1)) {
+    file.Restart(rtl::Encoding::Utf8);
+    writeLines(file, d);
+  } else if (!writeLines(file, d)) {
     file.Restart(rtl::Encoding::Utf8);
     writeLines(file, d);
   }

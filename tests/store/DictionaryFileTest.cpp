@@ -96,6 +96,9 @@ TEST(DictionaryFile, WrittenInWindows1250WhenItHoldsEveryTextElseInUtf8) {
       {"a Russian language name alone", {"Русский", {}, "Čeština", {}}, bom + "Русский\r\n---\r\nČeština\r\n---\r\n"},
       {"the last word of all", {"A", {"a"}, "B", {"b", "😀"}}, bom + "A\r\na\r\n---\r\nB\r\nb\r\n😀\r\n---\r\n"},
       {"a replacement character", {"A", {"\uFFFD"}, "B", {}}, bom + "A\r\n\uFFFD\r\n---\r\nB\r\n---\r\n"},
+      // In Windows-1250 "ď»ż" is the byte order mark: as that, the file would read as UTF-8.
+      {"a first name beginning ď»ż", {"ď»żA", {"a"}, "B", {}}, bom + "ď»żA\r\na\r\n---\r\nB\r\n---\r\n"},
+      {"ď»ż later in the file", {"A", {"ď»ż"}, "B", {}}, "A\r\n\xEF\xBB\xBF\r\n---\r\nB\r\n---\r\n"},
   };
   for (const Row& r : rows) {
     WriteDictionary("d", r.d);
