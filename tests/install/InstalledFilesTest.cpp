@@ -102,6 +102,19 @@ TEST(InstallTree, TheGuideAndTheReadmeAreTheSourceTrees) {
   EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/README.md")), ReadBytes(Source("README.md")));
 }
 
+// Every picture the installed README shows is there beside it.
+TEST(InstallTree, TheReadmesPicturesAreInTheDocumentationFolder) {
+  const std::string readme = ReadBytes(Installed("share/doc/vokabo/README.md"));
+  const QRegularExpression link(R"(!\[[^\]]*\]\(([^)\s]+)\))");
+  int pictures = 0;
+  for (auto it = link.globalMatch(QString::fromStdString(readme)); it.hasNext();) {
+    const std::string target = it.next().captured(1).toStdString();
+    ++pictures;
+    EXPECT_TRUE(fs::is_regular_file(Installed("share/doc/vokabo/" + target))) << target;
+  }
+  EXPECT_GT(pictures, 0) << "the README links to no picture";
+}
+
 // The programs find the guide from their own folder; away from the installation (a
 // program copied elsewhere) there is none, and F1 then opens nothing.
 TEST(InstallTree, TheProgramsFindTheInstalledGuide) {
