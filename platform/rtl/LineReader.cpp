@@ -62,6 +62,30 @@ LineReader::LineReader(const String& path, Encodings encodings) {
   lines_ = detail::LineCursor(decoded_.data(), decoded_.size());
 }
 
+TextLines ReadTextLines(const String& path, Encodings encodings, Encoding* encoding) {
+  const int fd = detail::OpenRegularForReading(path);
+  size_t size = 0;
+  std::unique_ptr<char[]> content;
+  try {
+    content = detail::ReadAll(fd, path, size);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  std::string_view text = untilEndMark({content.get(), size});
+  Encoding e;
+  const bool asItStands = readsAsItStands(text, encodings, e);
+  if (encoding) *encoding = e;
+  if (asItStands) {
+    char* start = content.get() + (text.data() - content.get());
+    return TextLines(std::move(content), start, text.size());
+  }
+  String decoded = decode(text, e);
+  content.reset();
+  return TextLines(std::move(decoded));
+}
+
 String DecodeFileText(std::string_view bytes, Encodings encodings, Encoding* encoding) {
   std::string_view text = untilEndMark(bytes);
   Encoding e;

@@ -25,11 +25,14 @@ using testsupport::WriteBytes;
 
 namespace {
 
+// The lines as the reader gives them, one by one; the file read whole into one text
+// with an offset per line must give the same.
 std::vector<String> readLines(const std::string& bytes) {
   WriteBytes("slovnik/f.txt", bytes);
   LineReader f("slovnik/f.txt");
   std::vector<String> lines;
   while (!f.Eof()) lines.push_back(f.ReadLine());
+  EXPECT_EQ(ReadTextLines("slovnik/f.txt").ToVector(), lines) << "read whole";
   return lines;
 }
 
@@ -63,6 +66,44 @@ TEST(LineReading, ByteFixtures) {
       {"a byte order mark is Windows-1250 text too", "\xEF\xBB\xBF" "ab\r\n", {"ď»żab"}},
   };
   for (const Row& r : rows) EXPECT_EQ(readLines(r.bytes), r.lines) << r.name;
+}
+
+// Every text of up to seven bytes from "a", CR, LF and 0x1A: the lines of one text with
+// an offset per line are the lines the reader walks, with no rule missed in a corner.
+TEST(LineReading, TextLinesFollowTheLineRulesInEveryShortText) {
+  const char letters[] = {'a', '\r', '\n', '\x1a'};
+  for (int length = 0; length <= 7; ++length) {
+    int combinations = 1;
+    for (int i = 0; i < length; ++i) combinations *= 4;
+    for (int c = 0; c < combinations; ++c) {
+      std::string text;
+      for (int i = 0, rest = c; i < length; ++i, rest /= 4) text += letters[rest % 4];
+      const TextLines lines(text);
+      ASSERT_EQ(lines.ToVector(), SplitLines(text)) << testing::PrintToString(text);
+    }
+  }
+}
+
+TEST(LineReading, TextLinesSlicesShareTheTextAndOutliveIt) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "\xEF\xBB\xBF" "A\r\nд\rом\r\n---\r\nB\nx");
+  Encoding encoding = Encoding::Windows1250;
+  TextLines part;
+  {
+    const TextLines all = ReadTextLines("slovnik/f.txt", Encodings::Windows1250OrMarkedUtf8, &encoding);
+    EXPECT_EQ(all.ToVector(), (LineList{"A", "дом", "---", "B", "x"}));
+    part = all.Slice(1, 4);
+    EXPECT_EQ(all.Slice(4, 9).ToVector(), LineList{"x"}) << "a slice past the end is cut there";
+    EXPECT_TRUE(all.Slice(7, 1).empty());
+  }
+  EXPECT_EQ(encoding, Encoding::Utf8);
+  EXPECT_EQ(part.ToVector(), (LineList{"дом", "---", "B", "x"}));
+  EXPECT_EQ(part.Slice(1, 2), TextLines("---\nB\n")) << "compared line by line, wherever the lines lie";
+  EXPECT_FALSE(part.Slice(1, 2) == TextLines("---\nC\n"));
+  WriteBytes("slovnik/f.txt", "ko\xE8ka\r\n\x8A");
+  EXPECT_EQ(ReadTextLines("slovnik/f.txt", Encodings::Windows1250OrMarkedUtf8, &encoding).ToVector(),
+            (LineList{"kočka", "Š"}));
+  EXPECT_EQ(encoding, Encoding::Windows1250);
 }
 
 TEST(LineReading, LinesOfAMegabyte) {
