@@ -163,7 +163,7 @@ DictionaryLines ReadDictionaryLines(const String& name) {
   const auto line = [&] { return next < lines.size() ? String(lines[next++]) : String(); };
   const auto words = [&] {
     const size_t first = next;
-    while (next < lines.size() && lines[next] != kTerminator) ++next;
+    next = lines.Find(kTerminator, next);
     rtl::TextLines list = lines.Slice(first, next - first);
     if (next < lines.size()) ++next;
     return list;

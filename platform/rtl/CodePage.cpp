@@ -117,9 +117,17 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
   std::size_t high = 0;
   const unsigned char* p = s;
 #if defined(__SSE2__)
-  for (; end - p >= 16; p += 16)
-    high += static_cast<std::size_t>(
-        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))))));
+  // Per byte lane, each high byte counts -1 (as a signed byte it is below zero); the
+  // lanes are folded into the total before any of them can overflow. No popcount: it is
+  // a library call where the build does not ask for the instruction.
+  while (end - p >= 16) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16)
+      lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                                 _mm_setzero_si128()));
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    high += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+  }
 #endif
   for (; p < end; ++p) high += *p >= 0x80;
   // Room for three bytes each, and for the last copy of four.

@@ -7,6 +7,10 @@
 
 #include "platform/rtl/detail/LineScan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rtl {
 
 TextLines::TextLines(String text) {
@@ -41,21 +45,64 @@ void TextLines::split(Shared& s, char* text, size_t size) {
       if (text[i] != '\r' || (i + 1 < size && text[i + 1] == '\n')) text[kept++] = text[i];
     size = kept;
   }
+  // Every LF starts the next line: found 16 bytes at a time, each set bit of a block's
+  // mask one line, written straight into room counted beforehand.
   std::vector<std::uint32_t>& starts = s.starts;
-  starts.reserve(breaks.lf + 3);
-  size_t pos = 0;
-  const char* end = text + size;
-  while (const char* lf = detail::FindLF(text + pos, end)) {
-    starts.push_back(static_cast<std::uint32_t>(pos));
-    pos = static_cast<size_t>(lf - text) + 1;
+  starts.resize(breaks.lf + 3);
+  std::uint32_t* out = starts.data();
+  *out++ = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lfByte = _mm_set1_epi8('\n');
+  for (; i + 16 <= size; i += 16) {
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lfByte)));
+    while (mask) {
+      *out++ = static_cast<std::uint32_t>(i + static_cast<size_t>(__builtin_ctz(mask)) + 1);
+      mask &= mask - 1;
+    }
   }
+#endif
+  for (; i < size; ++i)
+    if (text[i] == '\n') *out++ = static_cast<std::uint32_t>(i + 1);
+  // The entry after the last LF is where a next line would begin: a line when bytes
+  // follow, else the end of the last line.
+  size_t pos = out[-1];
+  --out;
   if (unbroken) {  // the last line, without a break
-    starts.push_back(static_cast<std::uint32_t>(pos));
+    *out++ = static_cast<std::uint32_t>(pos);
     pos = size + 1;
   }
-  if (tail) starts.push_back(static_cast<std::uint32_t>(pos++));
-  starts.push_back(static_cast<std::uint32_t>(pos));
+  if (tail) *out++ = static_cast<std::uint32_t>(pos++);
+  *out++ = static_cast<std::uint32_t>(pos);
+  starts.resize(static_cast<size_t>(out - starts.data()));
+  s.size = size;
   count_ = starts.size() - 1;
+}
+
+size_t TextLines::Find(std::string_view line, size_t from) const {
+  if (!shared_ || from >= count_) return count_;
+  const Shared& s = *shared_;
+  const std::uint32_t* starts = s.starts.data() + first_;
+  if (line.empty() || line.find('\n') != std::string_view::npos) {
+    for (size_t i = from; i < count_; ++i)
+      if ((*this)[i] == line) return i;
+    return count_;
+  }
+  // The text is searched for the bytes (one fast pass over text that rarely holds
+  // them), and each place found is taken when a line begins there and is just that.
+  const char* const text = s.text;
+  size_t pos = starts[from];
+  const size_t end = std::min<size_t>(starts[count_], s.size);  // the last entries may lie past the text
+  while (pos < end) {
+    const void* hit = ::memmem(text + pos, end - pos, line.data(), line.size());
+    if (!hit) break;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - text);
+    const size_t i = static_cast<size_t>(std::upper_bound(starts + from, starts + count_, at) - starts) - 1;
+    if (starts[i] == at && (*this)[i] == line) return i;
+    pos = at + 1;
+  }
+  return count_;
 }
 
 TextLines TextLines::Slice(size_t first, size_t count) const {

@@ -39,6 +39,8 @@ class TextLines {
     if (end > begin && s.text[end - 1] == '\r') --end;
     return {s.text + begin, end - begin};
   }
+  // The first line from `from` on that is `line`, byte for byte, or size() when none is.
+  size_t Find(std::string_view line, size_t from = 0) const;
   // `count` lines from line `first` on, sharing the buffer.
   TextLines Slice(size_t first, size_t count) const;
   std::vector<String> ToVector() const;
@@ -50,6 +52,7 @@ class TextLines {
     String owned;                  // the text, when it was handed over as a String
     std::unique_ptr<char[]> bytes;  // or the buffer it lies in
     const char* text = nullptr;
+    size_t size = 0;  // the bytes of the text that hold lines
     // Line i begins at starts[i]; its end is found from starts[i + 1] (one byte back,
     // and one more for the CR of a CR LF). The last entry closes the last line.
     std::vector<std::uint32_t> starts;

@@ -51,6 +51,8 @@ TEST(DictionaryFile, ReadByteFixtures) {
       {"ends before the second terminator", "A\r\nx\r\n---\r\nB\r\ny\r\n", {"A", {"x"}, "B", {"y"}}},
       {"ends before the first terminator", "A\r\nx\r\ny", {"A", {"x", "y"}, "", {}}},
       {"blanked file", "", {"", {}, "", {}}},
+      {"the terminator's bytes within words", "A\r\nx---\r\n---y\r\n-----\n---\r\nB\r\nz\n---",
+       {"A", {"x---", "---y", "-----"}, "B", {"z"}}},
       {"terminator compared exactly", "A\r\n--- \r\n---\r\nB\r\n----\r\n---\r\n", {"A", {"--- "}, "B", {"----"}}},
   };
   for (const Row& r : rows) {
