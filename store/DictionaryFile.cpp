@@ -48,6 +48,8 @@ bool writeWords(rtl::LineWriter& file, const std::vector<String>& words) {
 }
 
 bool writeWords(rtl::LineWriter& file, const rtl::TextLines& words) {
+  // A list read from a file of CR LF lines is written as the one text it is.
+  if (const std::string_view text = words.CrLfText(); !text.empty()) return file.TryWriteLines(text);
   for (size_t i = 0; i < words.size(); ++i)
     if (!file.TryWriteLine(words[i])) return false;
   return true;

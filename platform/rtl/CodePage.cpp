@@ -180,8 +180,18 @@ bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) {
   while (s < end) {
     const unsigned b = *s;
     if (b < 0x80) {
-      *d++ = static_cast<char>(b);
-      ++s;
+#if defined(__SSE2__)
+      // Runs of ASCII, the most of any text, 16 bytes at a time.
+      while (end - s >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        if (_mm_movemask_epi8(block) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
+        d += 16;
+        s += 16;
+      }
+      if (s == end || *s >= 0x80) continue;
+#endif
+      *d++ = static_cast<char>(*s++);
       continue;
     }
     unsigned char byte;

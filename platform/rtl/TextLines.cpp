@@ -80,6 +80,17 @@ void TextLines::split(Shared& s, char* text, size_t size) {
   count_ = starts.size() - 1;
 }
 
+std::string_view TextLines::CrLfText() const {
+  if (count_ == 0) return {};
+  const Shared& s = *shared_;
+  const size_t begin = s.starts[first_], end = s.starts[first_ + count_];
+  if (end > s.size) return {};  // the last line has no break
+  size_t letters = 0;
+  for (size_t i = 0; i < count_; ++i) letters += (*this)[i].size();
+  if (end - begin != letters + 2 * count_) return {};
+  return {s.text + begin, end - begin};
+}
+
 size_t TextLines::Find(std::string_view line, size_t from) const {
   if (!shared_ || from >= count_) return count_;
   const Shared& s = *shared_;

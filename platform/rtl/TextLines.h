@@ -39,6 +39,10 @@ class TextLines {
     if (end > begin && s.text[end - 1] == '\r') --end;
     return {s.text + begin, end - begin};
   }
+  // The text of all the lines with their breaks, when each of them is ended by CR LF
+  // in the buffer; empty otherwise (a line ended by LF alone, or the last line of a text
+  // without a break).
+  std::string_view CrLfText() const;
   // The first line from `from` on that is `line`, byte for byte, or size() when none is.
   size_t Find(std::string_view line, size_t from = 0) const;
   // `count` lines from line `first` on, sharing the buffer.

@@ -106,6 +106,33 @@ TEST(LineReading, TextLinesSlicesShareTheTextAndOutliveIt) {
   EXPECT_EQ(encoding, Encoding::Windows1250);
 }
 
+// Lines written as one text are the bytes of writing them one by one; a text that
+// Windows-1250 can't hold, found after a block of it was written out already, leaves
+// nothing of itself in the file.
+TEST(LineWriting, LinesAsOneTextAndTheirRefusal) {
+  TempFolder dir;
+  std::string lines;
+  for (int i = 0; i < 30000; ++i) lines += "ko\u010Dka " + std::to_string(i) + "\r\n";  // ~400 kB
+  std::string expected;
+  for (int i = 0; i < 30000; ++i) expected += "ko\xE8ka " + std::to_string(i) + "\r\n";
+  {
+    LineWriter w("slovnik/f.txt", LineWriter::Target::MayBeNew);
+    w.WriteLine("first");
+    EXPECT_TRUE(w.TryWriteLines(lines));
+    EXPECT_FALSE(w.TryWriteLines(lines + "a\u00F1o\r\n")) << "ñ is not in the code page";
+    EXPECT_FALSE(w.TryWriteLines("\u00F1" + lines));
+    w.WriteLine("last");
+    w.Commit();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "first\r\n" + expected + "last\r\n");
+  {
+    LineWriter w("slovnik/f.txt", LineWriter::Target::MayBeNew, Encoding::Utf8);
+    EXPECT_TRUE(w.TryWriteLines(lines + "a\u00F1o\r\n"));
+    w.Commit();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "\xEF\xBB\xBF" + lines + "a\u00F1o\r\n");
+}
+
 TEST(LineReading, LinesOfAMegabyte) {
   TempFolder dir;
   std::string big(1 << 20, 'x');
