@@ -177,26 +177,30 @@ bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) {
   out.resize(start + utf8.size());
   char* d = out.data() + start;
   bool fits = true;
+  const unsigned char* const twoByte = tables().byte.data();  // below U+0800, all in the table
   while (s < end) {
     const unsigned b = *s;
     if (b < 0x80) {
 #if defined(__SSE2__)
-      // Runs of ASCII, the most of any text, 16 bytes at a time.
-      while (end - s >= 16) {
+      // A run of ASCII, the most of any text, 16 bytes at a time: each block is stored
+      // whole (the output never runs ahead of the input, so there is room) and the end
+      // moved on past its ASCII bytes.
+      if (end - s >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        if (_mm_movemask_epi8(block) != 0) break;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
-        d += 16;
-        s += 16;
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
+        const unsigned ascii = high ? static_cast<unsigned>(__builtin_ctz(high)) : 16u;
+        d += ascii;
+        s += ascii;
+        continue;
       }
-      if (s == end || *s >= 0x80) continue;
 #endif
       *d++ = static_cast<char>(*s++);
       continue;
     }
     unsigned char byte;
     if (b >= 0xC2 && b <= 0xDF && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
-      byte = byteOf(((b & 0x1F) << 6) | (s[1] & 0x3F));  // every Czech letter
+      byte = twoByte[((b & 0x1F) << 6) | (s[1] & 0x3F)];  // every Czech letter
       s += 2;
     } else {
       int n = 1;
