@@ -9,9 +9,16 @@
 //
 //   QT_QPA_PLATFORM=offscreen editor_bench [--reps N]
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <Qsci/qsciscintillabase.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QWidget>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,6 +28,7 @@
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "editor/Unit3.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/QtText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
@@ -69,6 +77,66 @@ void timeFloor(bench::Timing& floor, size_t lineFeeds) {
   if (r.lineFeeds != lineFeeds) throw std::runtime_error("the floor counted a different number of lines");
 }
 
+// The floor of opening: two Scintilla fields of the editing window's size, shown, with
+// change notices masked, filled from the file's bytes in one pass: read(), the whole
+// file converted to UTF-8 once (Windows-1250) or taken as it stands after the mark, each
+// list's lines (CR LF and all) appended to its field as one block, until both are
+// painted. What no editor can skip: the read, one conversion, Scintilla's own insert and
+// the paint.
+struct FloorFields {
+  QWidget window;
+  QsciScintillaBase* field[2];
+  FloorFields() {
+    auto* layout = new QHBoxLayout(&window);
+    for (auto*& f : field) {
+      f = new QsciScintillaBase(&window);
+      f->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0ul);
+      f->SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, 65001ul);
+      layout->addWidget(f);
+    }
+    window.resize(620, 420);
+    window.show();
+    QCoreApplication::processEvents();
+  }
+};
+
+size_t fillFloorFields(FloorFields& f) {
+  const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
+  std::string_view bytes(r.data.get(), r.bytes);
+  String converted;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+  } else {
+    rtl::AppendWindows1250AsUtf8(bytes, converted);
+    bytes = converted;
+  }
+  // Line 1 is the first language; its words run to the "---" line, then the second
+  // language and its words to the next "---".
+  const auto after = [&](size_t pos) { return bytes.find('\n', pos) + 1; };
+  const size_t words1 = after(0);
+  const size_t end1 = bytes.find("\n---\r\n", words1 - 1) + 1;
+  const size_t words2 = after(after(end1));
+  const size_t end2 = bytes.find("\n---\r\n", words2 - 1) + 1;
+  f.field[0]->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, end1 - words1, bytes.data() + words1);
+  f.field[1]->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, end2 - words2, bytes.data() + words2);
+  QCoreApplication::processEvents();
+  f.field[0]->viewport()->repaint();
+  f.field[1]->viewport()->repaint();
+  QCoreApplication::processEvents();
+  return static_cast<size_t>(f.field[0]->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)) - 1;
+}
+
+// The floor of saving: the file's bytes written to a new file, synced and renamed over
+// another name.
+void writeFloor(const std::string& bytes) {
+  const char* temp = "slovnik/.floor-write";
+  const int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) bench::FailSystem("open");
+  bench::WriteAll(fd, bytes, temp);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) bench::FailSystem("fsync");
+  if (::rename(temp, "slovnik/velky-floor.slv") != 0) bench::FailSystem("rename");
+}
+
 int run(int reps) {
   vcl::EnsureQtApplication();
   bench::WorkingFolder folder("vokabo-editor-bench");
@@ -88,7 +156,8 @@ int run(int reps) {
               bench::Grouped(2ull * bench::kDictionaryPairs).c_str(), bench::Grouped(original.size()).c_str(),
               bench::Grouped(lineFeeds).c_str());
 
-  bench::Timing floor, open, save;
+  bench::Timing floor, open, save, fillFloor, writeFloorTime;
+  size_t floorLines = 0;
   std::vector<testsupport::Box> boxes;
   int fieldsFilled = 0, savedIdentical = 0, startWindowHidden = 0;
   String selected, languages;
@@ -122,6 +191,18 @@ int run(int reps) {
       bench::WriteBytes(kDictionaryFile, original);  // the next repetition starts from the same file
 
     editorRun.reset();  // outside the clock: a window with two million-line fields takes a while to go
+
+    {
+      auto fields = std::make_unique<FloorFields>();
+      bench::Stopwatch clock;
+      floorLines = fillFloorFields(*fields);
+      fillFloor.seconds.push_back(clock.Seconds());
+    }
+    {
+      bench::Stopwatch clock;
+      writeFloor(original);
+      writeFloorTime.seconds.push_back(clock.Seconds());
+    }
   }
 
   // One information box per save is what a user sees; anything else is reported.
@@ -144,6 +225,13 @@ int run(int reps) {
               bench::FormatSeconds(open.Best()).c_str(), bench::FormatSeconds(open.Median()).c_str(), openRatio);
   std::printf("  %s %12s %12s   %8.1fx\n", bench::PadRight("(b) \"Uložit úpravy\", nothing changed", 56).c_str(),
               bench::FormatSeconds(save.Best()).c_str(), bench::FormatSeconds(save.Median()).c_str(), saveRatio);
+  std::printf("  %-56s %12s %12s\n", "floor of (a): two Scintilla fields filled in one pass",
+              bench::FormatSeconds(fillFloor.Best()).c_str(), bench::FormatSeconds(fillFloor.Median()).c_str());
+  std::printf("  %-56s %12s %12s\n", "floor of (b): write() + fsync + rename, same bytes",
+              bench::FormatSeconds(writeFloorTime.Best()).c_str(), bench::FormatSeconds(writeFloorTime.Median()).c_str());
+  std::printf("  (a) against its floor: %.2fx; (b) against its floor: %.2fx (medians); the floor's fields held %s lines\n",
+              open.Median() / fillFloor.Median(), save.Median() / writeFloorTime.Median(),
+              bench::Grouped(floorLines).c_str());
   std::printf("\n  checks: selected \"%s\"; languages \"%s\"; both fields held %s lines in %d of %d runs;\n"
               "          saved file byte-identical to the original in %d of %d runs; start window hidden after "
               "saving in %d of %d;\n"

@@ -78,23 +78,34 @@ long statusKb(const char* field) {
   return kb;
 }
 
-// In the child: one read, by the store or by the floor, reported on the pipe as
-// "VmRSS-before VmHWM-after lines seconds".
-int runFreshChild(int fd, bool floor) {
+// What a child reads: the floor, the store's word lists (a string per word), or the
+// store's one text with an offset per word (as the trainer loads it).
+enum class Reader { Floor, Words, Lines };
+const char* const kReaderNames[] = {"floor", "words", "lines"};
+
+// In the child: one read, reported on the pipe as "VmRSS-before VmHWM-after lines
+// seconds".
+int runFreshChild(int fd, Reader reader) {
   const long before = statusKb("VmRSS:");
   try {
     size_t lines = 0;
     long peakKb = 0;
     double seconds = 0;
-    if (floor) {
+    if (reader == Reader::Floor) {
       bench::Stopwatch clock;
       const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
       seconds = clock.Seconds();
       lines = r.lineFeeds;
       peakKb = statusKb("VmHWM:");
-    } else {
+    } else if (reader == Reader::Words) {
       bench::Stopwatch clock;
       const store::Dictionary d = store::ReadDictionary(kDictionaryName);
+      seconds = clock.Seconds();
+      lines = d.Words1.size() + d.Words2.size();
+      peakKb = statusKb("VmHWM:");
+    } else {
+      bench::Stopwatch clock;
+      const store::DictionaryLines d = store::ReadDictionaryLines(kDictionaryName);
       seconds = clock.Seconds();
       lines = d.Words1.size() + d.Words2.size();
       peakKb = statusKb("VmHWM:");
@@ -117,7 +128,7 @@ struct FreshRead {
   long DeltaKb() const { return peakKb - baselineKb; }
 };
 
-FreshRead readInFreshProcess(bool floor) {
+FreshRead readInFreshProcess(Reader reader) {
   FreshRead r;
   int p[2];
   if (::pipe(p) != 0) bench::FailSystem("pipe");
@@ -126,7 +137,7 @@ FreshRead readInFreshProcess(bool floor) {
   if (pid < 0) bench::FailSystem("fork");
   if (pid == 0) {
     ::close(p[0]);
-    ::execl("/proc/self/exe", "store_bench", "--fresh-child", fdArg.c_str(), floor ? "floor" : "store",
+    ::execl("/proc/self/exe", "store_bench", "--fresh-child", fdArg.c_str(), kReaderNames[static_cast<int>(reader)],
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -185,18 +196,22 @@ int run(int reps) {
 
   // First reads in fresh processes, the floor's and the store's alternately; the
   // largest memory figure of the store's reads is the one reported.
-  bench::Timing freshFloor, freshStore;
-  FreshRead peak;
+  bench::Timing freshFloor, freshStore, freshLines;
+  FreshRead peak, peakLines, peakFloor;
   for (int i = 0; i < reps; ++i) {
-    FreshRead f = readInFreshProcess(true);
-    FreshRead r = readInFreshProcess(false);
-    if (!f.error.empty() || !r.error.empty()) {
-      peak.error = f.error.empty() ? r.error : f.error;
+    FreshRead f = readInFreshProcess(Reader::Floor);
+    FreshRead r = readInFreshProcess(Reader::Words);
+    FreshRead l = readInFreshProcess(Reader::Lines);
+    if (!f.error.empty() || !r.error.empty() || !l.error.empty()) {
+      peak.error = !f.error.empty() ? f.error : !r.error.empty() ? r.error : l.error;
       break;
     }
     freshFloor.seconds.push_back(f.seconds);
     freshStore.seconds.push_back(r.seconds);
+    freshLines.seconds.push_back(l.seconds);
     if (r.DeltaKb() > peak.DeltaKb()) peak = r;
+    if (l.DeltaKb() > peakLines.DeltaKb()) peakLines = l;
+    if (f.DeltaKb() > peakFloor.DeltaKb()) peakFloor = f;
   }
 
   // Reading: the floor and the store, alternately, so that both see the same machine.
@@ -215,7 +230,27 @@ int run(int reps) {
     storeRead.seconds.push_back(clock.Seconds());
     readBack = std::move(d);  // freed outside the clock
   }
-  const bool readExact = readBack == bench::MakeDictionary();
+  const store::Dictionary generated = bench::MakeDictionary();
+  const bool readExact = readBack == generated;
+
+  // The same as one text with an offset per word, alternately with the floor again.
+  bench::Timing floorRead2, linesRead;
+  store::DictionaryLines linesBack;
+  for (int i = 0; i < reps; ++i) {
+    {
+      bench::Stopwatch clock;
+      const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
+      floorRead2.seconds.push_back(clock.Seconds());
+    }
+    linesBack = store::DictionaryLines();
+    bench::Stopwatch clock;
+    store::DictionaryLines d = store::ReadDictionaryLines(kDictionaryName);
+    linesRead.seconds.push_back(clock.Seconds());
+    linesBack = std::move(d);
+  }
+  const bool linesExact = linesBack.Language1 == generated.Language1 && linesBack.Language2 == generated.Language2 &&
+                          linesBack.Words1.ToVector() == generated.Words1 &&
+                          linesBack.Words2.ToVector() == generated.Words2;
 
   // Writing: the store, and the floor of a safe write of the same bytes.
   bench::Timing floorWrite, storeWrite;
@@ -230,6 +265,18 @@ int run(int reps) {
     storeWrite.seconds.push_back(clock.Seconds());
   }
   const bool writeExact = bench::FileBytes(kDictionaryFile) == dictionaryBytes;
+  bench::Timing floorWrite2, linesWrite;
+  for (int i = 0; i < reps; ++i) {
+    {
+      bench::Stopwatch clock;
+      writeFloor(dictionaryBytes);
+      floorWrite2.seconds.push_back(clock.Seconds());
+    }
+    bench::Stopwatch clock;
+    store::WriteDictionaryLines(kDictionaryName, linesBack);
+    linesWrite.seconds.push_back(clock.Seconds());
+  }
+  const bool linesWriteExact = bench::FileBytes(kDictionaryFile) == dictionaryBytes;
 
   // The catalogue.
   store::Catalogue catalogue;
@@ -254,6 +301,10 @@ int run(int reps) {
   row("store::ReadDictionary (1,000,000 words)", storeRead, &floorRead);
   row("floor: write() + fsync + rename, same bytes", floorWrite, nullptr);
   row("store::WriteDictionary (1,000,000 words)", storeWrite, &floorWrite);
+  row("floor: read() whole file + count LF, again", floorRead2, nullptr);
+  row("store::ReadDictionaryLines (one text)", linesRead, &floorRead2);
+  row("floor: write() + fsync + rename, again", floorWrite2, nullptr);
+  row("store::WriteDictionaryLines (one text)", linesWrite, &floorWrite2);
   row("store::ReadCatalogue (100,000 names)", readCatalogue, nullptr);
   row("store::AddToCatalogue (100,000 names)", addToCatalogue, nullptr);
   row("  part of it: SortLikeSortedList alone", sortNames, nullptr);
@@ -261,13 +312,16 @@ int run(int reps) {
     std::printf("  first read in a freshly started process (untouched memory):\n");
     row("floor: read() whole file + count LF", freshFloor, nullptr);
     row("store::ReadDictionary (1,000,000 words)", freshStore, &freshFloor);
+    row("store::ReadDictionaryLines (one text)", freshLines, &freshFloor);
   }
   std::printf("\n");
 
-  std::printf("  checks: dictionary read back %s; written back %s; catalogue read %s names; "
-              "after adding: %s names, new name %s\n",
+  std::printf("  checks: dictionary read back %s; written back %s; as one text read %s, written %s;\n"
+              "          catalogue read %s names; after adding: %s names, new name %s\n",
               readExact ? "exactly as generated" : "DIFFERENT from what was generated",
-              writeExact ? "byte for byte the same" : "with DIFFERENT bytes", bench::Grouped(catalogueCount).c_str(),
+              writeExact ? "byte for byte the same" : "with DIFFERENT bytes",
+              linesExact ? "exactly" : "DIFFERENTLY", linesWriteExact ? "byte for byte the same" : "DIFFERENTLY",
+              bench::Grouped(catalogueCount).c_str(),
               bench::Grouped(after.size()).c_str(), addedOnce ? "there once" : "NOT there once");
   std::printf("\n");
 
@@ -281,6 +335,15 @@ int run(int reps) {
     std::snprintf(figure, sizeof figure, "%.2fx (median/median, fresh process)", freshRatio);
     std::printf("  %-50s %-40s %s\n", "ReadDictionary within 4x the floor", figure, bench::Verdict(freshRatio <= 4));
   }
+  const double linesRatio = linesRead.Median() / floorRead2.Median();
+  std::snprintf(figure, sizeof figure, "%.2fx (median/median, repeated)", linesRatio);
+  std::printf("  %-50s %-40s %s\n", "ReadDictionaryLines within 4x the floor", figure, bench::Verdict(linesRatio <= 4));
+  if (peak.error.empty()) {
+    const double freshRatio = freshLines.Median() / freshFloor.Median();
+    std::snprintf(figure, sizeof figure, "%.2fx (median/median, fresh process)", freshRatio);
+    std::printf("  %-50s %-40s %s\n", "ReadDictionaryLines within 4x the floor", figure,
+                bench::Verdict(freshRatio <= 4));
+  }
   std::printf("  %-50s %-40s %s\n", "AddToCatalogue on 100,000 names under 0.5 s",
               (bench::FormatSeconds(addToCatalogue.Median()) + " median").c_str(),
               bench::Verdict(addToCatalogue.Median() < 0.5));
@@ -293,6 +356,11 @@ int run(int reps) {
                 "     %s words read.)\n",
                 reps, peak.baselineKb / 1024.0, peak.peakKb / 1024.0, peak.maxrssKb / 1024.0,
                 bench::Grouped(peak.lines).c_str());
+    const double fileMb = dictionaryBytes.size() / 1048576.0;
+    std::printf("  peak memory of ReadDictionaryLines: %.1f MB over the child's baseline, %.2fx the file\n"
+                "    (VmRSS %.1f MB before, VmHWM %.1f MB after); the floor's: %.1f MB, %.2fx the file\n",
+                peakLines.DeltaKb() / 1024.0, peakLines.DeltaKb() / 1024.0 / fileMb, peakLines.baselineKb / 1024.0,
+                peakLines.peakKb / 1024.0, peakFloor.DeltaKb() / 1024.0, peakFloor.DeltaKb() / 1024.0 / fileMb);
   } else {
     std::printf("  %-50s could not measure: %s\n", peakTarget, peak.error.c_str());
   }
@@ -303,7 +371,9 @@ int run(int reps) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--fresh-child") == 0)
-    return runFreshChild(std::atoi(argv[2]), std::strcmp(argv[3], "floor") == 0);
+    return runFreshChild(std::atoi(argv[2]), std::strcmp(argv[3], "floor") == 0   ? Reader::Floor
+                                             : std::strcmp(argv[3], "words") == 0 ? Reader::Words
+                                                                                  : Reader::Lines);
   try {
     return run(bench::RepetitionsFromArgs(argc, argv, 7));
   } catch (const rtl::Exception& e) {

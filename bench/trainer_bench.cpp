@@ -14,7 +14,10 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <malloc.h>
+
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -41,6 +44,27 @@ constexpr int kRightEvery = 10;  // every tenth answer is right, the others wron
 // Lets the windows handle what they postponed, paints both word lists, and handles what
 // the painting posted in turn.
 void repaint(vcl::TControl* list) { vcl::QtWidget<QAbstractScrollArea>(list)->viewport()->repaint(); }
+
+// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"), -1 when it can't be read.
+long statusKb(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t len = std::strlen(field);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, field, len) == 0) kb = std::atol(line + len);
+  std::fclose(f);
+  return kb;
+}
+
+// Sets the process's high-water mark back to its present resident memory.
+bool resetPeak() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return false;
+  const bool ok = std::fputs("5", f) >= 0;
+  return std::fclose(f) == 0 && ok;
+}
 
 void settleLists() {
   QCoreApplication::processEvents();
@@ -80,12 +104,16 @@ int run(int reps, int checks) {
   // load after the first, outside the clock.
   bench::Timing floor, load;
   bool loaded = false;
+  long rssBeforeKb = -1, peakAfterKb = -1;
   for (int i = 0; i < reps; ++i) {
-    {
-      bench::Stopwatch clock;
-      const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
-      floor.seconds.push_back(clock.Seconds());
-      if (r.lineFeeds != lineFeeds) throw std::runtime_error("the floor counted a different number of lines");
+    if (i == 0) {
+      // The first load's peak memory above the shown, empty window: the high-water mark
+      // is set back to the resident memory first (the dictionary made for the checks
+      // had raised it), and read once the lists are shown.
+      QCoreApplication::processEvents();
+      ::malloc_trim(0);  // freed memory of the setup given back, so that the load can't reuse it unseen
+      rssBeforeKb = statusKb("VmRSS:");
+      if (!resetPeak()) rssBeforeKb = -1;
     }
     if (loaded) {
       f1->Button3->Click();
@@ -95,7 +123,14 @@ int run(int reps, int checks) {
     f1->Button1->Click();
     settleLists();
     load.seconds.push_back(clock.Seconds());
+    if (i == 0) peakAfterKb = statusKb("VmHWM:");
     loaded = true;
+    {  // after the load: the first load meets memory no floor read has held
+      bench::Stopwatch clock;
+      const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
+      floor.seconds.push_back(clock.Seconds());
+      if (r.lineFeeds != lineFeeds) throw std::runtime_error("the floor counted a different number of lines");
+    }
   }
   const bool listsExact = f1->ListBox1->Count() == bench::kDictionaryPairs &&
                           f1->ListBox2->Count() == bench::kDictionaryPairs &&
@@ -137,8 +172,16 @@ int run(int reps, int checks) {
   const double loadRatio = load.Median() / floor.Median();
   std::printf("  %s %12s %12s   %8.2fx\n", bench::PadRight("(a) \"Nahrát slovník\" until both lists are shown", 56).c_str(),
               bench::FormatSeconds(load.Best()).c_str(), bench::FormatSeconds(load.Median()).c_str(), loadRatio);
-  std::printf("      checks: both lists hold the dictionary's words in order: %s; word count label \"%s\"\n\n",
+  std::printf("      checks: both lists hold the dictionary's words in order: %s; word count label \"%s\"\n",
               listsExact ? "yes" : "NO", wordCount.c_str());
+  const double peakRatio = (peakAfterKb - rssBeforeKb) * 1024.0 / static_cast<double>(bytes.size());
+  if (rssBeforeKb >= 0 && peakAfterKb >= 0)
+    std::printf("      peak memory of the first load: VmRSS %.1f MB with the window shown and empty, VmHWM %.1f MB\n"
+                "      after it: %.1f MB more, %.2fx the file's %.1f MB\n\n",
+                rssBeforeKb / 1024.0, peakAfterKb / 1024.0, (peakAfterKb - rssBeforeKb) / 1024.0, peakRatio,
+                bytes.size() / 1048576.0);
+  else
+    std::printf("      peak memory of the first load: could not be measured (/proc/self/clear_refs)\n\n");
 
   std::printf("  (b) %s checks in the learning window (drill running: %s), every %dth answer right,\n"
               "      events processed after each check; time of each block of %s checks:\n",
@@ -167,6 +210,11 @@ int run(int reps, int checks) {
   std::snprintf(figure, sizeof figure, "%.2fx (median/median)", loadRatio);
   std::printf("  %-58s %-28s %s\n", "(a) loading 1,000,000 words within 10x the floor", figure,
               bench::Verdict(loadRatio <= 10));
+  if (rssBeforeKb >= 0 && peakAfterKb >= 0) {
+    std::snprintf(figure, sizeof figure, "%.2fx the file", peakRatio);
+    std::printf("  %-58s %-28s %s\n", "(a) its peak memory within 1.5x the file's size", figure,
+                bench::Verdict(peakRatio <= 1.5));
+  }
   std::snprintf(figure, sizeof figure, "%.2fx (%s / %s)", growth, bench::FormatSeconds(blocks.back()).c_str(),
                 bench::FormatSeconds(blocks.front()).c_str());
   const std::string growthTarget =

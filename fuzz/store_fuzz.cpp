@@ -40,6 +40,13 @@ std::string readBytes(const char* path) {
 void checkDictionary(const std::string& bytes) {
   writeBytes("slovnik/d.slv", bytes);
   const store::Dictionary d = store::ReadDictionary("d");
+  {
+    // The trainer's record: one text with an offset per word, the same words.
+    const store::DictionaryLines lines = store::ReadDictionaryLines("d");
+    if (lines.Language1 != d.Language1 || lines.Language2 != d.Language2 || lines.Words1.ToVector() != d.Words1 ||
+        lines.Words2.ToVector() != d.Words2)
+      failed("the dictionary read as one text differs from the word lists");
+  }
   for (const String* text : {&d.Language1, &d.Language2})
     if (!rtl::IsWellFormedUtf8(*text)) failed("a language name is not well-formed UTF-8");
   for (const auto* words : {&d.Words1, &d.Words2})
@@ -52,6 +59,8 @@ void checkDictionary(const std::string& bytes) {
   if (store::ReadDictionary("d") != d) failed("the dictionary changed in a write and a read");
   store::WriteDictionary("d", store::ReadDictionary("d"));
   if (readBytes("slovnik/d.slv") != written) failed("a written dictionary read and written again changed");
+  store::WriteDictionaryLines("d", store::ReadDictionaryLines("d"));
+  if (readBytes("slovnik/d.slv") != written) failed("a written dictionary read and written as one text changed");
 }
 
 void removeWorkFolder() {

@@ -163,7 +163,7 @@ Creation createDictionary(const String& name, const D& dictionary) {
   // the new dictionary is in place and before the catalogue lists it removes the
   // dictionary again, when there was no file of that name before.
   rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
-  WriteDictionaryLines(file, dictionary);
+  WriteDictionaryInto(file, dictionary);
   file.Prepare();
   catalogue.PrepareAdd(name);
   try {

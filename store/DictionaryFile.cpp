@@ -47,6 +47,14 @@ bool writeWords(rtl::LineWriter& file, const std::vector<String>& words) {
   return true;
 }
 
+bool writeWords(rtl::LineWriter& file, const rtl::TextLines& words) {
+  // A list read from a file of CR LF lines is written as the one text it is.
+  if (const std::string_view text = words.CrLfText(); !text.empty()) return file.TryWriteLines(text);
+  for (size_t i = 0; i < words.size(); ++i)
+    if (!file.TryWriteLine(words[i])) return false;
+  return true;
+}
+
 // The words of a word text: split at each LF, a CR before it left out, and a last piece
 // only when it is not empty.
 bool writeWords(rtl::LineWriter& file, std::string_view text) {
@@ -96,8 +104,8 @@ void readWords(rtl::LineReader& file, String& text) {
 
 }  // namespace
 
-void WriteDictionaryLines(rtl::LineWriter& file, const Dictionary& d) { writeInEitherEncoding(file, d); }
-void WriteDictionaryLines(rtl::LineWriter& file, const DictionaryText& d) { writeInEitherEncoding(file, d); }
+void WriteDictionaryInto(rtl::LineWriter& file, const Dictionary& d) { writeInEitherEncoding(file, d); }
+void WriteDictionaryInto(rtl::LineWriter& file, const DictionaryText& d) { writeInEitherEncoding(file, d); }
 
 size_t CharacterCount(std::string_view utf8) {
   size_t n = 0;
@@ -137,7 +145,7 @@ D read(const String& name) {
 template <typename D>
 void write(const String& name, const D& d) {
   rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
-  WriteDictionaryLines(file, d);
+  WriteDictionaryInto(file, d);
   file.Commit();
 }
 
@@ -148,6 +156,33 @@ DictionaryText ReadDictionaryText(const String& name) { return read<DictionaryTe
 void WriteDictionaryText(const String& name, const DictionaryText& d) { write(name, d); }
 
 void WriteDictionary(const String& name, const Dictionary& d) { write(name, d); }
+
+DictionaryLines ReadDictionaryLines(const String& name) {
+  const rtl::TextLines lines =
+      rtl::ReadTextLines(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8);
+  size_t next = 0;
+  // A line, empty at the end of the file; a word list up to its "---" line or the end.
+  const auto line = [&] { return next < lines.size() ? String(lines[next++]) : String(); };
+  const auto words = [&] {
+    const size_t first = next;
+    next = lines.Find(kTerminator, next);
+    rtl::TextLines list = lines.Slice(first, next - first);
+    if (next < lines.size()) ++next;
+    return list;
+  };
+  DictionaryLines d;
+  d.Language1 = line();
+  d.Words1 = words();
+  d.Language2 = line();
+  d.Words2 = words();
+  return d;
+}
+
+void WriteDictionaryLines(const String& name, const DictionaryLines& d) {
+  rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
+  writeInEitherEncoding(file, d);
+  file.Commit();
+}
 
 void BlankDictionary(const String& name) { rtl::WriteEmptyFile(PathForWriting(name)); }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TextLines.h"
 
 namespace store {
 
@@ -41,6 +42,16 @@ struct DictionaryText {
   String Language2;
   String Words2;
   bool operator==(const DictionaryText&) const = default;
+};
+
+// The same as one buffer of the file's text with an offset per word, as the trainer
+// holds it: both lists are views into that one text, so a dictionary of a million
+// words costs its text and four bytes a word, and no string is made per word.
+struct DictionaryLines {
+  String Language1;
+  rtl::TextLines Words1;
+  String Language2;
+  rtl::TextLines Words2;
 };
 
 extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
@@ -74,6 +85,9 @@ void WriteDictionary(const String& name, const Dictionary& dictionary);
 // have them, each followed by LF.
 DictionaryText ReadDictionaryText(const String& name);
 void WriteDictionaryText(const String& name, const DictionaryText& dictionary);
+// The same as one text with an offset per word.
+DictionaryLines ReadDictionaryLines(const String& name);
+void WriteDictionaryLines(const String& name, const DictionaryLines& dictionary);
 // Leaves the file in place (created if missing) with zero length: an empty file
 // replaces it as a write does, so its other hard links keep the words.
 void BlankDictionary(const String& name);

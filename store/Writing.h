@@ -13,7 +13,7 @@ namespace store {
 String PathForWriting(const String& name);
 
 // The dictionary's lines, in the file's layout.
-void WriteDictionaryLines(rtl::LineWriter& file, const Dictionary& d);
-void WriteDictionaryLines(rtl::LineWriter& file, const DictionaryText& d);
+void WriteDictionaryInto(rtl::LineWriter& file, const Dictionary& d);
+void WriteDictionaryInto(rtl::LineWriter& file, const DictionaryText& d);
 
 }  // namespace store

@@ -51,8 +51,8 @@ void trainerWindows(const QString& out) {
   // Answer what is asked: right, then wrong, then skip.
   const auto answerFor = [&](const String& q) {
     for (qsizetype i = 0; i < f1->ListBox1->Count(); ++i) {
-      if (f1->ListBox1->Item(i) == q) return f1->ListBox2->Item(i);
-      if (f1->ListBox2->Item(i) == q) return f1->ListBox1->Item(i);
+      if (f1->ListBox1->Item(i) == q) return String(f1->ListBox2->Item(i));
+      if (f1->ListBox2->Item(i) == q) return String(f1->ListBox1->Item(i));
     }
     return String();
   };

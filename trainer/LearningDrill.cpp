@@ -91,8 +91,8 @@ void LearningDrill::DrawExamPair() {
   // Both words are read before either is taken: a failed draw (the dictionary cleared
   // meanwhile) leaves the pair to be drawn again.
   const bool forward = mode == DrillMode::FirstToSecond;
-  String question = forward ? source_.Word1(pair) : source_.Word2(pair);
-  String answer = forward ? source_.Word2(pair) : source_.Word1(pair);
+  String question(forward ? source_.Word1(pair) : source_.Word2(pair));
+  String answer(forward ? source_.Word2(pair) : source_.Word1(pair));
   question_ = std::move(question);
   answer_ = std::move(answer);
   current_ = pair;

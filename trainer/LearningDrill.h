@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -32,9 +33,10 @@ class DrillSource {
  public:
   virtual ~DrillSource() = default;
   virtual String WordCountText() const = 0;
-  // Word i of a list; an index outside it throws "List index out of bounds (%d)".
-  virtual const String& Word1(int index) const = 0;
-  virtual const String& Word2(int index) const = 0;
+  // Word i of a list, valid until the list changes; an index outside it throws "List
+  // index out of bounds (%d)".
+  virtual std::string_view Word1(int index) const = 0;
+  virtual std::string_view Word2(int index) const = 0;
   // The lengths of the two lists; an exam asks the pairs both lists have.
   virtual int Words1Count() const = 0;
   virtual int Words2Count() const = 0;

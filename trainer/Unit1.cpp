@@ -58,7 +58,7 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() {
   // The whole dictionary is read before anything is shown, so a load that fails leaves
   // the window as it was and the two lists always pair up by index.
-  ShowDictionary(store::ReadDictionary(ComboBox1->SelectedText()));
+  ShowDictionary(store::ReadDictionaryLines(ComboBox1->SelectedText()));
   SetLoaded(true);
   Button2->SetFocus();  // the next step: "Spustit"
 }
@@ -85,12 +85,12 @@ void TForm1::Button2Click() {
 
 void TForm1::Label4Click() { vcl::Application->ShowHelp(); }
 
-void TForm1::ShowDictionary(store::Dictionary d) {
+void TForm1::ShowDictionary(store::DictionaryLines d) {
   const long long words = static_cast<long long>(d.Words1.size() + d.Words2.size());
   GroupBox3->SetCaption(d.Language1);
   GroupBox4->SetCaption(d.Language2);
-  ListBox1->Assign(std::move(d.Words1));
-  ListBox2->Assign(std::move(d.Words2));
+  ListBox1->AssignLines(std::move(d.Words1));
+  ListBox2->AssignLines(std::move(d.Words2));
   Label2->SetCaption(rtl::IntToStr(words));
 }
 

@@ -44,13 +44,13 @@ class TForm1 : public vcl::TForm, public DrillSource {
   void Label4Click();
 
   String WordCountText() const override { return Label2->Caption(); }
-  const String& Word1(int index) const override { return ListBox1->Item(index); }
-  const String& Word2(int index) const override { return ListBox2->Item(index); }
+  std::string_view Word1(int index) const override { return ListBox1->Item(index); }
+  std::string_view Word2(int index) const override { return ListBox2->Item(index); }
   int Words1Count() const override { return static_cast<int>(ListBox1->Count()); }
   int Words2Count() const override { return static_cast<int>(ListBox2->Count()); }
 
  private:
-  void ShowDictionary(store::Dictionary dictionary);
+  void ShowDictionary(store::DictionaryLines dictionary);
   void SetLoaded(bool loaded);
 };
 

@@ -117,9 +117,17 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
   std::size_t high = 0;
   const unsigned char* p = s;
 #if defined(__SSE2__)
-  for (; end - p >= 16; p += 16)
-    high += static_cast<std::size_t>(
-        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))))));
+  // Per byte lane, each high byte counts -1 (as a signed byte it is below zero); the
+  // lanes are folded into the total before any of them can overflow. No popcount: it is
+  // a library call where the build does not ask for the instruction.
+  while (end - p >= 16) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16)
+      lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                                 _mm_setzero_si128()));
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    high += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+  }
 #endif
   for (; p < end; ++p) high += *p >= 0x80;
   // Room for three bytes each, and for the last copy of four.
@@ -169,16 +177,30 @@ bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) {
   out.resize(start + utf8.size());
   char* d = out.data() + start;
   bool fits = true;
+  const unsigned char* const twoByte = tables().byte.data();  // below U+0800, all in the table
   while (s < end) {
     const unsigned b = *s;
     if (b < 0x80) {
-      *d++ = static_cast<char>(b);
-      ++s;
+#if defined(__SSE2__)
+      // A run of ASCII, the most of any text, 16 bytes at a time: each block is stored
+      // whole (the output never runs ahead of the input, so there is room) and the end
+      // moved on past its ASCII bytes.
+      if (end - s >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
+        const unsigned ascii = high ? static_cast<unsigned>(__builtin_ctz(high)) : 16u;
+        d += ascii;
+        s += ascii;
+        continue;
+      }
+#endif
+      *d++ = static_cast<char>(*s++);
       continue;
     }
     unsigned char byte;
     if (b >= 0xC2 && b <= 0xDF && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
-      byte = byteOf(((b & 0x1F) << 6) | (s[1] & 0x3F));  // every Czech letter
+      byte = twoByte[((b & 0x1F) << 6) | (s[1] & 0x3F)];  // every Czech letter
       s += 2;
     } else {
       int n = 1;

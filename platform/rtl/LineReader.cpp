@@ -1,7 +1,9 @@
 #include "platform/rtl/LineReader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/rtl/CodePage.h"
@@ -60,6 +62,71 @@ LineReader::LineReader(const String& path, Encodings encodings) {
   decoded_ = decode(text, encoding_);
   content_.reset();
   lines_ = detail::LineCursor(decoded_.data(), decoded_.size());
+}
+
+namespace {
+
+constexpr size_t kDecodeChunk = 1 << 20;
+
+// A Windows-1250 file decoded as it is read, a megabyte at a time, up to its first
+// 0x1A: the file's bytes are never all in memory beside their UTF-8 form, so the peak
+// is the text and a megabyte. The room reserved for the text (three bytes a byte, the
+// most a letter takes) is only address space; the pages it does not fill are never
+// touched. `first` holds the bytes read already from the start.
+String decodeWindows1250While(int fd, const String& path, std::string_view first, size_t fileSize) {
+  String out;
+  out.reserve(3 * fileSize + 4);
+  std::unique_ptr<char[]> chunk(new char[kDecodeChunk]);
+  std::string_view bytes = first;
+  size_t offset = first.size();
+  for (;;) {
+    const std::string_view part = untilEndMark(bytes);
+    AppendWindows1250AsUtf8(part, out);
+    if (part.size() < bytes.size()) break;  // the end mark
+    ssize_t n;
+    do n = ::pread(fd, chunk.get(), kDecodeChunk, static_cast<off_t>(offset));
+    while (n < 0 && errno == EINTR);
+    if (n < 0) detail::Fail(errno, path);
+    if (n == 0) break;
+    offset += static_cast<size_t>(n);
+    bytes = {chunk.get(), static_cast<size_t>(n)};
+  }
+  return out;
+}
+
+}  // namespace
+
+TextLines ReadTextLines(const String& path, Encodings encodings, Encoding* encoding) {
+  const int fd = detail::OpenRegularForReading(path);
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }  // read-only: nothing can be lost at close
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) detail::Fail(errno, path);
+  // The first bytes tell the encoding: only the mark makes a file UTF-8.
+  char head[3];
+  ssize_t got;
+  do got = ::pread(fd, head, sizeof head, 0);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) detail::Fail(errno, path);
+  if (!marksUtf8({head, static_cast<size_t>(got)}, encodings)) {
+    if (encoding) *encoding = Encoding::Windows1250;
+    return TextLines(decodeWindows1250While(fd, path, {head, static_cast<size_t>(got)}, static_cast<size_t>(st.st_size)));
+  }
+  size_t size = 0;
+  std::unique_ptr<char[]> content = detail::ReadAll(fd, path, size);
+  std::string_view text = untilEndMark({content.get(), size});
+  Encoding e;
+  const bool asItStands = readsAsItStands(text, encodings, e);
+  if (encoding) *encoding = e;
+  if (asItStands) {
+    char* start = content.get() + (text.data() - content.get());
+    return TextLines(std::move(content), start, text.size());
+  }
+  String decoded = decode(text, e);
+  content.reset();
+  return TextLines(std::move(decoded));
 }
 
 String DecodeFileText(std::string_view bytes, Encodings encodings, Encoding* encoding) {

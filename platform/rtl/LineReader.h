@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TextLines.h"
 #include "platform/rtl/detail/LineScan.h"
 
 namespace rtl {
@@ -52,6 +53,11 @@ class LineReader {
   Encoding encoding_ = Encoding::Windows1250;
   detail::LineCursor lines_;
 };
+
+// A whole file's lines at once, read and converted as the reader does, held as one
+// text with an offset per line (no string per line). `encoding`, when given, is set to
+// the file's encoding.
+TextLines ReadTextLines(const String& path, Encodings encodings = Encodings::Windows1250, Encoding* encoding = nullptr);
 
 // All lines of a text held in memory, by the same rules (no conversion).
 std::vector<String> SplitLines(const std::string& text);

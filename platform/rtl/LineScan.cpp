@@ -5,14 +5,7 @@
 namespace rtl::detail {
 
 
-namespace {
-
-struct Breaks {
-  size_t lf = 0, cr = 0, crlf = 0;
-};
-
-// One pass over the text: its LF bytes, its CR bytes, and the CRs followed by an LF.
-Breaks countBreaks(const char* text, size_t size) {
+Breaks CountBreaks(const char* text, size_t size) {
   Breaks n;
   size_t i = 0;
 #if defined(__SSE2__)
@@ -53,8 +46,6 @@ Breaks countBreaks(const char* text, size_t size) {
   return n;
 }
 
-}  // namespace
-
 LineCursor::LineCursor(const char* text, size_t size) : text_(text), size_(size) {
   if (const void* eof = std::memchr(text, '\x1a', size)) size_ = static_cast<size_t>(static_cast<const char*>(eof) - text);
   // A CR as the very last byte gives one more line, which is empty.
@@ -62,7 +53,7 @@ LineCursor::LineCursor(const char* text, size_t size) : text_(text), size_(size)
     --size_;
     tail_ = 1;
   }
-  const Breaks breaks = countBreaks(text_, size_);
+  const Breaks breaks = CountBreaks(text_, size_);
   lineBreaksLeft_ = breaks.lf;
   loneCR_ = breaks.cr != breaks.crlf;
 }

@@ -248,6 +248,36 @@ bool LineWriter::TryWriteLine(std::string_view text) {
   return true;
 }
 
+bool LineWriter::TryWriteLines(std::string_view text) {
+  if (encoding_ == Encoding::Utf8) {
+    Flush();
+    detail::WriteAll(tempFd_, text.data(), text.size(), path_);
+    return true;
+  }
+  // Blocks of about a chunk, each ended after a whole character; when one does not
+  // fit, what was written of the text is taken back.
+  Flush();
+  const off_t fileBefore = ::lseek(tempFd_, 0, SEEK_CUR);
+  bool flushed = false;
+  while (!text.empty()) {
+    size_t n = std::min(text.size(), kChunk);
+    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    if (!AppendUtf8AsWindows1250(text.substr(0, n), out_)) {
+      out_.clear();
+      if (flushed &&
+          (fileBefore < 0 || ::ftruncate(tempFd_, fileBefore) != 0 || ::lseek(tempFd_, fileBefore, SEEK_SET) < 0))
+        Fail(errno, path_);
+      return false;
+    }
+    text.remove_prefix(n);
+    if (out_.size() >= kChunk) {
+      Flush();
+      flushed = true;
+    }
+  }
+  return true;
+}
+
 void LineWriter::WriteLine(std::string_view text) {
   if (!TryWriteLine(text)) throw EInOutError(io::kPathNotFound);
 }

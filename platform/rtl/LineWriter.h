@@ -48,6 +48,10 @@ class LineWriter {
   void WriteLine(std::string_view text);
   // The same, but false and nothing written when Windows-1250 can't hold the text.
   [[nodiscard]] bool TryWriteLine(std::string_view text);
+  // Lines already ended by CR LF, as one text (a last piece without a break is written
+  // as it stands): the same bytes as writing each line, converted in blocks rather
+  // than line by line. False as TryWriteLine is, and then nothing of it is written.
+  [[nodiscard]] bool TryWriteLines(std::string_view text);
   // Drops everything written so far and starts again in the other encoding.
   void Restart(Encoding encoding);
   // Makes the new content durable in the temporary file, without putting it in place

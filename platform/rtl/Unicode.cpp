@@ -52,7 +52,26 @@ bool IsAscii(std::string_view bytes) {
 bool IsWellFormedUtf8(std::string_view bytes) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = s + bytes.size();
-  while ((s = skipAscii(s, end)) < end) {
+  while (s < end) {
+#if defined(__SSE2__)
+    // The ASCII bytes ahead, 16 at a time.
+    if (end - s >= 16) {
+      const unsigned high =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))));
+      if (high == 0) {
+        s += 16;
+        continue;
+      }
+      s += __builtin_ctz(high);
+    }
+#endif
+    if (*s < 0x80) {
+      ++s;
+      continue;
+    }
+    // Runs of two-byte letters (Czech, Cyrillic, Greek) in a tight loop.
+    while (end - s >= 2 && s[0] >= 0xC2 && s[0] <= 0xDF && (s[1] & 0xC0) == 0x80) s += 2;
+    if (s == end || *s < 0x80) continue;
     const int n = sequenceAt(s, end);
     if (n == 0) return false;
     s += n;

@@ -66,11 +66,12 @@ TListBox::TListBox(TWinControl* parent, int left, int top, int width, int height
 }
 
 std::ptrdiff_t TListBox::Count() const { return modelOf(*this).Count(); }
-const String& TListBox::Item(std::ptrdiff_t index) const { return modelOf(*this).At(index); }
+std::string_view TListBox::Item(std::ptrdiff_t index) const { return modelOf(*this).At(index); }
 void TListBox::Add(String item) { modelOf(*this).Add(std::move(item)); }
 void TListBox::InsertTop(String item) { modelOf(*this).InsertTop(std::move(item)); }
 void TListBox::Clear() { modelOf(*this).Clear(); }
 void TListBox::Assign(std::vector<String> items) { modelOf(*this).Assign(std::move(items)); }
+void TListBox::AssignLines(rtl::TextLines lines) { modelOf(*this).AssignLines(std::move(lines)); }
 std::vector<String> TListBox::Items() const { return modelOf(*this).ToVector(); }
 
 // ---- TComboBox ----
@@ -84,13 +85,13 @@ TComboBox::TComboBox(TWinControl* parent, int left, int top, int width, int heig
 
 void TComboBox::Assign(std::vector<String> items) { widgetOf(*this).Assign(std::move(items)); }
 std::ptrdiff_t TComboBox::Count() const { return widgetOf(*this).model.Count(); }
-const String& TComboBox::Item(std::ptrdiff_t index) const { return widgetOf(*this).model.At(index); }
+std::string_view TComboBox::Item(std::ptrdiff_t index) const { return widgetOf(*this).model.At(index); }
 int TComboBox::ItemIndex() const { return widgetOf(*this).itemIndex; }
 void TComboBox::SetItemIndex(int index) { widgetOf(*this).SetItemIndex(index); }
 
 String TComboBox::SelectedText() const {
   const ComboBoxWidget& box = widgetOf(*this);
-  return box.itemIndex < 0 ? String() : box.model.At(box.itemIndex);
+  return box.itemIndex < 0 ? String() : String(box.model.At(box.itemIndex));
 }
 
 ComboBoxWidget::ComboBoxWidget(QWidget* parent) : QComboBox(parent), model(this) {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TextLines.h"
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
@@ -15,12 +17,14 @@ class TListBox : public TControl {
  public:
   TListBox(TWinControl* parent, int left, int top, int width, int height);
   std::ptrdiff_t Count() const;
-  const String& Item(std::ptrdiff_t index) const;  // throws "List index out of bounds (%d)"
+  // Valid until the list changes; throws "List index out of bounds (%d)".
+  std::string_view Item(std::ptrdiff_t index) const;
   void Add(String item);
   void InsertTop(String item);
   void Clear();
-  // Replaces every entry in one call.
+  // Replaces every entry in one call; lines held as one text are shown from that text.
   void Assign(std::vector<String> items);
+  void AssignLines(rtl::TextLines lines);
   std::vector<String> Items() const;
 };
 
@@ -36,7 +40,7 @@ class TComboBox : public TControl {
   TComboBox(TWinControl* parent, int left, int top, int width, int height);
   void Assign(std::vector<String> items);
   std::ptrdiff_t Count() const;
-  const String& Item(std::ptrdiff_t index) const;
+  std::string_view Item(std::ptrdiff_t index) const;
   int ItemIndex() const;
   void SetItemIndex(int index);
   // The selected entry, empty when none is selected.

@@ -25,11 +25,14 @@ using testsupport::WriteBytes;
 
 namespace {
 
+// The lines as the reader gives them, one by one; the file read whole into one text
+// with an offset per line must give the same.
 std::vector<String> readLines(const std::string& bytes) {
   WriteBytes("slovnik/f.txt", bytes);
   LineReader f("slovnik/f.txt");
   std::vector<String> lines;
   while (!f.Eof()) lines.push_back(f.ReadLine());
+  EXPECT_EQ(ReadTextLines("slovnik/f.txt").ToVector(), lines) << "read whole";
   return lines;
 }
 
@@ -63,6 +66,71 @@ TEST(LineReading, ByteFixtures) {
       {"a byte order mark is Windows-1250 text too", "\xEF\xBB\xBF" "ab\r\n", {"ď»żab"}},
   };
   for (const Row& r : rows) EXPECT_EQ(readLines(r.bytes), r.lines) << r.name;
+}
+
+// Every text of up to seven bytes from "a", CR, LF and 0x1A: the lines of one text with
+// an offset per line are the lines the reader walks, with no rule missed in a corner.
+TEST(LineReading, TextLinesFollowTheLineRulesInEveryShortText) {
+  const char letters[] = {'a', '\r', '\n', '\x1a'};
+  for (int length = 0; length <= 7; ++length) {
+    int combinations = 1;
+    for (int i = 0; i < length; ++i) combinations *= 4;
+    for (int c = 0; c < combinations; ++c) {
+      std::string text;
+      for (int i = 0, rest = c; i < length; ++i, rest /= 4) text += letters[rest % 4];
+      const TextLines lines(text);
+      ASSERT_EQ(lines.ToVector(), SplitLines(text)) << testing::PrintToString(text);
+    }
+  }
+}
+
+TEST(LineReading, TextLinesSlicesShareTheTextAndOutliveIt) {
+  TempFolder dir;
+  WriteBytes("slovnik/f.txt", "\xEF\xBB\xBF" "A\r\nд\rом\r\n---\r\nB\nx");
+  Encoding encoding = Encoding::Windows1250;
+  TextLines part;
+  {
+    const TextLines all = ReadTextLines("slovnik/f.txt", Encodings::Windows1250OrMarkedUtf8, &encoding);
+    EXPECT_EQ(all.ToVector(), (LineList{"A", "дом", "---", "B", "x"}));
+    part = all.Slice(1, 4);
+    EXPECT_EQ(all.Slice(4, 9).ToVector(), LineList{"x"}) << "a slice past the end is cut there";
+    EXPECT_TRUE(all.Slice(7, 1).empty());
+  }
+  EXPECT_EQ(encoding, Encoding::Utf8);
+  EXPECT_EQ(part.ToVector(), (LineList{"дом", "---", "B", "x"}));
+  EXPECT_EQ(part.Slice(1, 2), TextLines("---\nB\n")) << "compared line by line, wherever the lines lie";
+  EXPECT_FALSE(part.Slice(1, 2) == TextLines("---\nC\n"));
+  WriteBytes("slovnik/f.txt", "ko\xE8ka\r\n\x8A");
+  EXPECT_EQ(ReadTextLines("slovnik/f.txt", Encodings::Windows1250OrMarkedUtf8, &encoding).ToVector(),
+            (LineList{"kočka", "Š"}));
+  EXPECT_EQ(encoding, Encoding::Windows1250);
+}
+
+// Lines written as one text are the bytes of writing them one by one; a text that
+// Windows-1250 can't hold, found after a block of it was written out already, leaves
+// nothing of itself in the file.
+TEST(LineWriting, LinesAsOneTextAndTheirRefusal) {
+  TempFolder dir;
+  std::string lines;
+  for (int i = 0; i < 30000; ++i) lines += "ko\u010Dka " + std::to_string(i) + "\r\n";  // ~400 kB
+  std::string expected;
+  for (int i = 0; i < 30000; ++i) expected += "ko\xE8ka " + std::to_string(i) + "\r\n";
+  {
+    LineWriter w("slovnik/f.txt", LineWriter::Target::MayBeNew);
+    w.WriteLine("first");
+    EXPECT_TRUE(w.TryWriteLines(lines));
+    EXPECT_FALSE(w.TryWriteLines(lines + "a\u00F1o\r\n")) << "ñ is not in the code page";
+    EXPECT_FALSE(w.TryWriteLines("\u00F1" + lines));
+    w.WriteLine("last");
+    w.Commit();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "first\r\n" + expected + "last\r\n");
+  {
+    LineWriter w("slovnik/f.txt", LineWriter::Target::MayBeNew, Encoding::Utf8);
+    EXPECT_TRUE(w.TryWriteLines(lines + "a\u00F1o\r\n"));
+    w.Commit();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/f.txt"), "\xEF\xBB\xBF" + lines + "a\u00F1o\r\n");
 }
 
 TEST(LineReading, LinesOfAMegabyte) {

@@ -17,6 +17,9 @@ namespace {
 
 using Words = std::vector<String>;
 
+// The dictionary as one text with an offset per word, in the plain record's terms.
+Dictionary plain(const DictionaryLines& d) { return {d.Language1, d.Words1.ToVector(), d.Language2, d.Words2.ToVector()}; }
+
 }  // namespace
 
 TEST(DictionaryFile, ReadByteFixtures) {
@@ -48,11 +51,14 @@ TEST(DictionaryFile, ReadByteFixtures) {
       {"ends before the second terminator", "A\r\nx\r\n---\r\nB\r\ny\r\n", {"A", {"x"}, "B", {"y"}}},
       {"ends before the first terminator", "A\r\nx\r\ny", {"A", {"x", "y"}, "", {}}},
       {"blanked file", "", {"", {}, "", {}}},
+      {"the terminator's bytes within words", "A\r\nx---\r\n---y\r\n-----\n---\r\nB\r\nz\n---",
+       {"A", {"x---", "---y", "-----"}, "B", {"z"}}},
       {"terminator compared exactly", "A\r\n--- \r\n---\r\nB\r\n----\r\n---\r\n", {"A", {"--- "}, "B", {"----"}}},
   };
   for (const Row& r : rows) {
     WriteBytes("slovnik/d.slv", r.bytes);
     EXPECT_EQ(ReadDictionary("d"), r.d) << r.name;
+    EXPECT_EQ(plain(ReadDictionaryLines("d")), r.d) << r.name << ", read as one text";
   }
 }
 
@@ -79,6 +85,8 @@ TEST(DictionaryFile, AWindows1250FileReadAndWrittenIsByteIdentical) {
   EXPECT_EQ(d.Words1[0xE8 - 3], "čx");
   WriteDictionary("all bytes", d);
   EXPECT_EQ(ReadBytes("slovnik/all bytes.slv"), bytes);
+  WriteDictionaryLines("all bytes", ReadDictionaryLines("all bytes"));
+  EXPECT_EQ(ReadBytes("slovnik/all bytes.slv"), bytes) << "read and written as one text";
 }
 
 TEST(DictionaryFile, WrittenInWindows1250WhenItHoldsEveryTextElseInUtf8) {
@@ -181,6 +189,10 @@ TEST(DictionaryFile, WordTextsReadAndWriteAsTheWordLists) {
     const std::string written = ReadBytes("slovnik/d.slv");
     WriteDictionaryText("d", text);
     EXPECT_EQ(ReadBytes("slovnik/d.slv"), written) << bytes;
+    const DictionaryLines lines = ReadDictionaryLines("d");
+    EXPECT_EQ(plain(lines), words) << bytes;
+    WriteDictionaryLines("d", lines);
+    EXPECT_EQ(ReadBytes("slovnik/d.slv"), written) << bytes << ", written from one text";
   }
   // Texts typed in a field: CR LF breaks, and a last word without one.
   WriteDictionaryText("d", {"A", "a\r\nb", "B", "дом\n\nx\r\n"});

@@ -26,8 +26,8 @@ namespace {
 class FakeSource : public trainer::DrillSource {
  public:
   String WordCountText() const override { return wordCount; }
-  const String& Word1(int index) const override { return At(words1, index); }
-  const String& Word2(int index) const override { return At(words2, index); }
+  std::string_view Word1(int index) const override { return At(words1, index); }
+  std::string_view Word2(int index) const override { return At(words2, index); }
   int Words1Count() const override { return static_cast<int>(words1.size()); }
   int Words2Count() const override { return static_cast<int>(words2.size()); }
 

@@ -14,6 +14,13 @@
 
 namespace rtl::detail {
 
+// The LF bytes of a text, its CR bytes, and the CRs followed by an LF: one pass, 16
+// bytes at a time.
+struct Breaks {
+  size_t lf = 0, cr = 0, crlf = 0;
+};
+Breaks CountBreaks(const char* text, size_t size);
+
 // Walks the lines of a text held in memory, by the reading rules above. A line is a
 // view into the text, or into a scratch copy for the rare line that held a lone CR;
 // it stays valid until the next line is taken.

@@ -23,7 +23,7 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-const String& StringListModel::At(qsizetype index) const {
+std::string_view StringListModel::At(qsizetype index) const {
   if (index < 0 || index >= Count()) throw rtl::EListError(index);
   return entry(static_cast<size_t>(index));
 }
@@ -45,6 +45,7 @@ void StringListModel::Clear() {
   if (Count() == 0) return;
   beginResetModel();
   top_ = {};  // the memory of a million entries goes back too
+  lines_ = {};
   rest_ = {};
   endResetModel();
 }
@@ -52,12 +53,23 @@ void StringListModel::Clear() {
 void StringListModel::Assign(std::vector<String> items) {
   beginResetModel();
   top_.clear();
+  lines_ = {};
   rest_ = std::move(items);
+  endResetModel();
+}
+
+void StringListModel::AssignLines(rtl::TextLines lines) {
+  beginResetModel();
+  top_.clear();
+  lines_ = std::move(lines);
+  rest_ = {};
   endResetModel();
 }
 
 std::vector<String> StringListModel::ToVector() const {
   std::vector<String> all(top_.rbegin(), top_.rend());
+  all.reserve(static_cast<size_t>(Count()));
+  for (size_t i = 0; i < lines_.size(); ++i) all.emplace_back(lines_[i]);
   all.insert(all.end(), rest_.begin(), rest_.end());
   return all;
 }

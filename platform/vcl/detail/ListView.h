@@ -1,13 +1,16 @@
 // The list model and view under the list box and the drop-down box: a model of UTF-8
 // strings (uniform item sizes, text made only for the rows shown), so a list takes a
-// million entries in one call and inserts at the top in constant time.
+// million entries in one call and inserts at the top in constant time. A list of lines
+// held as one text (rtl::TextLines) is shown from that text, with no string per entry.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TextLines.h"
 
 namespace vcl {
 
@@ -17,21 +20,28 @@ class StringListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
-  qsizetype Count() const { return static_cast<qsizetype>(top_.size() + rest_.size()); }
-  const String& At(qsizetype index) const;  // throws "List index out of bounds (%d)"
+  qsizetype Count() const { return static_cast<qsizetype>(top_.size() + lines_.size() + rest_.size()); }
+  // Valid until the list changes.
+  std::string_view At(qsizetype index) const;  // throws "List index out of bounds (%d)"
   void Add(String item);
   void InsertTop(String item);
   void Clear();
   void Assign(std::vector<String> items);
+  void AssignLines(rtl::TextLines lines);
   std::vector<String> ToVector() const;
 
  private:
-  // The entries inserted at the top, newest last, then the assigned and added ones:
-  // inserting at the top, adding and taking over a whole list are all constant time.
-  const String& entry(size_t row) const {
-    return row < top_.size() ? top_[top_.size() - 1 - row] : rest_[row - top_.size()];
+  // The entries inserted at the top, newest last, then the assigned lines or strings,
+  // then the added ones: inserting at the top, adding and taking over a whole list are
+  // all constant time.
+  std::string_view entry(size_t row) const {
+    if (row < top_.size()) return top_[top_.size() - 1 - row];
+    row -= top_.size();
+    if (row < lines_.size()) return lines_[row];
+    return rest_[row - lines_.size()];
   }
   std::vector<String> top_;
+  rtl::TextLines lines_;
   std::vector<String> rest_;
 };
 
