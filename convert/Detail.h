@@ -13,6 +13,12 @@ namespace convert::detail {
 String Word(std::string_view text, bool join, const String& file, long line);
 void AppendWord(std::string_view text, bool join, const String& file, long line, String& out);
 String NoLanguagesMessage();
+// Whether the text holds a CR or an LF (looked at byte by byte: words are short).
+inline bool HasLineBreak(std::string_view text) {
+  for (const char c : text)
+    if (c == '\n' || c == '\r') return true;
+  return false;
+}
 // The text with its ASCII capitals made small: the formats' names and keys.
 String AsciiLower(std::string_view text);
 void AppendUtf8(char32_t c, String& out);

@@ -158,8 +158,10 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
           const bool isFirst = id == id1, isSecond = id == id2;
           while (xml.NextStartElement()) {
             if (xml.Name() == "text" && (isFirst || isSecond)) {
-              const long line = xml.Line();
+              // The line is counted only for a text that a line break may refuse.
+              const size_t at = xml.TagStart();
               xml.ElementText(text);
+              const long line = !HasLineBreak(text) ? 0 : xml.LineAt(at);
               String& word = isFirst ? word1 : word2;
               word.clear();
               AppendWord(text, options.join, file, line, word);

@@ -326,7 +326,7 @@ String AsciiLower(std::string_view text) {
 
 void AppendWord(std::string_view text, bool join, const String& file, long line, String& out) {
   String joined;
-  if (text.find_first_of("\r\n") != std::string_view::npos) {
+  if (detail::HasLineBreak(text)) {
     if (!join)
       throw EFileFault(file, line,
                        "pole obsahuje zalomení řádku, které slovo mít nemůže (volba --join ho nahradí mezerou)");
@@ -431,7 +431,7 @@ namespace {
 
 bool needsQuotes(std::string_view field, char separator, bool quoteHash) {
   if (field.empty()) return false;
-  if (field.find_first_of("\r\n") != std::string_view::npos || field.find(separator) != std::string_view::npos)
+  if (detail::HasLineBreak(field) || field.find(separator) != std::string_view::npos)
     return true;
   if (quoteHash && field[0] == '#') return true;
   // Tab text quotes only what a reader would take for quoting; CSV every quote.

@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/Detail.h"
 
 namespace convert::detail {
@@ -10,9 +14,16 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool endsName(char c) {
-  return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'' || c == '&';
-}
+// The characters that end a name, as a table: names are read a few million times.
+struct NameEnds {
+  bool ends[256] = {};
+  constexpr NameEnds() {
+    for (const char c : std::string_view(" \t\n\r/>=<\"'&")) ends[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr NameEnds kNameEnds;
+
+bool endsName(char c) { return kNameEnds.ends[static_cast<unsigned char>(c)]; }
 
 String tag(std::string_view name) { return "<" + String(name) + ">"; }
 
@@ -26,7 +37,14 @@ long XmlReader::LineAt(size_t position) const {
   }
   const char* p = text_.data();
   long lines = 0;
-  for (size_t i = countedTo_; i < position; ++i) lines += p[i] == '\n';
+  size_t i = countedTo_;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; position - i >= 16; i += 16)
+    lines += __builtin_popcount(unsigned(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf))));
+#endif
+  for (; i < position; ++i) lines += p[i] == '\n';
   countedLines_ += lines;
   countedTo_ = position;
   return countedLines_;
@@ -110,7 +128,11 @@ void XmlReader::readStartTag() {
     skipSpace();
     const char quote = pos_ < text_.size() ? text_[pos_] : '\0';
     if (quote != '"' && quote != '\'') fault(at, "hodnota atributu " + String(name) + " není v uvozovkách");
-    const size_t close = text_.find(quote, pos_ + 1);
+    // Values are short: looked at byte by byte first.
+    size_t close = pos_ + 1;
+    const size_t near = std::min(text_.size(), pos_ + 32);
+    while (close < near && text_[close] != quote) ++close;
+    if (close == near) close = text_.find(quote, close);
     if (close == std::string_view::npos) fault(tagStart_, "značka " + tag(name_) + " se do konce souboru neuzavře");
     const std::string_view value = text_.substr(pos_ + 1, close - pos_ - 1);
     if (value.find('<') != std::string_view::npos) fault(at, "hodnota atributu " + String(name) + " obsahuje znak <");
@@ -152,8 +174,11 @@ XmlReader::Token XmlReader::next() {
       return Token::Done;
     }
     if (text_[pos_] != '<') {
-      size_t lt = text_.find('<', pos_);
-      if (lt == std::string_view::npos) lt = text_.size();
+      // Mostly the few spaces of an indentation: looked at byte by byte first.
+      size_t lt = pos_ + 1;
+      const size_t near = std::min(text_.size(), pos_ + 32);
+      while (lt < near && text_[lt] != '<') ++lt;
+      if (lt == near) lt = std::min(text_.find('<', lt), text_.size());
       piece_ = text_.substr(pos_, lt - pos_);
       pieceAt_ = pos_;
       pieceIsCdata_ = false;
@@ -162,6 +187,11 @@ XmlReader::Token XmlReader::next() {
       for (const char c : piece_)
         if (!isSpace(c)) fault(pieceAt_, "text stojí mimo kořenový prvek");
       continue;
+    }
+    const char second = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
+    if (second != '?' && second != '!' && second != '/') {
+      readStartTag();
+      return Token::Start;
     }
     const std::string_view rest = text_.substr(pos_);
     if (rest.starts_with("<?")) {

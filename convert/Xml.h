@@ -41,6 +41,8 @@ class XmlReader {
   void SkipElement();
   // The line where the current element's start tag begins.
   long Line() const { return LineAt(tagStart_); }
+  // Where the current element's start tag begins, for LineAt.
+  size_t TagStart() const { return tagStart_; }
   long LineAt(size_t position) const;
 
  private:
