@@ -182,6 +182,7 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
       xml.SkipElement();
     }
   }
+  xml.Finish();
 
   for (const String* id : {&id1, &id2})
     if (!names.count(*id))

@@ -183,7 +183,10 @@ XmlReader::Token XmlReader::next() {
       pieceAt_ = pos_;
       pieceIsCdata_ = false;
       pos_ = lt;
-      if (!open_.empty()) return Token::Text;
+      if (!open_.empty()) {
+        if (wantText_) return Token::Text;
+        continue;
+      }
       for (const char c : piece_)
         if (!isSpace(c)) fault(pieceAt_, "text stojí mimo kořenový prvek");
       continue;
@@ -233,6 +236,11 @@ bool XmlReader::NextStartElement() {
   }
 }
 
+void XmlReader::Finish() {
+  while (next() != Token::Done) {
+  }
+}
+
 void XmlReader::SkipElement() {
   const size_t depth = open_.size();
   for (;;)
@@ -241,6 +249,11 @@ void XmlReader::SkipElement() {
 
 void XmlReader::ElementText(String& out) {
   out.clear();
+  struct Wanted {
+    bool& flag;
+    explicit Wanted(bool& f) : flag(f) { flag = true; }
+    ~Wanted() { flag = false; }
+  } wanted(wantText_);
   const std::string_view element = name_;
   for (;;) {
     switch (next()) {

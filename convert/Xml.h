@@ -39,6 +39,8 @@ class XmlReader {
   void ElementText(String& out);
   // Reads up to the current element's end, over all it holds.
   void SkipElement();
+  // Reads what follows the root element's end: comments, instructions, space.
+  void Finish();
   // The line where the current element's start tag begins.
   long Line() const { return LineAt(tagStart_); }
   // Where the current element's start tag begins, for LineAt.
@@ -75,6 +77,7 @@ class XmlReader {
   size_t tagStart_ = 0;
   bool emptyElement_ = false;  // the current start tag ended in "/>": its end is next
   bool rootSeen_ = false;
+  bool wantText_ = false;  // text between elements is passed over unless ElementText reads it
   // The last token's text: raw (text) or as it stands (CDATA).
   std::string_view piece_;
   size_t pieceAt_ = 0;
