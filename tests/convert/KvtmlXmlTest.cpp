@@ -155,6 +155,29 @@ INSTANTIATE_TEST_SUITE_P(
               "x.kvtml:1: kódování „KOI8-R“ číst nelze; číst lze UTF-8, UTF-16, ISO-8859-1 a Windows-1250"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every cut of a document that holds each kind of markup reads or is refused with a
+// file's fault: the reader never reads past the text's end (the sanitized build says
+// so) nor fails otherwise.
+TEST(KvtmlXmlCut, EveryPrefixReadsOrIsRefused) {
+  const std::string whole = Document(
+      "<!-- c -->\n<entry id='0'><?app x?><translation id = \"0\"><text>a&amp;&#x10D;<![CDATA[<b>]]></text>"
+      "</translation><translation id='1'><text/></translation></entry>\n",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kvtml [ <!-- ] --> <!ENTITY e \"]>\"> ]>\n");
+  convert::ReadOptions options;
+  options.format = convert::Format::Kvtml;
+  size_t refused = 0;
+  for (size_t length = 0; length <= whole.size(); ++length) {
+    try {
+      convert::Read(std::string_view(whole).substr(0, length), "x.kvtml", options);
+    } catch (const convert::EFileFault&) {
+      ++refused;
+    }
+  }
+  // Only the whole document (and the cuts in the space after its root) reads.
+  EXPECT_EQ(refused, whole.size() - 1);
+  EXPECT_EQ(convert::Read(whole, "x.kvtml", options).words1, Words{"a&č<b>"});
+}
+
 // A word with a control character: written as a reference, read back as it was.
 TEST(KvtmlXmlWriting, AControlCharacterIsWrittenAsAReferenceAndReadBack) {
   const std::string l1 = "A", l2 = "B";
