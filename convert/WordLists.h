@@ -16,6 +16,10 @@
 // (the columns' names, which then name the languages) and the "… column:N" lines,
 // whose columns hold no words.
 //
+// A KVTML file is XML (read by the library's own reader, convert/Xml.h) in UTF-8, in
+// UTF-16 after its mark or told by its first bytes, or in ISO-8859-1 or Windows-1250
+// where its declaration names them; another encoding is refused by its name.
+//
 // Every word read is in composed form (NFC). A word can't hold a line break: a field
 // with one is refused with its line, unless breaks are to become spaces (`join`).
 #pragma once
