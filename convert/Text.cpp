@@ -63,12 +63,7 @@ class RecordReader {
     return ',';
   }
 
-  Record Next(char separator) {
-    Record record;
-    Next(separator, record);
-    return record;
-  }
-
+  // Reads the next record into `record`, whose room is used again.
   void Next(char separator, Record& record) {
     skipEmptyLines();
     record.Clear();
