@@ -2,11 +2,17 @@
 // for each format, the export of the dictionary to a file and the import of that file
 // as a new dictionary, each as a whole run of the program (reading, converting and
 // writing through the store), its wall time and its peak memory beside the size of the
-// file. Each run is a fresh child process, so its peak is its own. Prints the figures
-// and the targets and exits 0 whatever they are (1 only when it could not measure).
+// file. Each run is a fresh child process, so its peak is its own: the child of a fork
+// starts with its parent's resident pages and counts them in its peak, so the bench
+// lets go of the dictionary it made (and gives the memory back) before the first run,
+// and prints its own size at that point. Prints the figures and the targets and exits
+// 0 whatever they are (1 only when it could not measure).
 //
-//   convert_bench [--reps N]
+//   convert_bench [--reps N] [--program PATH]
+//
+// --program runs another build of vokabo-convert (an older one, to compare).
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +32,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPairs = 1000000;
+const char* program = VOKABO_CONVERT;
+
+// This process's resident memory now, in KiB.
+long residentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
+  return 0;
+}
 
 struct Run {
   double seconds = 0;
@@ -37,11 +53,11 @@ Run runConvert(const std::vector<std::string>& arguments) {
   bench::Stopwatch clock;
   const pid_t pid = fork();
   if (pid == 0) {
-    std::vector<char*> argv{const_cast<char*>(VOKABO_CONVERT)};
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::freopen("/dev/null", "w", stdout);
-    execv(VOKABO_CONVERT, argv.data());
+    execv(program, argv.data());
     _exit(127);
   }
   int status = 0;
@@ -58,22 +74,27 @@ Run runConvert(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   int reps = 5;
-  if (argc == 3 && std::strcmp(argv[1], "--reps") == 0) reps = std::max(1, std::atoi(argv[2]));
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--reps") == 0) reps = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--program") == 0) program = argv[i + 1];
+  }
   const fs::path folder = fs::temp_directory_path() / ("convert_bench." + std::to_string(getpid()));
   fs::create_directories(folder / "slovnik");
   fs::current_path(folder);
   { std::FILE* f = std::fopen("slovnik/seznam.slv", "wb"); std::fclose(f); }
 
   // Czech and Russian words of a few letters, unique by their number: a UTF-8 file.
-  store::Dictionary d{"Čeština", {}, "Русский", {}};
-  d.Words1.reserve(kPairs);
-  d.Words2.reserve(kPairs);
-  for (int i = 0; i < kPairs; ++i) {
-    d.Words1.push_back("kočka " + std::to_string(i));
-    d.Words2.push_back("кошка " + std::to_string(i));
+  {
+    store::DictionaryText d{"Čeština", {}, "Русский", {}};
+    for (int i = 0; i < kPairs; ++i) {
+      d.Words1 += "kočka " + std::to_string(i) + "\n";
+      d.Words2 += "кошка " + std::to_string(i) + "\n";
+    }
+    if (store::CreateDictionaryText("velky", d) != store::Creation::Created) return 1;
   }
-  if (store::CreateDictionary("velky", d) != store::Creation::Created) return 1;
-  std::printf("dictionary of %d pairs: %.1f MB\n", kPairs, fs::file_size("slovnik/velky.slv") / 1e6);
+  malloc_trim(0);
+  std::printf("dictionary of %d pairs: %.1f MB; %s\n", kPairs, fs::file_size("slovnik/velky.slv") / 1e6, program);
+  std::printf("this process holds %.1f MB when it starts the runs\n", residentKiB() / 1024.0);
   std::printf("%-8s %-7s %12s %12s %10s %14s  %s\n", "format", "step", "best", "median", "file MB", "peak / file",
               "target (<= 1 s, <= 3x)");
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "convert/WordLists.h"
@@ -163,7 +164,9 @@ struct Refusal {
 // Writes the bytes to a hidden temporary file beside the target, synced, and renames it
 // into place: a reader never sees half a file. Without `replace` an existing file is
 // never replaced, even one made meanwhile.
-void writeFileAtomically(const String& path, const String& shown, const std::string& bytes, bool replace) {
+// `write` makes the bytes and hands them to the function it is given, piece by piece.
+void writeFileAtomically(const String& path, const String& shown, const std::function<void(const PutBytes&)>& write,
+                         bool replace) {
   const std::filesystem::path target(path);
   const String temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(temporary.begin(), temporary.end());
@@ -178,12 +181,14 @@ void writeFileAtomically(const String& path, const String& shown, const std::str
   const mode_t mask = ::umask(0);
   ::umask(mask);
   if (::fchmod(fd, 0666 & ~mask) != 0) fail(errno);
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) fail(errno);
-    done += size_t(put);
-  }
+  write([&](std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) fail(errno);
+      done += size_t(put);
+    }
+  });
   if (::fsync(fd) != 0) fail(errno);
   if (::close(fd) != 0) {
     const int error = errno;
@@ -236,8 +241,22 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
   options.header = o.header;
   options.languages = o.languages;
   options.join = o.join;
+  // Each pair is checked as it is read; the first word the files can't keep is
+  // reported after the languages, whose faults come first in the file.
+  std::optional<Refusal> wordFault;
+  const PairCheck check = [&](std::string_view word1, std::string_view word2, long line) {
+    if (wordFault) return;
+    for (const std::string_view word : {word1, word2}) {
+      try {
+        editor::RequireStorable(String(word), editor::Field::Words);
+      } catch (const rtl::Exception& e) {
+        wordFault = Refusal{shown + ":" + std::to_string(line) + ": " + withFullStop(e.Message())};
+        return;
+      }
+    }
+  };
   // The file's bytes are let go once read: the store's writing needs the room.
-  WordList list = Read(ReadFileBytes(path, shown), shown, options);
+  WordTexts list = ReadTexts(ReadFileBytes(path, shown), shown, options, check);
 
   String name;
   if (o.operands.size() == 3) {
@@ -256,21 +275,16 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
                                                                  : "název druhého jazyka je prázdný")};
     requireStorable(*language, editor::Field::Line, languageWhere);
   }
-  for (size_t i = 0; i < list.lines.size(); ++i) {
-    const String where = shown + ":" + std::to_string(list.lines[i]) + ": ";
-    requireStorable(list.words1[i], editor::Field::Words, where);
-    requireStorable(list.words2[i], editor::Field::Words, where);
-  }
+  if (wordFault) throw *wordFault;
 
-  const size_t count = list.lines.size();
-  list.lines = {};
-  store::Dictionary dictionary{std::move(list.language1), std::move(list.words1), std::move(list.language2),
-                               std::move(list.words2)};
+  const size_t count = list.pairs;
+  const store::DictionaryText dictionary{std::move(list.language1), std::move(list.words1), std::move(list.language2),
+                                         std::move(list.words2)};
   if (o.replace) {
     if (!listed(name)) throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není; bez --replace se vytvoří"};
-    store::WriteDictionary(name, dictionary);
+    store::WriteDictionaryText(name, dictionary);
   } else {
-    switch (store::CreateDictionary(name, dictionary)) {
+    switch (store::CreateDictionaryText(name, dictionary)) {
       case store::Creation::NameReserved:
         throw Refusal{String(kProgram) + ": Název „seznam“ je vyhrazen pro seznam slovníků."};
       case store::Creation::NameListed:
@@ -291,11 +305,14 @@ int runExport(const Options& o, const String& path, const String& shown, std::os
   struct stat st {};
   if (!o.force && ::lstat(path.c_str(), &st) == 0) throw Refusal{shown + ": soubor už existuje; přepíše ho volba --force"};
   if (!listed(name)) throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není"};
-  const store::Dictionary d = store::ReadDictionary(name);
-  const std::string bytes = Write({d.Language1, d.Words1, d.Language2, d.Words2}, *format, name);
-  writeFileAtomically(path, shown, bytes, o.force);
-  out << "Slovník „" << name << "“ zapsán do souboru " << shown << ": "
-      << pairs(std::max(d.Words1.size(), d.Words2.size())) << ", " << FormatName(*format) << " v kódování UTF-8.\n";
+  const store::DictionaryText d = store::ReadDictionaryText(name);
+  size_t rows = 0;
+  writeFileAtomically(
+      path, shown,
+      [&](const PutBytes& put) { rows = WriteTexts({d.Language1, d.Words1, d.Language2, d.Words2}, *format, name, put); },
+      o.force);
+  out << "Slovník „" << name << "“ zapsán do souboru " << shown << ": " << pairs(rows) << ", " << FormatName(*format)
+      << " v kódování UTF-8.\n";
   return 0;
 }
 

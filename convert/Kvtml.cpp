@@ -2,40 +2,19 @@
 // "identifier" per language (attribute id, its "name"), and "entries", one "entry" per
 // word with a "translation" per language (attribute id, the identifier's), whose
 // "text" is the word; "lessons" group the entries by their ids.
-#include <QByteArray>
-#include <QIODevice>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 
 #include "convert/Detail.h"
-#include "platform/rtl/QtText.h"
+#include "convert/Xml.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Unicode.h"
 
 namespace convert::detail {
 
 namespace {
-
-// Appends what is written to a string: the file's bytes are never held twice.
-class StringDevice : public QIODevice {
- public:
-  explicit StringDevice(std::string& out) : out_(out) { open(QIODevice::WriteOnly); }
-
- protected:
-  qint64 readData(char*, qint64) override { return -1; }
-  qint64 writeData(const char* data, qint64 size) override {
-    out_.append(data, size_t(size));
-    return size;
-  }
-
- private:
-  std::string& out_;
-};
-
-String utf8(QStringView text) { return text.toString().toStdString(); }
-
 
 // Where the first byte that is not part of well-formed UTF-8 stands, or npos.
 size_t firstMalformed(std::string_view bytes) {
@@ -51,169 +30,253 @@ size_t firstMalformed(std::string_view bytes) {
   return std::string_view::npos;
 }
 
-// The encoding the XML declaration names, in lower case; empty where it names none.
-String declaredEncoding(std::string_view bytes) {
-  const size_t end = bytes.find("?>");
-  if (!bytes.starts_with("<?xml") || end == std::string_view::npos) return {};
-  const std::string_view declaration = bytes.substr(0, end);
-  const size_t at = declaration.find("encoding=");
-  if (at == std::string_view::npos || at + 10 > declaration.size()) return {};
-  const char quote = declaration[at + 9];
-  const size_t close = declaration.find(quote, at + 10);
+// The encoding the XML declaration names, as it is written; empty where it names none.
+String declaredEncoding(std::string_view text) {
+  if (!text.starts_with("<?xml")) return {};
+  const std::string_view declaration = text.substr(0, text.find("?>"));
+  size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return {};
+  at += 8;
+  while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '=')) ++at;
+  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+  const size_t close = declaration.find(declaration[at], at + 1);
   if (close == std::string_view::npos) return {};
-  String name(declaration.substr(at + 10, close - at - 10));
-  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return name;
+  return String(declaration.substr(at + 1, close - at - 1));
+}
+
+String latin1ToUtf8(std::string_view bytes) {
+  String out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (const char c : bytes) AppendUtf8(char32_t(static_cast<unsigned char>(c)), out);
+  return out;
+}
+
+// The document as UTF-8 text: UTF-16 after its mark (or without one, told by "<?" in
+// either byte order), else the encoding the declaration names (UTF-8 where it names
+// none or the UTF-8 mark stands first).
+struct Document {
+  String decoded;
+  std::string_view text;
+  String encoding;
+};
+
+Document decode(std::string_view bytes, const String& file) {
+  Document d;
+  const bool little = bytes.starts_with("\xFF\xFE") || bytes.starts_with(std::string_view("<\0?\0", 4));
+  const bool big = bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("\0<\0?", 4));
+  if (little || big) {
+    const bool mark = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    d.decoded = Utf16ToUtf8(bytes.substr(mark ? 2 : 0), big);
+    d.text = d.decoded;
+    d.encoding = big ? "UTF-16 BE" : "UTF-16 LE";
+    return d;
+  }
+  const bool mark = bytes.starts_with("\xEF\xBB\xBF");
+  const std::string_view body = bytes.substr(mark ? 3 : 0);
+  d.encoding = declaredEncoding(body);
+  const String name = AsciiLower(d.encoding);
+  if (mark || name.empty() || name == "utf-8" || name == "utf8") {
+    // A file said to be UTF-8 (or saying nothing, which means UTF-8) that is not.
+    if (!rtl::IsWellFormedUtf8(body)) {
+      const size_t bad = firstMalformed(body);
+      throw EFileFault(file, long(std::count(body.begin(), body.begin() + long(bad), '\n') + 1),
+                       "text není v kódování UTF-8, které soubor uvádí");
+    }
+    d.text = body;
+    if (d.encoding.empty() || mark) d.encoding = "UTF-8";
+  } else if (name == "iso-8859-1" || name == "iso8859-1" || name == "latin1" || name == "latin-1" ||
+             name == "us-ascii" || name == "ascii") {
+    d.decoded = latin1ToUtf8(body);
+  } else if (name == "windows-1250" || name == "cp1250") {
+    d.decoded = rtl::Windows1250ToUtf8(body);
+  } else {
+    throw EFileFault(file, 1,
+                     "kódování „" + d.encoding + "“ číst nelze; číst lze UTF-8, UTF-16, ISO-8859-1 a Windows-1250");
+  }
+  if (d.text.empty()) d.text = d.decoded;
+  return d;
 }
 
 }  // namespace
 
-WordList ReadKvtml(std::string_view bytes, const String& file, const ReadOptions& options) {
-  // A file said to be UTF-8 (or saying nothing, which means UTF-8) that is not: the
-  // parser would only say that something is wrong.
-  if (const String encoding = declaredEncoding(bytes);
-      (encoding.empty() || encoding == "utf-8") && !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF")) {
-    if (const size_t bad = firstMalformed(bytes); bad != std::string_view::npos)
-      throw EFileFault(file, long(std::count(bytes.begin(), bytes.begin() + long(bad), '\n') + 1),
-                       "text není v kódování UTF-8, které soubor uvádí");
-  }
-  QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOptions& options, const PairCheck& check) {
+  const Document document = decode(bytes, file);
+  XmlReader xml(document.text, file);
   std::map<String, String> names;  // identifiers by id
   long identifiersLine = 0;
-  WordList list;
+  WordTexts list;
+  list.encoding = document.encoding;
   // The translations taken: their identifiers' ids, counted from 0.
   const int first = options.columns.size() == 2 ? options.columns[0] : 1;
   const int second = options.columns.size() == 2 ? options.columns[1] : 2;
-  const QString id1 = QString::number(first - 1), id2 = QString::number(second - 1);
+  const String id1 = std::to_string(first - 1), id2 = std::to_string(second - 1);
 
-  auto fault = [&]() {
-    throw EFileFault(file, long(xml.lineNumber()), "chybný zápis XML (" + utf8(xml.errorString()) + ")");
-  };
-  if (!xml.readNextStartElement()) fault();
-  if (xml.name() != u"kvtml") throw EFileFault(file, long(xml.lineNumber()), "soubor není ve formátu KVTML");
-  const String version = utf8(xml.attributes().value("version"));
+  xml.NextStartElement();
+  if (xml.Name() != "kvtml") throw EFileFault(file, xml.Line(), "soubor není ve formátu KVTML");
+  const String version = xml.Attribute("version");
   if (version.empty())
-    throw EFileFault(file, long(xml.lineNumber()), "soubor je ve starší verzi KVTML bez čísla verze; číst lze jen verzi 2.0");
+    throw EFileFault(file, xml.Line(), "soubor je ve starší verzi KVTML bez čísla verze; číst lze jen verzi 2.0");
   if (!version.starts_with("2"))
-    throw EFileFault(file, long(xml.lineNumber()), "verzi KVTML „" + version + "“ číst nelze, jen verzi 2.0");
-  while (xml.readNextStartElement()) {
-    if (xml.name() == u"identifiers") {
-      identifiersLine = long(xml.lineNumber());
-      while (xml.readNextStartElement()) {
-        if (xml.name() != u"identifier") {
-          xml.skipCurrentElement();
+    throw EFileFault(file, xml.Line(), "verzi KVTML „" + version + "“ číst nelze, jen verzi 2.0");
+  String text, word1, word2;
+  while (xml.NextStartElement()) {
+    if (xml.Name() == "identifiers") {
+      identifiersLine = xml.Line();
+      while (xml.NextStartElement()) {
+        if (xml.Name() != "identifier") {
+          xml.SkipElement();
           continue;
         }
         // The language's name; where it has none, its locale ("nl") names it.
-        const String id = utf8(xml.attributes().value("id"));
+        const String id = xml.Attribute("id");
         String name, locale;
-        while (xml.readNextStartElement()) {
-          if (xml.name() == u"name") name = rtl::FromQString(xml.readElementText());
-          else if (xml.name() == u"locale") locale = rtl::FromQString(xml.readElementText());
-          else xml.skipCurrentElement();
+        while (xml.NextStartElement()) {
+          if (xml.Name() == "name") xml.ElementText(name);
+          else if (xml.Name() == "locale") xml.ElementText(locale);
+          else xml.SkipElement();
         }
         names[id] = name.empty() ? locale : name;
       }
-    } else if (xml.name() == u"entries") {
-      while (xml.readNextStartElement()) {
-        if (xml.name() != u"entry") {
-          xml.skipCurrentElement();
+    } else if (xml.Name() == "entries") {
+      // Room for the words: never more than the text, and pages not written take no memory.
+      list.words1.reserve(document.text.size() / 2);
+      list.words2.reserve(document.text.size() / 2);
+      while (xml.NextStartElement()) {
+        if (xml.Name() != "entry") {
+          xml.SkipElement();
           continue;
         }
-        list.lines.push_back(long(xml.lineNumber()));
-        String& word1 = list.words1.emplace_back();
-        String& word2 = list.words2.emplace_back();
-        while (xml.readNextStartElement()) {
-          if (xml.name() != u"translation") {
-            xml.skipCurrentElement();
+        const long entryLine = xml.Line();
+        word1.clear();
+        word2.clear();
+        while (xml.NextStartElement()) {
+          if (xml.Name() != "translation") {
+            xml.SkipElement();
             continue;
           }
-          const QStringView id = xml.attributes().value("id");
-          const bool first = id == id1, second = id == id2;
-          while (xml.readNextStartElement()) {
-            if (xml.name() == u"text" && (first || second)) {
-              const long line = long(xml.lineNumber());
-              String text = Word(rtl::FromQString(xml.readElementText()), options.join, file, line);
-              if (first && second) word2 = text;
-              (first ? word1 : word2) = std::move(text);
+          const String id = xml.Attribute("id");
+          const bool isFirst = id == id1, isSecond = id == id2;
+          while (xml.NextStartElement()) {
+            if (xml.Name() == "text" && (isFirst || isSecond)) {
+              // The line is counted only for a text that a line break may refuse.
+              const size_t at = xml.TagStart();
+              xml.ElementText(text);
+              const long line = !HasLineBreak(text) ? 0 : xml.LineAt(at);
+              String& word = isFirst ? word1 : word2;
+              word.clear();
+              AppendWord(text, options.join, file, line, word);
+              if (isFirst && isSecond) word2 = word1;
             } else {
-              xml.skipCurrentElement();
+              xml.SkipElement();
             }
           }
         }
+        if (check) check(word1, word2, entryLine);
+        list.words1 += word1;
+        list.words1 += '\n';
+        list.words2 += word2;
+        list.words2 += '\n';
+        ++list.pairs;
       }
     } else {
-      xml.skipCurrentElement();
+      xml.SkipElement();
     }
   }
-  if (xml.hasError()) fault();
+  xml.Finish();
 
-  list.encoding = xml.documentEncoding().isEmpty() ? "UTF-8" : utf8(xml.documentEncoding());
-  for (const QString& id : {id1, id2})
-    if (!names.count(id.toStdString()))
+  for (const String* id : {&id1, &id2})
+    if (!names.count(*id))
       throw EFileFault(file, identifiersLine,
-                       "soubor nemá jazyk " + std::to_string(id.toInt() + 1) + " (identifikátor " + id.toStdString() + ")");
+                       "soubor nemá jazyk " + std::to_string(std::stoi(*id) + 1) + " (identifikátor " + *id + ")");
   if (options.languages) {
     list.language1 = (*options.languages)[0];
     list.language2 = (*options.languages)[1];
   } else {
-    list.language1 = Word(names[id1.toStdString()], true, file, identifiersLine);
-    list.language2 = Word(names[id2.toStdString()], true, file, identifiersLine);
+    list.language1 = Word(names[id1], true, file, identifiersLine);
+    list.language2 = Word(names[id2], true, file, identifiersLine);
     list.languageLine = identifiersLine;
   }
   return list;
 }
 
-std::string WriteKvtml(const Lists& lists, const String& title) {
-  std::string out;
-  StringDevice device(out);
-  QXmlStreamWriter xml(&device);
-  xml.setAutoFormatting(true);
-  xml.setAutoFormattingIndent(1);
-  xml.writeStartDocument();
-  xml.writeStartElement("kvtml");
-  xml.writeAttribute("version", "2.0");
-  xml.writeStartElement("information");
-  xml.writeTextElement("generator", "vokabo-convert");
-  xml.writeTextElement("title", rtl::ToQString(title));
-  xml.writeEndElement();
-  xml.writeStartElement("identifiers");
-  int id = 0;
-  for (const String* language : {&lists.language1, &lists.language2}) {
-    xml.writeStartElement("identifier");
-    xml.writeAttribute("id", QString::number(id++));
-    xml.writeTextElement("name", rtl::ToQString(*language));
-    xml.writeEndElement();
-  }
-  xml.writeEndElement();
-  const size_t rows = std::max(lists.words1.size(), lists.words2.size());
-  xml.writeStartElement("entries");
-  for (size_t i = 0; i < rows; ++i) {
-    xml.writeStartElement("entry");
-    xml.writeAttribute("id", QString::number(i));
-    int translation = 0;
-    for (const auto* words : {&lists.words1, &lists.words2}) {
-      xml.writeStartElement("translation");
-      xml.writeAttribute("id", QString::number(translation++));
-      xml.writeTextElement("text", i < words->size() ? rtl::ToQString((*words)[i]) : QString());
-      xml.writeEndElement();
+namespace {
+
+// Text as XML element content or an attribute's value: the characters markup would
+// take escaped, and the control characters a document can't hold as they are written
+// as references.
+void appendEscaped(std::string& out, std::string_view text) {
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool special = c == '&' || c == '<' || c == '>' || c == '"' || (c < ' ' && c != '\t');
+    if (!special) continue;
+    out.append(text.substr(from, i - from));
+    from = i + 1;
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: {
+        char digits[4];
+        const auto end = std::to_chars(digits, digits + sizeof digits, unsigned(c), 16).ptr;
+        out += "&#x";
+        out.append(digits, size_t(end - digits));
+        out += ';';
+      }
     }
-    xml.writeEndElement();
   }
-  xml.writeEndElement();
-  xml.writeStartElement("lessons");
-  xml.writeStartElement("container");
-  xml.writeTextElement("name", rtl::ToQString(title));
-  xml.writeTextElement("inpractice", "true");
+  out.append(text.substr(from));
+}
+
+void appendNumber(std::string& out, size_t n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, size_t(end - digits));
+}
+
+}  // namespace
+
+size_t WriteKvtml(Sources lists, const String& title, Output& output) {
+  std::string& out = output.Buffer();
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n <information>\n"
+         "  <generator>vokabo-convert</generator>\n  <title>";
+  appendEscaped(out, title);
+  out += "</title>\n </information>\n <identifiers>\n";
+  int id = 0;
+  for (const std::string_view language : {lists.language1, lists.language2}) {
+    out += "  <identifier id=\"";
+    appendNumber(out, size_t(id++));
+    out += "\">\n   <name>";
+    appendEscaped(out, language);
+    out += "</name>\n  </identifier>\n";
+  }
+  out += " </identifiers>\n <entries>\n";
+  size_t rows = 0;
+  for (std::string_view a, b;;) {
+    const bool more1 = lists.words1.Next(a), more2 = lists.words2.Next(b);
+    if (!more1 && !more2) break;
+    out += "  <entry id=\"";
+    appendNumber(out, rows++);
+    out += "\">\n   <translation id=\"0\">\n    <text>";
+    appendEscaped(out, a);
+    out += "</text>\n   </translation>\n   <translation id=\"1\">\n    <text>";
+    appendEscaped(out, b);
+    out += "</text>\n   </translation>\n  </entry>\n";
+    output.Row();
+  }
+  out += " </entries>\n <lessons>\n  <container>\n   <name>";
+  appendEscaped(out, title);
+  out += "</name>\n   <inpractice>true</inpractice>\n";
   for (size_t i = 0; i < rows; ++i) {
-    xml.writeEmptyElement("entry");
-    xml.writeAttribute("id", QString::number(i));
+    out += "   <entry id=\"";
+    appendNumber(out, i);
+    out += "\"/>\n";
+    output.Row();
   }
-  xml.writeEndElement();
-  xml.writeEndElement();
-  xml.writeEndElement();
-  xml.writeEndDocument();
-  return out;
+  out += "  </container>\n </lessons>\n</kvtml>\n";
+  output.Flush();
+  return rows;
 }
 
 }  // namespace convert::detail

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <deque>
 #include <map>
 
 #include "convert/Detail.h"
@@ -14,54 +15,18 @@ namespace convert {
 namespace {
 
 
-void appendUtf8(char32_t c, String& out) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
-// UTF-16 code units after the mark; an unpaired surrogate or an odd last byte reads
-// as U+FFFD.
-String utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-  String out;
-  out.reserve(bytes.size());
-  const size_t units = bytes.size() / 2;
-  auto unit = [&](size_t i) -> char32_t {
-    const auto a = static_cast<unsigned char>(bytes[2 * i]), b = static_cast<unsigned char>(bytes[2 * i + 1]);
-    return bigEndian ? (a << 8 | b) : (b << 8 | a);
-  };
-  for (size_t i = 0; i < units; ++i) {
-    const char32_t u = unit(i);
-    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
-      appendUtf8(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00), out);
-      ++i;
-    } else if (u >= 0xD800 && u < 0xE000) {
-      appendUtf8(0xFFFD, out);
-    } else {
-      appendUtf8(u, out);
-    }
-  }
-  if (bytes.size() % 2) appendUtf8(0xFFFD, out);
-  return out;
-}
-
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// A record's fields: views of the text, or of the record's own copies where a quoted
+// field held doubled quotes.
 struct Record {
   long line = 0;
-  std::vector<String> fields;
+  std::vector<std::string_view> fields;
+  std::deque<String> unquoted;
+  void Clear() {
+    fields.clear();
+    unquoted.clear();
+  }
 };
 
 // Splits the text into records at its separator, skipping empty lines; `line` is the
@@ -98,12 +63,14 @@ class RecordReader {
     return ',';
   }
 
-  Record Next(char separator) {
+  // Reads the next record into `record`, whose room is used again.
+  void Next(char separator, Record& record) {
     skipEmptyLines();
-    Record record;
+    record.Clear();
     record.line = line_;
     for (;;) {
-      String field;
+      const size_t from = pos_;
+      String* copy = nullptr;  // where the field is made, once it is no view of the text
       if (pos_ < text_.size() && text_[pos_] == '"') {
         const long start = line_;
         ++pos_;
@@ -112,28 +79,42 @@ class RecordReader {
           if (quote == std::string_view::npos)
             throw EFileFault(file_, start, "uvozovky otevřené na tomto řádku se do konce souboru neuzavřou");
           countLines(pos_, quote);
-          field.append(text_.substr(pos_, quote - pos_));
+          const std::string_view piece = text_.substr(pos_, quote - pos_);
           pos_ = quote + 1;
-          if (pos_ < text_.size() && text_[pos_] == '"') {
-            field += '"';
-            ++pos_;
-          } else {
+          const bool doubled = pos_ < text_.size() && text_[pos_] == '"';
+          if (doubled || copy) {
+            if (!copy) copy = &record.unquoted.emplace_back();
+            copy->append(piece);
+          }
+          if (!doubled) {
+            if (!copy) record.fields.push_back(piece);
             break;
           }
+          *copy += '"';
+          ++pos_;
         }
       }
       // Unquoted text, or what follows a closing quote, up to the separator or the
       // line's end, as it stands.
-      const size_t from = pos_;
+      const size_t rest = pos_;
       while (pos_ < text_.size() && text_[pos_] != separator && !isLineEnd(text_[pos_])) ++pos_;
-      field.append(text_.substr(from, pos_ - from));
-      record.fields.push_back(std::move(field));
+      if (rest == from) {
+        record.fields.push_back(text_.substr(from, pos_ - from));
+      } else if (pos_ > rest) {
+        // Text after the closing quote belongs to the field.
+        if (!copy) {
+          copy = &record.unquoted.emplace_back(record.fields.back());
+          record.fields.pop_back();
+        }
+        copy->append(text_.substr(rest, pos_ - rest));
+      }
+      if (copy) record.fields.push_back(*copy);
       if (pos_ < text_.size() && text_[pos_] == separator) {
         ++pos_;
         continue;
       }
       skipLineEnd();
-      return record;
+      return;
     }
   }
 
@@ -250,7 +231,7 @@ String fromHtml(std::string_view html) {
           decoded = true;
         }
         if (decoded) {
-          appendUtf8(char32_t(code), out);
+          detail::AppendUtf8(char32_t(code), out);
           i = end + 1;
         }
       }
@@ -282,13 +263,54 @@ std::array<size_t, 2> columnsTaken(const std::vector<int>& asked, const std::vec
 
 std::pair<String, String> DecodeText(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) return {rtl::WellFormedUtf8(bytes.substr(3)), "UTF-8 s BOM"};
-  if (bytes.starts_with("\xFF\xFE")) return {utf16ToUtf8(bytes.substr(2), false), "UTF-16 LE"};
-  if (bytes.starts_with("\xFE\xFF")) return {utf16ToUtf8(bytes.substr(2), true), "UTF-16 BE"};
+  if (bytes.starts_with("\xFF\xFE")) return {detail::Utf16ToUtf8(bytes.substr(2), false), "UTF-16 LE"};
+  if (bytes.starts_with("\xFE\xFF")) return {detail::Utf16ToUtf8(bytes.substr(2), true), "UTF-16 BE"};
   if (rtl::IsWellFormedUtf8(bytes)) return {String(bytes), "UTF-8"};
   return {rtl::Windows1250ToUtf8(bytes), "Windows-1250"};
 }
 
 namespace detail {
+
+void AppendUtf8(char32_t c, String& out) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+String Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  String out;
+  out.reserve(bytes.size());
+  const size_t units = bytes.size() / 2;
+  auto unit = [&](size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[2 * i]), b = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (size_t i = 0; i < units; ++i) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+      AppendUtf8(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00), out);
+      ++i;
+    } else if (u >= 0xD800 && u < 0xE000) {
+      AppendUtf8(0xFFFD, out);
+    } else {
+      AppendUtf8(u, out);
+    }
+  }
+  if (bytes.size() % 2) AppendUtf8(0xFFFD, out);
+  return out;
+}
 
 String AsciiLower(std::string_view text) {
   String out(text);
@@ -297,19 +319,26 @@ String AsciiLower(std::string_view text) {
   return out;
 }
 
-String Word(String text, bool join, const String& file, long line) {
-  if (text.find_first_of("\r\n") != String::npos) {
+void AppendWord(std::string_view text, bool join, const String& file, long line, String& out) {
+  String joined;
+  if (detail::HasLineBreak(text)) {
     if (!join)
       throw EFileFault(file, line,
                        "pole obsahuje zalomení řádku, které slovo mít nemůže (volba --join ho nahradí mezerou)");
-    String joined;
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
       joined += isLineEnd(text[i]) ? ' ' : text[i];
     }
-    text = std::move(joined);
+    text = joined;
   }
-  return rtl::BelowCombiningMarks(text) ? text : rtl::Composed(text);
+  if (rtl::SurelyComposed(text)) out.append(text);
+  else out += rtl::Composed(text);
+}
+
+String Word(std::string_view text, bool join, const String& file, long line) {
+  String out;
+  AppendWord(text, join, file, line, out);
+  return out;
 }
 
 String NoLanguagesMessage() {
@@ -317,8 +346,8 @@ String NoLanguagesMessage() {
          "nebo je zadejte volbou --languages PRVNÍ DRUHÝ";
 }
 
-WordList ReadText(std::string_view bytes, const String& file, const ReadOptions& options) {
-  WordList list;
+WordTexts ReadText(std::string_view bytes, const String& file, const ReadOptions& options, const PairCheck& check) {
+  WordTexts list;
   // UTF-8 is read where it stands; other encodings from a UTF-8 copy.
   String decoded;
   std::string_view text;
@@ -338,40 +367,55 @@ WordList ReadText(std::string_view bytes, const String& file, const ReadOptions&
                          : options.format == Format::Tab ? '\t'
                                                          : reader.GuessSeparator();
   const auto [first, second] = columnsTaken(options.columns, headers.metadata);
-  auto cell = [&](const Record& record, size_t column) -> String {
+  String html;
+  auto appendCell = [&](const Record& record, size_t column, String& out) {
     if (column >= record.fields.size())
       throw EFileFault(file, record.line, "řádek nemá sloupec " + std::to_string(column + 1));
-    const String& field = record.fields[column];
-    return Word(headers.html ? fromHtml(field) : field, options.join, file, record.line);
+    const std::string_view field = record.fields[column];
+    if (headers.html) html = fromHtml(field);
+    AppendWord(headers.html ? std::string_view(html) : field, options.join, file, record.line, out);
+  };
+  auto cell = [&](const Record& record, size_t column) {
+    String word;
+    appendCell(record, column, word);
+    return word;
   };
 
+  Record record;
   if (options.languages) {
     list.language1 = (*options.languages)[0];
     list.language2 = (*options.languages)[1];
-    if (options.header && !reader.AtEnd()) reader.Next(separator);
+    if (options.header && !reader.AtEnd()) reader.Next(separator, record);
   } else if (options.header) {
     if (reader.AtEnd()) throw EFileFault(file, 0, "soubor nemá ani řádek s názvy jazyků");
-    const Record names = reader.Next(separator);
-    list.language1 = cell(names, first);
-    list.language2 = cell(names, second);
-    list.languageLine = names.line;
+    reader.Next(separator, record);
+    list.language1 = cell(record, first);
+    list.language2 = cell(record, second);
+    list.languageLine = record.line;
   } else if (headers.columns) {
     // The names, split as a record; on the line of the header itself.
-    Record names;
     RecordReader line(*headers.columns, file, 1);
-    if (!line.AtEnd()) names = line.Next(separator);
-    names.line = 0;
-    list.language1 = first < names.fields.size() ? Word(names.fields[first], true, file, 0) : String();
-    list.language2 = second < names.fields.size() ? Word(names.fields[second], true, file, 0) : String();
+    if (!line.AtEnd()) line.Next(separator, record);
+    list.language1 = first < record.fields.size() ? Word(record.fields[first], true, file, 0) : String();
+    list.language2 = second < record.fields.size() ? Word(record.fields[second], true, file, 0) : String();
   } else if (options.requireLanguages) {
     throw EFileFault(file, 0, NoLanguagesMessage());
   }
 
+  // Room for the words: never more than the text, and pages not written take no memory.
+  const size_t rest = text.size() - std::min(text.size(), reader.Position());
+  list.words1.reserve(rest + 1);
+  list.words2.reserve(rest + 1);
   while (!reader.AtEnd()) {
-    const Record record = reader.Next(separator);
-    list.words1.push_back(cell(record, first));
-    list.words2.push_back(cell(record, second));
-    list.lines.push_back(record.line);
+    reader.Next(separator, record);
+    const size_t at1 = list.words1.size(), at2 = list.words2.size();
+    appendCell(record, first, list.words1);
+    appendCell(record, second, list.words2);
+    if (check)
+      check(std::string_view(list.words1).substr(at1), std::string_view(list.words2).substr(at2), record.line);
+    list.words1 += '\n';
+    list.words2 += '\n';
+    ++list.pairs;
   }
   return list;
 }
@@ -380,17 +424,17 @@ WordList ReadText(std::string_view bytes, const String& file, const ReadOptions&
 
 namespace {
 
-bool needsQuotes(const String& field, char separator, bool quoteHash) {
+bool needsQuotes(std::string_view field, char separator, bool quoteHash) {
   if (field.empty()) return false;
-  if (field.find_first_of("\r\n") != String::npos || field.find(separator) != String::npos) return true;
+  if (detail::HasLineBreak(field) || field.find(separator) != std::string_view::npos)
+    return true;
   if (quoteHash && field[0] == '#') return true;
   // Tab text quotes only what a reader would take for quoting; CSV every quote.
-  return separator == '\t' ? field[0] == '"' : field.find('"') != String::npos;
+  return separator == '\t' ? field[0] == '"' : field.find('"') != std::string_view::npos;
 }
 
-void appendField(std::string& out, const String& field, char separator, bool quoteHash) {
-  const bool quote = needsQuotes(field, separator, quoteHash);
-  if (!quote) {
+void appendField(std::string& out, std::string_view field, char separator, bool quoteHash) {
+  if (!needsQuotes(field, separator, quoteHash)) {
     out += field;
     return;
   }
@@ -406,16 +450,12 @@ void appendField(std::string& out, const String& field, char separator, bool quo
 
 namespace detail {
 
-std::string WriteText(const Lists& lists, Format format) {
+size_t WriteText(Sources lists, Format format, Output& output) {
   const bool csv = format == Format::Csv;
   const char separator = csv ? ',' : '\t';
-  const char* const end = csv ? "\r\n" : "\n";
-  std::string out;
-  size_t estimate = 64;
-  for (const auto* words : {&lists.words1, &lists.words2})
-    for (const String& w : *words) estimate += w.size() + 2;
-  out.reserve(estimate);
-  auto row = [&](const String& a, const String& b) {
+  const std::string_view end = csv ? "\r\n" : "\n";
+  std::string& out = output.Buffer();
+  auto row = [&](std::string_view a, std::string_view b) {
     appendField(out, a, separator, true);
     out += separator;
     appendField(out, b, separator, false);
@@ -425,11 +465,16 @@ std::string WriteText(const Lists& lists, Format format) {
     out += "\xEF\xBB\xBF";
     row(lists.language1, lists.language2);
   }
-  const size_t rows = std::max(lists.words1.size(), lists.words2.size());
-  static const String none;
-  for (size_t i = 0; i < rows; ++i)
-    row(i < lists.words1.size() ? lists.words1[i] : none, i < lists.words2.size() ? lists.words2[i] : none);
-  return out;
+  size_t rows = 0;
+  for (std::string_view a, b;;) {
+    const bool more1 = lists.words1.Next(a), more2 = lists.words2.Next(b);
+    if (!more1 && !more2) break;
+    row(a, b);
+    ++rows;
+    output.Row();
+  }
+  output.Flush();
+  return rows;
 }
 
 }  // namespace detail

@@ -78,13 +78,49 @@ String FormatName(Format format) {
 EFileFault::EFileFault(const String& file, long line, const String& message)
     : rtl::Exception(file + (line > 0 ? ":" + std::to_string(line) : String()) + ": " + message), line_(line) {}
 
-WordList Read(std::string_view bytes, const String& file, const ReadOptions& options) {
-  return options.format == Format::Kvtml ? detail::ReadKvtml(bytes, file, options)
-                                         : detail::ReadText(bytes, file, options);
+WordTexts ReadTexts(std::string_view bytes, const String& file, const ReadOptions& options, const PairCheck& check) {
+  return options.format == Format::Kvtml ? detail::ReadKvtml(bytes, file, options, check)
+                                         : detail::ReadText(bytes, file, options, check);
 }
 
+WordList Read(std::string_view bytes, const String& file, const ReadOptions& options) {
+  WordList list;
+  WordTexts texts = ReadTexts(bytes, file, options, [&list](std::string_view, std::string_view, long line) {
+    list.lines.push_back(line);
+  });
+  for (const auto& [text, words] : {std::pair{&texts.words1, &list.words1}, std::pair{&texts.words2, &list.words2}}) {
+    words->reserve(texts.pairs);
+    detail::WordSource source{std::string_view(*text)};
+    for (std::string_view word; source.Next(word);) words->emplace_back(word);
+  }
+  list.language1 = std::move(texts.language1);
+  list.language2 = std::move(texts.language2);
+  list.languageLine = texts.languageLine;
+  list.encoding = std::move(texts.encoding);
+  return list;
+}
+
+namespace {
+
+size_t write(detail::Sources sources, Format format, const String& title, detail::Output& out) {
+  return format == Format::Kvtml ? detail::WriteKvtml(sources, title, out) : detail::WriteText(sources, format, out);
+}
+
+}  // namespace
+
 std::string Write(const Lists& lists, Format format, const String& title) {
-  return format == Format::Kvtml ? detail::WriteKvtml(lists, title) : detail::WriteText(lists, format);
+  std::string bytes;
+  const PutBytes put = [&bytes](std::string_view piece) { bytes += piece; };
+  detail::Output out(put);
+  write({lists.language1, detail::WordSource(lists.words1), lists.language2, detail::WordSource(lists.words2)}, format,
+        title, out);
+  return bytes;
+}
+
+size_t WriteTexts(const TextLists& lists, Format format, const String& title, const PutBytes& put) {
+  detail::Output out(put);
+  return write({lists.language1, detail::WordSource(lists.words1), lists.language2, detail::WordSource(lists.words2)},
+               format, title, out);
 }
 
 }  // namespace convert

@@ -16,11 +16,16 @@
 // (the columns' names, which then name the languages) and the "… column:N" lines,
 // whose columns hold no words.
 //
+// A KVTML file is XML (read by the library's own reader, convert/Xml.h) in UTF-8, in
+// UTF-16 after its mark or told by its first bytes, or in ISO-8859-1 or Windows-1250
+// where its declaration names them; another encoding is refused by its name.
+//
 // Every word read is in composed form (NFC). A word can't hold a line break: a field
 // with one is refused with its line, unless breaks are to become spaces (`join`).
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +82,21 @@ struct WordList {
 // Reads the file's bytes; `file` names it in the messages. Throws EFileFault.
 WordList Read(std::string_view bytes, const String& file, const ReadOptions& options);
 
+// The same lists as texts, as a dictionary's word fields hold them: each word followed
+// by LF (a word read never holds one). No string per word, for lists of millions.
+struct WordTexts {
+  String language1, language2;
+  String words1, words2;
+  size_t pairs = 0;
+  long languageLine = 0;  // where the languages' names stand, 0 if given
+  String encoding;        // as in WordList
+};
+// Called with each pair as it is read and the line it starts on; what it throws ends
+// the reading.
+using PairCheck = std::function<void(std::string_view word1, std::string_view word2, long line)>;
+WordTexts ReadTexts(std::string_view bytes, const String& file, const ReadOptions& options,
+                    const PairCheck& check = nullptr);
+
 struct Lists {
   const String& language1;
   const std::vector<String>& words1;
@@ -95,6 +115,16 @@ struct Lists {
 //  - KVTML 2.0: the two languages as identifiers 0 and 1, one entry per pair, all of
 //    them in one lesson named `title`.
 std::string Write(const Lists& lists, Format format, const String& title);
+
+// The same from word texts (each word followed by LF, as WordTexts holds them; a last
+// word may go without), handed to `put` in pieces of about a megabyte as they are
+// made: the file is never whole in memory.
+struct TextLists {
+  std::string_view language1, words1, language2, words2;
+};
+using PutBytes = std::function<void(std::string_view bytes)>;
+// The number of rows (pairs) written.
+size_t WriteTexts(const TextLists& lists, Format format, const String& title, const PutBytes& put);
 
 // A whole file's bytes; `file` names it in the message of a failure (EFileFault).
 std::string ReadFileBytes(const String& path, const String& file);

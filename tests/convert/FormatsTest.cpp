@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"kvtml_without_a_version", Format::Kvtml, "<kvtml encoding=\"UTF-8\">\n<e><o>a</o></e></kvtml>", {},
               "slovicka.csv:1: soubor je ve starší verzi KVTML bez čísla verze; číst lze jen verzi 2.0"},
         Fault{"broken_xml", Format::Kvtml, "<kvtml version=\"2.0\">\n<entries>\n</kvtml>", {},
-              "slovicka.csv:3: chybný zápis XML (Opening and ending tag mismatch.)"}),
+              "slovicka.csv:3: chybný zápis XML (prvek <entries> z řádku 2 končí značkou </kvtml>)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadsAsWritten, WithoutLanguagesTheRefusalNamesBothOptions) {

@@ -5,6 +5,7 @@
 // both sides), and writing that and reading it again gives the same lists.
 #include <gtest/gtest.h>
 
+#include <QXmlStreamReader>
 #include <filesystem>
 
 #include "convert/WordLists.h"
@@ -25,6 +26,37 @@ size_t EntriesIn(const std::string& bytes) {
   for (size_t at = bytes.find("<entry ", from); at != std::string::npos && at < to; at = bytes.find("<entry ", at + 1))
     ++count;
   return count;
+}
+
+// The texts of translation 0, one per entry, as Qt's XML reader reads them: a second
+// opinion on every entity, reference and CDATA section of the real files. Line breaks
+// made spaces and the text composed, as the converter's `join` does.
+std::vector<std::string> TextsByQt(const std::string& bytes) {
+  std::vector<std::string> texts;
+  QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+  auto inside = [&](const char* name, auto&& each) {
+    while (xml.readNextStartElement()) {
+      if (xml.name() == QLatin1String(name)) each();
+      else xml.skipCurrentElement();
+    }
+  };
+  EXPECT_TRUE(xml.readNextStartElement() && xml.name() == QLatin1String("kvtml"));
+  {
+    inside("entries", [&] {
+      inside("entry", [&] {
+        std::string& text = texts.emplace_back();
+        inside("translation", [&] {
+          const bool first = xml.attributes().value("id") == QLatin1String("0");
+          inside("text", [&] {
+            QString read = xml.readElementText();
+            if (first) text = read.replace('\n', ' ').normalized(QString::NormalizationForm_C).toStdString();
+          });
+        });
+      });
+    });
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return texts;
 }
 
 TEST(RealKvtmlFiles, ReadWithAPairPerEntryAndWriteBackTheSameLists) {
@@ -52,6 +84,7 @@ TEST(RealKvtmlFiles, ReadWithAPairPerEntryAndWriteBackTheSameLists) {
     }
     ++files;
     EXPECT_EQ(list.words1.size(), EntriesIn(bytes));
+    EXPECT_EQ(list.words1, TextsByQt(bytes));
     EXPECT_EQ(list.words2, list.words1);
     EXPECT_FALSE(list.language1.empty());
     pairs += list.words1.size();
