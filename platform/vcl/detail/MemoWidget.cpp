@@ -228,6 +228,8 @@ void MemoWidget::SelectAll() {
   SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)));
 }
 
+long MemoWidget::CaretPosition() const { return SendScintilla(SCI_GETCURRENTPOS); }
+long MemoWidget::AnchorPosition() const { return SendScintilla(SCI_GETANCHOR); }
 bool MemoWidget::SelectionEmpty() const { return SendScintilla(SCI_GETSELECTIONEMPTY) != 0; }
 long MemoWidget::SelectionStart() const { return SendScintilla(SCI_GETSELECTIONSTART); }
 long MemoWidget::SelectionEnd() const { return SendScintilla(SCI_GETSELECTIONEND); }

@@ -63,8 +63,8 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   long PositionOf(qsizetype offset) const;
   qsizetype Utf16Length() const;
 
-  long CaretPosition() const override { return SendScintilla(SCI_GETCURRENTPOS); }
-  long AnchorPosition() const override { return SendScintilla(SCI_GETANCHOR); }
+  long CaretPosition() const override;
+  long AnchorPosition() const override;
   bool SelectionEmpty() const override;
   long SelectionStart() const;
   long SelectionEnd() const;
