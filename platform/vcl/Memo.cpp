@@ -38,7 +38,7 @@ static String heldText(std::string_view t) {
 
 String TMemo::TextLf() const {
   // Undo back to what it was filled with counts as unchanged too.
-  if (hasFilled_ && !widget_->SendScintilla(QsciScintillaBase::SCI_GETMODIFY)) return filled_;
+  if (hasFilled_ && !widget_->Modified()) return filled_;
   return heldText(widget_->Utf8());
 }
 
@@ -54,12 +54,14 @@ String TMemo::Text() const {
   return crlf;
 }
 
-QString TMemo::UnicodeText() const { return rtl::ToQString(heldText(widget_->Utf8())); }
+QString UnicodeText(const TMemo& memo) {
+  return rtl::ToQString(heldText(static_cast<const MemoWidget&>(QtAccess::Widget(memo)).Utf8()));
+}
 
 int TMemo::LineCount() const {
   const std::string_view t = widget_->Utf8();
   if (t.empty()) return 0;
-  const long lines = widget_->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+  const long lines = widget_->LineCount();
   return static_cast<int>(t.back() == '\n' ? lines - 1 : lines);
 }
 
@@ -75,7 +77,7 @@ int TMemo::SelLength() const {
 }
 
 void TMemo::SetSelStart(int start) {
-  widget_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, widget_->PositionOf(std::max(0, start)));
+  widget_->GoTo(widget_->PositionOf(std::max(0, start)));
 }
 
 bool TMemo::Focused() const { return widget_->hasFocus(); }

@@ -13,8 +13,6 @@
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Controls.h"
 
-class QString;
-
 namespace vcl {
 
 class MemoWidget;
@@ -41,8 +39,6 @@ class TMemo final : public TControl {
   bool Focused() const;
 
  private:
-  friend QString UnicodeText(const TMemo& memo);  // for the layer and the tests: QtWidget.h
-  QString UnicodeText() const;  // the same as Qt text, with LF breaks
   MemoWidget* widget_;  // this control's widget, as the word field's widget it is
   String filled_;  // the lines SetText filled in (LF breaks), when they read back as they are
   bool hasFilled_ = false;

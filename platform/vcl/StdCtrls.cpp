@@ -275,7 +275,6 @@ QString UnicodeText(const TEdit& edit) {
   return widgetOf<QLineEdit>(edit).text().normalized(QString::NormalizationForm_C);
 }
 
-QString UnicodeText(const TMemo& memo) { return memo.UnicodeText(); }
 
 String TEdit::Text() const { return rtl::FromQString(widgetOf<QLineEdit>(*this).text()); }
 

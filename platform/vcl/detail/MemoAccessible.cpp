@@ -10,8 +10,6 @@
 namespace vcl {
 namespace {
 
-using S = QsciScintillaBase;
-
 enum class Side { Before, At, After };
 
 class MemoAccessible : public QAccessibleWidget,
@@ -38,21 +36,21 @@ class MemoAccessible : public QAccessibleWidget,
 
   void selection(int index, int* start, int* end) const override {
     *start = *end = 0;
-    if (index != 0 || memo()->SendScintilla(S::SCI_GETSELECTIONEMPTY)) return;
-    *start = offset(memo()->SendScintilla(S::SCI_GETSELECTIONSTART));
-    *end = offset(memo()->SendScintilla(S::SCI_GETSELECTIONEND));
+    if (index != 0 || memo()->SelectionEmpty()) return;
+    *start = offset(memo()->SelectionStart());
+    *end = offset(memo()->SelectionEnd());
   }
-  int selectionCount() const override { return memo()->SendScintilla(S::SCI_GETSELECTIONEMPTY) ? 0 : 1; }
+  int selectionCount() const override { return memo()->SelectionEmpty() ? 0 : 1; }
   void addSelection(int start, int end) override { setSelection(0, start, end); }
   void removeSelection(int index) override {
-    if (index == 0) memo()->SendScintilla(S::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(memo()->CaretPosition()));
+    if (index == 0) memo()->Deselect();
   }
   void setSelection(int index, int start, int end) override {
     if (index == 0) memo()->Select(memo()->PositionOf(start), memo()->PositionOf(end));
   }
   int cursorPosition() const override { return offset(memo()->CaretPosition()); }
   void setCursorPosition(int position) override {
-    memo()->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(memo()->PositionOf(position)));
+    memo()->GoTo(memo()->PositionOf(position));
   }
 
   // ---- text ----
@@ -80,28 +78,26 @@ class MemoAccessible : public QAccessibleWidget,
   QRect characterRect(int offset) const override {
     MemoWidget* m = memo();
     const long pos = m->PositionOf(offset);
-    const int x = static_cast<int>(m->SendScintilla(S::SCI_POINTXFROMPOSITION, 0ul, pos));
-    const int y = static_cast<int>(m->SendScintilla(S::SCI_POINTYFROMPOSITION, 0ul, pos));
-    const long next = m->SendScintilla(S::SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
+    const int x = static_cast<int>(m->XOf(pos));
+    const int y = static_cast<int>(m->YOf(pos));
+    const long next = m->PositionAfter(pos);
     int width = 0;
-    if (next > pos && m->SendScintilla(S::SCI_POINTYFROMPOSITION, 0ul, next) == y)
-      width = static_cast<int>(m->SendScintilla(S::SCI_POINTXFROMPOSITION, 0ul, next)) - x;
+    if (next > pos && m->YOf(next) == y)
+      width = static_cast<int>(m->XOf(next)) - x;
     else if (next > pos)
       width = QFontMetrics(m->font()).horizontalAdvance(m->Range(pos, next));
-    const int height = static_cast<int>(
-        m->SendScintilla(S::SCI_TEXTHEIGHT, static_cast<unsigned long>(m->SendScintilla(S::SCI_LINEFROMPOSITION, pos))));
+    const int height = static_cast<int>(m->TextHeight(m->LineOf(pos)));
     return QRect(m->viewport()->mapToGlobal(QPoint(x, y)), QSize(width, height));
   }
 
   int offsetAtPoint(const QPoint& point) const override {
     const QPoint p = memo()->viewport()->mapFromGlobal(point);
-    const long pos = memo()->SendScintilla(S::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(p.x()), p.y());
+    const long pos = memo()->PositionNear(p.x(), p.y());
     return pos < 0 ? -1 : offset(pos);
   }
 
   void scrollToSubstring(int start, int end) override {
-    memo()->SendScintilla(S::SCI_SCROLLRANGE, static_cast<unsigned long>(memo()->PositionOf(end)),
-                          memo()->PositionOf(start));
+    memo()->ScrollToRange(memo()->PositionOf(start), memo()->PositionOf(end));
   }
 
   QString attributes(int, int* start, int* end) const override {
@@ -146,13 +142,12 @@ class MemoAccessible : public QAccessibleWidget,
     if (side == Side::At && offset == count && count > 0 &&
         (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary))
       --offset;
-    const long lines = m->SendScintilla(S::SCI_GETLINECOUNT);
-    const long line = m->SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m->PositionOf(offset)));
+    const long lines = m->LineCount();
+    const long line = m->LineOf(m->PositionOf(offset));
     for (long span = 1;; span *= 4) {
       const long first = std::max(0l, line - span), last = std::min(lines - 1, line + span);
-      const long from = m->SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
-      const long to = last + 1 < lines ? m->SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1))
-                                       : static_cast<long>(m->Utf8().size());
+      const long from = m->LineStart(first);
+      const long to = last + 1 < lines ? m->LineStart(last + 1) : static_cast<long>(m->Utf8().size());
       const QString piece = m->Range(from, to);
       const int base = this->offset(from);
       PlainAccessibleText text(piece);

@@ -27,68 +27,51 @@ namespace {
 
 using S = QsciScintillaBase;
 
-// A key of the platform's text fields and the widget command that does the same.
-struct StandardKey {
-  QKeySequence::StandardKey key;
-  unsigned command;
-};
-
-// In the order Qt's own text field tries them, so that where two bindings share keys
-// the same one wins. Home and End keep to the line as it is shown, like Qt's.
-constexpr StandardKey kStandardKeys[] = {
-    {QKeySequence::Undo, S::SCI_UNDO},
-    {QKeySequence::Redo, S::SCI_REDO},
-    {QKeySequence::Cut, S::SCI_CUT},
-    {QKeySequence::Copy, S::SCI_COPY},
-    {QKeySequence::Paste, S::SCI_PASTE},
-    {QKeySequence::SelectAll, S::SCI_SELECTALL},
-    {QKeySequence::MoveToNextChar, S::SCI_CHARRIGHT},
-    {QKeySequence::MoveToPreviousChar, S::SCI_CHARLEFT},
-    {QKeySequence::SelectNextChar, S::SCI_CHARRIGHTEXTEND},
-    {QKeySequence::SelectPreviousChar, S::SCI_CHARLEFTEXTEND},
-    {QKeySequence::MoveToNextWord, S::SCI_WORDRIGHT},
-    {QKeySequence::MoveToPreviousWord, S::SCI_WORDLEFT},
-    {QKeySequence::SelectNextWord, S::SCI_WORDRIGHTEXTEND},
-    {QKeySequence::SelectPreviousWord, S::SCI_WORDLEFTEXTEND},
-    {QKeySequence::MoveToNextLine, S::SCI_LINEDOWN},
-    {QKeySequence::MoveToPreviousLine, S::SCI_LINEUP},
-    {QKeySequence::SelectNextLine, S::SCI_LINEDOWNEXTEND},
-    {QKeySequence::SelectPreviousLine, S::SCI_LINEUPEXTEND},
-    {QKeySequence::MoveToStartOfLine, S::SCI_HOMEDISPLAY},
-    {QKeySequence::MoveToEndOfLine, S::SCI_LINEENDDISPLAY},
-    {QKeySequence::SelectStartOfLine, S::SCI_HOMEDISPLAYEXTEND},
-    {QKeySequence::SelectEndOfLine, S::SCI_LINEENDDISPLAYEXTEND},
-    {QKeySequence::MoveToStartOfBlock, S::SCI_HOME},
-    {QKeySequence::MoveToEndOfBlock, S::SCI_LINEEND},
-    {QKeySequence::SelectStartOfBlock, S::SCI_HOMEEXTEND},
-    {QKeySequence::SelectEndOfBlock, S::SCI_LINEENDEXTEND},
-    {QKeySequence::MoveToStartOfDocument, S::SCI_DOCUMENTSTART},
-    {QKeySequence::MoveToEndOfDocument, S::SCI_DOCUMENTEND},
-    {QKeySequence::SelectStartOfDocument, S::SCI_DOCUMENTSTARTEXTEND},
-    {QKeySequence::SelectEndOfDocument, S::SCI_DOCUMENTENDEXTEND},
-    {QKeySequence::MoveToNextPage, S::SCI_PAGEDOWN},
-    {QKeySequence::MoveToPreviousPage, S::SCI_PAGEUP},
-    {QKeySequence::SelectNextPage, S::SCI_PAGEDOWNEXTEND},
-    {QKeySequence::SelectPreviousPage, S::SCI_PAGEUPEXTEND},
-    {QKeySequence::Delete, S::SCI_CLEAR},
-    {QKeySequence::DeleteEndOfWord, S::SCI_DELWORDRIGHT},
-    {QKeySequence::DeleteStartOfWord, S::SCI_DELWORDLEFT},
-    {QKeySequence::DeleteEndOfLine, S::SCI_DELLINERIGHT},
-    {QKeySequence::InsertParagraphSeparator, S::SCI_NEWLINE},
-    {QKeySequence::InsertLineSeparator, S::SCI_NEWLINE},
-};
-
-// What Qt's text fields take as typed text: not with Ctrl (or Ctrl+Shift) alone, which
-// make shortcuts; printable characters, private-use ones and formatting marks.
-bool isTypedText(const QKeyEvent* event) {
-  const QString text = event->text();
-  if (text.isEmpty()) return false;
-  const QChar c = text.at(0);
-  if (c.category() == QChar::Other_Format) return true;
-  const Qt::KeyboardModifiers m = event->modifiers() & ~Qt::KeypadModifier;
-  if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
-  return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
-         (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+// The widget's command for each command of the keys.
+unsigned commandOf(MemoKeys::Command command) {
+  using C = MemoKeys::Command;
+  switch (command) {
+    case C::Undo: return S::SCI_UNDO;
+    case C::Redo: return S::SCI_REDO;
+    case C::Cut: return S::SCI_CUT;
+    case C::Copy: return S::SCI_COPY;
+    case C::Paste: return S::SCI_PASTE;
+    case C::SelectAll: return S::SCI_SELECTALL;
+    case C::CharRight: return S::SCI_CHARRIGHT;
+    case C::CharLeft: return S::SCI_CHARLEFT;
+    case C::CharRightExtend: return S::SCI_CHARRIGHTEXTEND;
+    case C::CharLeftExtend: return S::SCI_CHARLEFTEXTEND;
+    case C::WordRight: return S::SCI_WORDRIGHT;
+    case C::WordLeft: return S::SCI_WORDLEFT;
+    case C::WordRightExtend: return S::SCI_WORDRIGHTEXTEND;
+    case C::WordLeftExtend: return S::SCI_WORDLEFTEXTEND;
+    case C::LineDown: return S::SCI_LINEDOWN;
+    case C::LineUp: return S::SCI_LINEUP;
+    case C::LineDownExtend: return S::SCI_LINEDOWNEXTEND;
+    case C::LineUpExtend: return S::SCI_LINEUPEXTEND;
+    case C::HomeDisplay: return S::SCI_HOMEDISPLAY;
+    case C::LineEndDisplay: return S::SCI_LINEENDDISPLAY;
+    case C::HomeDisplayExtend: return S::SCI_HOMEDISPLAYEXTEND;
+    case C::LineEndDisplayExtend: return S::SCI_LINEENDDISPLAYEXTEND;
+    case C::Home: return S::SCI_HOME;
+    case C::LineEnd: return S::SCI_LINEEND;
+    case C::HomeExtend: return S::SCI_HOMEEXTEND;
+    case C::LineEndExtend: return S::SCI_LINEENDEXTEND;
+    case C::DocumentStart: return S::SCI_DOCUMENTSTART;
+    case C::DocumentEnd: return S::SCI_DOCUMENTEND;
+    case C::DocumentStartExtend: return S::SCI_DOCUMENTSTARTEXTEND;
+    case C::DocumentEndExtend: return S::SCI_DOCUMENTENDEXTEND;
+    case C::PageDown: return S::SCI_PAGEDOWN;
+    case C::PageUp: return S::SCI_PAGEUP;
+    case C::PageDownExtend: return S::SCI_PAGEDOWNEXTEND;
+    case C::PageUpExtend: return S::SCI_PAGEUPEXTEND;
+    case C::Clear: return S::SCI_CLEAR;
+    case C::DeleteWordRight: return S::SCI_DELWORDRIGHT;
+    case C::DeleteWordLeft: return S::SCI_DELWORDLEFT;
+    case C::DeleteLineRight: return S::SCI_DELLINERIGHT;
+    case C::NewLine: return S::SCI_NEWLINE;
+  }
+  return S::SCI_NULL;
 }
 
 // The clipboard's or the X primary selection's copy of a selection. The text is made
@@ -109,9 +92,6 @@ class Utf8MimeData : public QMimeData {
  private:
   QByteArray utf8_;
 };
-
-// As far from the frame as the text of Qt's own fields: the margin of their document.
-constexpr int kTextMargin = 4;
 
 // A span of at most this many bytes around a place is what the letter and word
 // boundaries there are looked for in, so that a line of megabytes costs no more.
@@ -246,6 +226,44 @@ void MemoWidget::SelectAll() {
   // scroll to the end).
   SendScintilla(SCI_SETANCHOR, 0ul);
   SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)));
+}
+
+long MemoWidget::CaretPosition() const { return SendScintilla(SCI_GETCURRENTPOS); }
+long MemoWidget::AnchorPosition() const { return SendScintilla(SCI_GETANCHOR); }
+bool MemoWidget::SelectionEmpty() const { return SendScintilla(SCI_GETSELECTIONEMPTY) != 0; }
+long MemoWidget::SelectionStart() const { return SendScintilla(SCI_GETSELECTIONSTART); }
+long MemoWidget::SelectionEnd() const { return SendScintilla(SCI_GETSELECTIONEND); }
+
+void MemoWidget::Deselect() { SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(CaretPosition())); }
+
+void MemoWidget::GoTo(long position) { SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position)); }
+
+bool MemoWidget::Modified() const { return SendScintilla(SCI_GETMODIFY) != 0; }
+
+long MemoWidget::LineCount() const { return SendScintilla(SCI_GETLINECOUNT); }
+
+long MemoWidget::LineOf(long position) const {
+  return SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+}
+
+long MemoWidget::LineStart(long line) const {
+  return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+}
+
+long MemoWidget::PositionAfter(long position) const {
+  return SendScintilla(SCI_POSITIONAFTER, static_cast<unsigned long>(position));
+}
+
+long MemoWidget::XOf(long position) const { return SendScintilla(SCI_POINTXFROMPOSITION, 0ul, position); }
+long MemoWidget::YOf(long position) const { return SendScintilla(SCI_POINTYFROMPOSITION, 0ul, position); }
+long MemoWidget::TextHeight(long line) const { return SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)); }
+
+long MemoWidget::PositionNear(long x, long y) const {
+  return SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(x), y);
+}
+
+void MemoWidget::ScrollToRange(long start, long end) {
+  SendScintilla(SCI_SCROLLRANGE, static_cast<unsigned long>(end), start);
 }
 
 void MemoWidget::Replace(long start, long end, const QByteArray& utf8) {
@@ -385,185 +403,11 @@ void MemoWidget::resizeEvent(QResizeEvent* event) {
   if (!wrapping_) wrapIfWider(0);
 }
 
-// ---- keyboard ----
+// ---- keyboard (what each key does: MemoKeys) ----
 
 bool MemoWidget::focusNextPrevChild(bool next) {
   // Tab and Shift+Tab move the focus; the base class would type a tab.
   return QAbstractScrollArea::focusNextPrevChild(next);
-}
-
-namespace {
-
-bool isVertical(QKeySequence::StandardKey key) {
-  switch (key) {
-    case QKeySequence::MoveToNextLine:
-    case QKeySequence::MoveToPreviousLine:
-    case QKeySequence::SelectNextLine:
-    case QKeySequence::SelectPreviousLine:
-    case QKeySequence::MoveToNextPage:
-    case QKeySequence::MoveToPreviousPage:
-    case QKeySequence::SelectNextPage:
-    case QKeySequence::SelectPreviousPage:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
-bool MemoWidget::runStandardKey(QKeyEvent* event) {
-  for (const StandardKey& k : kStandardKeys) {
-    if (!event->matches(k.key)) continue;
-    const bool page = k.key == QKeySequence::MoveToNextPage || k.key == QKeySequence::MoveToPreviousPage ||
-                      k.key == QKeySequence::SelectNextPage || k.key == QKeySequence::SelectPreviousPage;
-    if (!page) pageAt_ = -1;
-    unsigned command = k.command;
-    const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
-    const long caret = CaretPosition(), anchor = AnchorPosition();
-    const long lineHeight = SendScintilla(SCI_TEXTHEIGHT, 0ul);
-    switch (k.key) {
-      case QKeySequence::Undo:
-      case QKeySequence::Redo:
-        endStep();
-        SendScintilla(command);
-        stickyX_ = -1;
-        return true;
-      case QKeySequence::Paste:
-        pasteStep(QClipboard::Clipboard);
-        stickyX_ = -1;
-        return true;
-      case QKeySequence::Delete:
-        deleteStep();
-        stickyX_ = -1;
-        return true;
-      case QKeySequence::SelectAll:
-        SelectAll();
-        stickyX_ = -1;
-        return true;
-      case QKeySequence::MoveToNextPage:
-      case QKeySequence::MoveToPreviousPage:
-      case QKeySequence::SelectNextPage:
-      case QKeySequence::SelectPreviousPage:
-        movePage(k.key == QKeySequence::MoveToNextPage || k.key == QKeySequence::SelectNextPage,
-                 k.key == QKeySequence::SelectNextPage || k.key == QKeySequence::SelectPreviousPage);
-        return true;
-      case QKeySequence::MoveToNextChar:
-      case QKeySequence::MoveToPreviousChar:
-        // A selection collapses to its end as before; the caret alone moves by a whole
-        // letter with its marks.
-        if (selection) break;
-        [[fallthrough]];
-      case QKeySequence::SelectNextChar:
-      case QKeySequence::SelectPreviousChar: {
-        const bool forward = k.key == QKeySequence::MoveToNextChar || k.key == QKeySequence::SelectNextChar;
-        const bool extend = k.key == QKeySequence::SelectNextChar || k.key == QKeySequence::SelectPreviousChar;
-        const long to = graphemeBoundary(caret, forward);
-        Select(extend ? anchor : to, to);
-        SendScintilla(SCI_SCROLLCARET);
-        SendScintilla(SCI_CHOOSECARETX);
-        stickyX_ = -1;
-        return true;
-      }
-      case QKeySequence::DeleteEndOfWord:
-      case QKeySequence::DeleteStartOfWord:
-      case QKeySequence::DeleteEndOfLine:
-        if (selection) command = SCI_CLEAR;  // a selection goes first, as in Qt's fields
-        singleStep(command);
-        stickyX_ = -1;
-        return true;
-      case QKeySequence::Cut:
-      case QKeySequence::InsertParagraphSeparator:
-      case QKeySequence::InsertLineSeparator:
-        singleStep(command);
-        stickyX_ = -1;
-        return true;
-      case QKeySequence::SelectPreviousLine:
-      case QKeySequence::SelectNextLine: {
-        // On the first or last line shown, Qt's fields select to the start or the end.
-        const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret);
-        const long top = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, 0l);
-        const long bottom = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, SendScintilla(SCI_GETLENGTH));
-        if (k.key == QKeySequence::SelectPreviousLine && y - top < lineHeight) command = SCI_DOCUMENTSTARTEXTEND;
-        if (k.key == QKeySequence::SelectNextLine && bottom - y < lineHeight) command = SCI_DOCUMENTENDEXTEND;
-        break;
-      }
-      default:
-        break;
-    }
-    const bool vertical = isVertical(k.key) && command != SCI_DOCUMENTSTARTEXTEND && command != SCI_DOCUMENTENDEXTEND;
-    // Going up and down keeps to the place in the line where it began, through
-    // shorter lines, as in Qt's fields; Scintilla's own memory of it is not kept.
-    if (vertical && (stickyX_ < 0 || caret != stickyAt_))
-      stickyX_ = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret);
-    SendScintilla(command);
-    if (vertical) {
-      const long moved = CaretPosition();
-      const long y = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, moved) + lineHeight / 2;
-      const long place = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(stickyX_), y);
-      if (place >= 0 && place != moved) {
-        const bool extending = k.key == QKeySequence::SelectNextLine || k.key == QKeySequence::SelectPreviousLine;
-        Select(extending ? anchor : place, place);
-        SendScintilla(SCI_SCROLLCARET);
-      }
-      stickyAt_ = CaretPosition();
-    } else {
-      stickyX_ = -1;
-    }
-    return true;
-  }
-  stickyX_ = -1;
-  pageAt_ = -1;
-  return false;
-}
-
-void MemoWidget::movePage(bool down, bool extend) {
-  // As Qt's field, which shows its first line 4 pixels down (its document's margin)
-  // and the others from the top: PageDown makes the first line not shown whole the
-  // top one, PageUp goes back as many lines as the field's height holds, and the caret
-  // keeps the height on the screen where a run of page keys began (at least a line
-  // further, at the column where going up and down began); with the last line in view
-  // already PageDown goes to the last line, at the top PageUp to the first.
-  const long caret = CaretPosition(), anchor = AnchorPosition();
-  const long lh = std::max(1l, SendScintilla(SCI_TEXTHEIGHT, 0ul));
-  long height = contentsRect().height();
-  if (horizontalScrollBar()->isVisible()) height -= horizontalScrollBar()->height();
-  const long lineCount = SendScintilla(SCI_GETLINECOUNT);
-  const long total = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lineCount - 1)) +
-                     SendScintilla(SCI_WRAPCOUNT, static_cast<unsigned long>(lineCount - 1));
-  const auto offsetTop = [](long first) { return first == 0 ? static_cast<long>(kTextMargin) : 0l; };  // Qt's
-  const auto floorDiv = [](long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-  if (stickyX_ < 0 || caret != stickyAt_) stickyX_ = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret);
-  const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-  const long row = floorDiv(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret), lh);
-  const long line = first + row;  // the caret's line as shown
-  if (caret != pageAt_) pageY_ = offsetTop(first) + row * lh;
-  long newFirst = first, target = line;
-  if (down) {
-    const long whole = std::max(1l, (height - offsetTop(first)) / lh);
-    if (first + whole >= total) {
-      target = total - 1;
-    } else {
-      // No further than Qt's field scrolls: the lines that fit below its margin.
-      newFirst = std::min(first + whole, std::max(0l, total - (height - kTextMargin - 1) / lh));
-      const long rise = pageY_ - offsetTop(newFirst);
-      target = std::min(total - 1, std::max(line + 1, newFirst + (rise + lh - 1) / lh));
-    }
-  } else if (first == 0) {
-    target = 0;
-  } else {
-    newFirst = std::max(0l, first - std::max(1l, height / lh));
-    target = std::max(0l, std::min(line - 1, newFirst + floorDiv(pageY_ - offsetTop(newFirst), lh)));
-  }
-  if (newFirst != first) SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(newFirst));
-  fitTopMargin();
-  const long shownFirst = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-  long place = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(stickyX_),
-                             (target - shownFirst) * lh + lh / 2);
-  if (place < 0) place = caret;
-  Select(extend ? anchor : place, place);
-  SendScintilla(SCI_SCROLLCARET);
-  stickyAt_ = pageAt_ = CaretPosition();
 }
 
 long MemoWidget::graphemeBoundary(long position, bool forward) const {
@@ -671,43 +515,59 @@ void MemoWidget::deleteStep() {
 }
 
 void MemoWidget::keyPressEvent(QKeyEvent* event) {
-  keyPress(event);
+  keys_.Press(event);
   fitTopMargin();
 }
 
-void MemoWidget::keyPress(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-      event->ignore();  // a modifier alone moves nothing, and the caret's memories stay
-      return;
-    default:
-      break;
-  }
-  if (runStandardKey(event)) {
-    event->accept();
-    return;
-  }
-  if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-    backspaceStep();
-    event->accept();
-    return;
-  }
-  if (isTypedText(event)) {
-    if (event->text().at(0).isPrint()) {
-      // No key is bound there any more: it types the text.
-      typeStep([&] { QsciScintillaBase::keyPressEvent(event); });
-    } else {
-      // A character beyond 16 bits, a private-use one: the base class would drop it.
-      typeStep([&] { SendScintilla(SCI_REPLACESEL, memotext::UnicodeToUtf8Lines(event->text()).constData()); });
-      event->accept();
-    }
-    return;
-  }
-  event->ignore();
+void MemoWidget::TypeKey(QKeyEvent* event) {
+  typeStep([&] { QsciScintillaBase::keyPressEvent(event); });
+}
+
+void MemoWidget::TypeText(const QString& text) {
+  typeStep([&] { SendScintilla(SCI_REPLACESEL, memotext::UnicodeToUtf8Lines(text).constData()); });
+}
+
+void MemoWidget::Run(MemoKeys::Command command) { SendScintilla(commandOf(command)); }
+
+void MemoWidget::RunStep(MemoKeys::Command command) { singleStep(commandOf(command)); }
+
+void MemoWidget::Undo() {
+  endStep();
+  SendScintilla(SCI_UNDO);
+}
+
+void MemoWidget::Redo() {
+  endStep();
+  SendScintilla(SCI_REDO);
+}
+
+long MemoWidget::Length() const { return SendScintilla(SCI_GETLENGTH); }
+
+void MemoWidget::ScrollToCaret() { SendScintilla(SCI_SCROLLCARET); }
+
+void MemoWidget::KeepCaretColumn() { SendScintilla(SCI_CHOOSECARETX); }
+
+long MemoWidget::PositionAt(long x, long y) const {
+  return SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y);
+}
+
+long MemoWidget::ShownHeight() const {
+  long height = contentsRect().height();
+  if (horizontalScrollBar()->isVisible()) height -= horizontalScrollBar()->height();
+  return height;
+}
+
+long MemoWidget::Rows() const {
+  const long lineCount = SendScintilla(SCI_GETLINECOUNT);
+  return SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(lineCount - 1)) +
+         SendScintilla(SCI_WRAPCOUNT, static_cast<unsigned long>(lineCount - 1));
+}
+
+long MemoWidget::FirstShownRow() const { return SendScintilla(SCI_GETFIRSTVISIBLELINE); }
+
+void MemoWidget::ShowFromRow(long row) {
+  if (row != SendScintilla(SCI_GETFIRSTVISIBLELINE)) SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(row));
+  fitTopMargin();
 }
 
 void MemoWidget::inputMethodEvent(QInputMethodEvent* event) {
@@ -733,7 +593,7 @@ void MemoWidget::focusOutEvent(QFocusEvent* event) {
 // ---- mouse ----
 
 void MemoWidget::mousePressEvent(QMouseEvent* event) {
-  pageAt_ = -1;
+  keys_.ForgetPage();
   QMouseEvent plain = plainMouse(event);
   if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
     // The X primary selection pasted where the click landed, a paste like any other.
@@ -857,14 +717,8 @@ QMenu* MemoWidget::CreateContextMenu() {
     connect(a, &QAction::triggered, this, run);
   };
   const bool selection = !SendScintilla(SCI_GETSELECTIONEMPTY);
-  add("edit-undo", "&Undo", QKeySequence::Undo, SendScintilla(SCI_CANUNDO) != 0, [this] {
-    endStep();
-    SendScintilla(SCI_UNDO);
-  });
-  add("edit-redo", "&Redo", QKeySequence::Redo, SendScintilla(SCI_CANREDO) != 0, [this] {
-    endStep();
-    SendScintilla(SCI_REDO);
-  });
+  add("edit-undo", "&Undo", QKeySequence::Undo, SendScintilla(SCI_CANUNDO) != 0, [this] { Undo(); });
+  add("edit-redo", "&Redo", QKeySequence::Redo, SendScintilla(SCI_CANREDO) != 0, [this] { Redo(); });
   menu->addSeparator();
   add("edit-cut", "Cu&t", QKeySequence::Cut, selection, [this] { singleStep(SCI_CUT); });
   add("edit-copy", "&Copy", QKeySequence::Copy, selection, [this] { SendScintilla(SCI_COPY); });

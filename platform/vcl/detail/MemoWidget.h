@@ -16,7 +16,9 @@
 // whole letters with their marks (Qt's grapheme boundaries); a double click selects
 // by Qt's word boundaries. Screen readers get our interface
 // (MemoAccessible), which counts UTF-16 offsets quickly, in place of Scintilla's,
-// which counts them from the start of the text on every change.
+// which counts them from the start of the text on every change. The keys are
+// MemoKeys's, which acts on the widget through its named functions; this file is the
+// only one that sends the widget Scintilla's messages.
 #pragma once
 
 #include <Qsci/qsciscintillabase.h>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/vcl/detail/MemoKeys.h"
 #include "platform/vcl/detail/MemoWidth.h"
 #include "platform/vcl/detail/WrapOrScroll.h"
 
@@ -37,7 +40,7 @@ namespace vcl {
 
 class TMemo;
 
-class MemoWidget : public QsciScintillaBase {
+class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
  public:
   // The most lines a text may have and still wrap (WrapOrScroll.h).
   static constexpr long kMostLinesWrapped = vcl::kMostLinesWrapped;
@@ -60,10 +63,27 @@ class MemoWidget : public QsciScintillaBase {
   long PositionOf(qsizetype offset) const;
   qsizetype Utf16Length() const;
 
-  long CaretPosition() const { return SendScintilla(SCI_GETCURRENTPOS); }
-  long AnchorPosition() const { return SendScintilla(SCI_GETANCHOR); }
-  void Select(long anchor, long caret);
-  void SelectAll();  // the caret at the end, as in Qt's fields
+  long CaretPosition() const override;
+  long AnchorPosition() const override;
+  bool SelectionEmpty() const override;
+  long SelectionStart() const;
+  long SelectionEnd() const;
+  void Select(long anchor, long caret) override;
+  void SelectAll() override;  // the caret at the end, as in Qt's fields
+  void Deselect();              // the caret stays, nothing selected
+  void GoTo(long position);     // the caret there, nothing selected, scrolled into view
+  bool Modified() const;        // since the last ReplaceAll, undo back to it counting as unchanged
+  long LineCount() const;       // as the widget counts: one more than the line breaks
+  long LineOf(long position) const;
+  long LineStart(long line) const;
+  long PositionAfter(long position) const;  // the next character's position
+  // Where a place is drawn in the viewport, and how high its line is; the place
+  // nearest a point of the viewport, -1 where the point is off the text.
+  long XOf(long position) const override;
+  long YOf(long position) const override;
+  long TextHeight(long line) const;
+  long PositionNear(long x, long y) const;
+  void ScrollToRange(long start, long end);  // as much of it as fits, the start first
   // Replaces the text between two byte positions, in an undo step of its own.
   void Replace(long start, long end, const QByteArray& utf8);
 
@@ -107,10 +127,7 @@ class MemoWidget : public QsciScintillaBase {
   void setWrapping(bool on);
   void wrapIfWider(double width);
   void fitLines(long lines);  // wrapping or sideways scrolling, for a text of that many lines
-  void keyPress(QKeyEvent* event);
   void fitTopMargin();
-  bool runStandardKey(QKeyEvent* event);
-  void movePage(bool down, bool extend);
   long graphemeBoundary(long position, bool forward) const;
   long outOfMarks(long position, int x) const;  // the nearer end of the letter around it
   void snapToLetter(QPoint at);  // caret and anchor out of a letter's marks, after a click or drag
@@ -139,6 +156,28 @@ class MemoWidget : public QsciScintillaBase {
   void onModified(int position, int type, int length);
   void onUpdateUi(int updated);
 
+  // What the keys act on (MemoKeys::Field).
+  long Length() const override;
+  void ScrollToCaret() override;
+  void KeepCaretColumn() override;
+  long LetterBoundary(long position, bool forward) const override { return graphemeBoundary(position, forward); }
+  long PositionAt(long x, long y) const override;
+  long LineHeight() const override { return TextHeight(0); }
+  long ShownHeight() const override;
+  long Rows() const override;
+  long FirstShownRow() const override;
+  void ShowFromRow(long row) override;
+  void Run(MemoKeys::Command command) override;
+  void RunStep(MemoKeys::Command command) override;
+  void Undo() override;
+  void Redo() override;
+  void Paste() override { pasteStep(QClipboard::Clipboard); }
+  void Backspace() override { backspaceStep(); }
+  void DeleteForward() override { deleteStep(); }
+  void TypeKey(QKeyEvent* event) override;
+  void TypeText(const QString& text) override;
+
+  MemoKeys keys_{*this};
   TMemo* facade_ = nullptr;
   std::unique_ptr<LineWidths> widths_;
   double widest_ = 0;  // no line is wider than this (lines deleted may have been)
@@ -151,10 +190,6 @@ class MemoWidget : public QsciScintillaBase {
     bool inserted = false;
     bool fitted = false;  // needs no measuring
   } pending_;
-  long stickyX_ = -1;  // where in the line up and down keep to, from stickyAt_
-  long stickyAt_ = -1;
-  long pageY_ = 0;     // the caret's height on the screen where a run of page keys began
-  long pageAt_ = -1;   // where the last page key left the caret
   qsizetype caretOffset_ = -1;
   bool hadSelection_ = false;
 };
