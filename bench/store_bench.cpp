@@ -277,6 +277,20 @@ int run(int reps) {
     linesWrite.seconds.push_back(clock.Seconds());
   }
   const bool linesWriteExact = bench::FileBytes(kDictionaryFile) == dictionaryBytes;
+  // The editor's record: each word list as one text of LF-ended words.
+  const store::DictionaryText asText = store::ReadDictionaryText(kDictionaryName);
+  bench::Timing floorWrite3, textWrite;
+  for (int i = 0; i < reps; ++i) {
+    {
+      bench::Stopwatch clock;
+      writeFloor(dictionaryBytes);
+      floorWrite3.seconds.push_back(clock.Seconds());
+    }
+    bench::Stopwatch clock;
+    store::WriteDictionaryText(kDictionaryName, asText);
+    textWrite.seconds.push_back(clock.Seconds());
+  }
+  const bool textWriteExact = bench::FileBytes(kDictionaryFile) == dictionaryBytes;
 
   // The catalogue.
   store::Catalogue catalogue;
@@ -305,6 +319,8 @@ int run(int reps) {
   row("store::ReadDictionaryLines (one text)", linesRead, &floorRead2);
   row("floor: write() + fsync + rename, again", floorWrite2, nullptr);
   row("store::WriteDictionaryLines (one text)", linesWrite, &floorWrite2);
+  row("floor: write() + fsync + rename, once more", floorWrite3, nullptr);
+  row("store::WriteDictionaryText (the editor's)", textWrite, &floorWrite3);
   row("store::ReadCatalogue (100,000 names)", readCatalogue, nullptr);
   row("store::AddToCatalogue (100,000 names)", addToCatalogue, nullptr);
   row("  part of it: SortLikeSortedList alone", sortNames, nullptr);
@@ -317,11 +333,11 @@ int run(int reps) {
   std::printf("\n");
 
   std::printf("  checks: dictionary read back %s; written back %s; as one text read %s, written %s;\n"
-              "          catalogue read %s names; after adding: %s names, new name %s\n",
+              "          as word texts written %s; catalogue read %s names; after adding: %s names, new name %s\n",
               readExact ? "exactly as generated" : "DIFFERENT from what was generated",
               writeExact ? "byte for byte the same" : "with DIFFERENT bytes",
               linesExact ? "exactly" : "DIFFERENTLY", linesWriteExact ? "byte for byte the same" : "DIFFERENTLY",
-              bench::Grouped(catalogueCount).c_str(),
+              textWriteExact ? "byte for byte the same" : "DIFFERENTLY", bench::Grouped(catalogueCount).c_str(),
               bench::Grouped(after.size()).c_str(), addedOnce ? "there once" : "NOT there once");
   std::printf("\n");
 

@@ -55,16 +55,9 @@ bool writeWords(rtl::LineWriter& file, const rtl::TextLines& words) {
   return true;
 }
 
-// The words of a word text: split at each LF, a CR before it left out, and a last piece
+// The words of a word text: each ended by LF (a CR before it left out), a last piece
 // only when it is not empty.
-bool writeWords(rtl::LineWriter& file, std::string_view text) {
-  size_t start = 0;
-  for (size_t lf; (lf = text.find('\n', start)) != std::string_view::npos; start = lf + 1) {
-    const size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
-    if (!file.TryWriteLine(text.substr(start, end - start))) return false;
-  }
-  return start == text.size() || file.TryWriteLine(text.substr(start));
-}
+bool writeWords(rtl::LineWriter& file, std::string_view text) { return file.TryWriteLfLines(text); }
 
 template <typename D>
 bool writeLines(rtl::LineWriter& file, const D& d) {

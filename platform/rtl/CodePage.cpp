@@ -169,27 +169,40 @@ String Windows1250ToUtf8(std::string_view bytes) {
   return out;
 }
 
-bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) {
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+namespace {
+
+template <bool kCrLf>
+bool appendAsWindows1250(std::string_view utf8, std::string& out) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* s = begin;
   const auto* end = s + utf8.size();
-  // Never more bytes than the UTF-8 form; written in place, the rest taken back.
+  // Never more bytes than the UTF-8 form, or twice that with CR LF breaks (every byte
+  // an LF); written in place, the rest taken back.
   const std::size_t start = out.size();
-  out.resize(start + utf8.size());
+  out.resize(start + (kCrLf ? 2 : 1) * utf8.size());
   char* d = out.data() + start;
   bool fits = true;
   const unsigned char* const twoByte = tables().byte.data();  // below U+0800, all in the table
   while (s < end) {
     const unsigned b = *s;
     if (b < 0x80) {
+      if (kCrLf && b == '\n') {
+        if (s == begin || s[-1] != '\r') *d++ = '\r';
+        *d++ = '\n';
+        ++s;
+        continue;
+      }
 #if defined(__SSE2__)
       // A run of ASCII, the most of any text, 16 bytes at a time: each block is stored
-      // whole (the output never runs ahead of the input, so there is room) and the end
-      // moved on past its ASCII bytes.
+      // whole (there is room: the output has room for twice what is left of the input
+      // ahead of it, or is never ahead of the input) and the end moved on past its
+      // ASCII bytes (up to its first LF, when LFs are widened).
       if (end - s >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
-        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
-        const unsigned ascii = high ? static_cast<unsigned>(__builtin_ctz(high)) : 16u;
+        unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(block));
+        if (kCrLf) stop |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+        const unsigned ascii = stop ? static_cast<unsigned>(__builtin_ctz(stop)) : 16u;
         d += ascii;
         s += ascii;
         continue;
@@ -215,6 +228,14 @@ bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) {
   }
   out.resize(static_cast<std::size_t>(d - out.data()));
   return fits;
+}
+
+}  // namespace
+
+bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out) { return appendAsWindows1250<false>(utf8, out); }
+
+bool AppendUtf8AsWindows1250WithCrLf(std::string_view utf8, std::string& out) {
+  return appendAsWindows1250<true>(utf8, out);
 }
 
 bool Utf8ToWindows1250(std::string_view utf8, std::string& out) {

@@ -21,6 +21,8 @@ String Windows1250ToUtf8(std::string_view bytes);
 // UTF-8 text as Windows-1250 bytes appended to `out`, when the code page holds every
 // character of it and it is well-formed; false otherwise (then `out` holds a part of it).
 bool AppendUtf8AsWindows1250(std::string_view utf8, std::string& out);
+// The same, each LF written as CR LF (an LF with a CR before it stays as it is).
+bool AppendUtf8AsWindows1250WithCrLf(std::string_view utf8, std::string& out);
 // The same into an empty `out`, which stays empty when the text does not fit.
 bool Utf8ToWindows1250(std::string_view utf8, std::string& out);
 bool FitsWindows1250(std::string_view utf8);

@@ -248,21 +248,60 @@ bool LineWriter::TryWriteLine(std::string_view text) {
   return true;
 }
 
-bool LineWriter::TryWriteLines(std::string_view text) {
-  if (encoding_ == Encoding::Utf8) {
+namespace {
+
+// The block's lines with CR LF breaks: each LF widened, unless a CR is before it.
+void appendWithCrLf(std::string_view block, String& out) {
+  size_t start = 0;
+  for (size_t lf; (lf = block.find('\n', start)) != std::string_view::npos; start = lf + 1) {
+    out.append(block.data() + start, lf - start);
+    if (lf == 0 || block[lf - 1] != '\r') out += '\r';
+    out += '\n';
+  }
+  out.append(block.data() + start, block.size() - start);
+}
+
+}  // namespace
+
+bool LineWriter::TryWriteLines(std::string_view text) { return WriteBlocks(text, false); }
+
+bool LineWriter::TryWriteLfLines(std::string_view text) {
+  if (text.empty()) return true;
+  if (!WriteBlocks(text, true)) return false;
+  if (text.back() != '\n') {
+    out_ += "\r\n";
+    if (out_.size() >= kChunk) Flush();
+  }
+  return true;
+}
+
+bool LineWriter::WriteBlocks(std::string_view text, bool lfBreaks) {
+  if (encoding_ == Encoding::Utf8 && !lfBreaks) {
     Flush();
     detail::WriteAll(tempFd_, text.data(), text.size(), path_);
     return true;
   }
-  // Blocks of about a chunk, each ended after a whole character; when one does not
+  // Blocks of about a chunk, each ended after a whole character (and, with LF breaks,
+  // after an LF where there is one, so that a CR LF is never cut); when one does not
   // fit, what was written of the text is taken back.
   Flush();
   const off_t fileBefore = ::lseek(tempFd_, 0, SEEK_CUR);
   bool flushed = false;
   while (!text.empty()) {
     size_t n = std::min(text.size(), kChunk);
+    if (lfBreaks && n < text.size()) {
+      const size_t lf = text.rfind('\n', n - 1);
+      if (lf != std::string_view::npos) n = lf + 1;
+    }
     while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    if (!AppendUtf8AsWindows1250(text.substr(0, n), out_)) {
+    if (lfBreaks && n < text.size() && n > 1 && text[n - 1] == '\r') --n;  // a CR stays with its LF
+    const std::string_view block = text.substr(0, n);
+    bool fits = true;
+    if (encoding_ == Encoding::Utf8)
+      appendWithCrLf(block, out_);
+    else
+      fits = lfBreaks ? AppendUtf8AsWindows1250WithCrLf(block, out_) : AppendUtf8AsWindows1250(block, out_);
+    if (!fits) {
       out_.clear();
       if (flushed &&
           (fileBefore < 0 || ::ftruncate(tempFd_, fileBefore) != 0 || ::lseek(tempFd_, fileBefore, SEEK_SET) < 0))

@@ -52,6 +52,11 @@ class LineWriter {
   // as it stands): the same bytes as writing each line, converted in blocks rather
   // than line by line. False as TryWriteLine is, and then nothing of it is written.
   [[nodiscard]] bool TryWriteLines(std::string_view text);
+  // Lines each ended by LF (a CR before it is part of the break, and a last piece
+  // without one is a line too), written with CR LF breaks: the same bytes as writing
+  // each line, converted in blocks. False as TryWriteLine is, and then nothing of it is
+  // written.
+  [[nodiscard]] bool TryWriteLfLines(std::string_view text);
   // Drops everything written so far and starts again in the other encoding.
   void Restart(Encoding encoding);
   // Makes the new content durable in the temporary file, without putting it in place
@@ -75,6 +80,7 @@ class LineWriter {
 
  private:
   void Flush();
+  bool WriteBlocks(std::string_view text, bool lfBreaks);
   void Discard() noexcept;
   String path_;
   String tempPath_;

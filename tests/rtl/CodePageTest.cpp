@@ -92,6 +92,28 @@ TEST(CodePage, WhatTheCodePageCannotHold) {
   }
 }
 
+// Encoding with CR LF breaks is encoding after each LF was widened to CR LF (one with
+// a CR before it left alone), wherever the LF and the letters fall in the 16-byte runs.
+TEST(CodePage, EncodingWithCrLfBreaks) {
+  for (size_t at = 0; at < 40; ++at)
+    for (const char* piece : {"\n", "\r\n", "\n\n", "č\n", "\nž", "\r"}) {
+      std::string text = std::string(40, 'a');
+      text.insert(at, piece);
+      text += "kůň\n";
+      std::string widened;
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) widened += '\r';
+        widened += text[i];
+      }
+      String expected, out = "before:";
+      ASSERT_TRUE(Utf8ToWindows1250(widened, expected));
+      EXPECT_TRUE(AppendUtf8AsWindows1250WithCrLf(text, out)) << at << " " << piece;
+      EXPECT_EQ(out, "before:" + expected) << at << " " << piece;
+    }
+  String out;
+  EXPECT_FALSE(AppendUtf8AsWindows1250WithCrLf(std::string(20, '\n') + "año", out));
+}
+
 TEST(Unicode, BadBytesOfAMarkedFileReadAsReplacementCharacters) {
   struct Row {
     const char* name;

@@ -133,6 +133,55 @@ TEST(LineWriting, LinesAsOneTextAndTheirRefusal) {
   EXPECT_EQ(ReadBytes("slovnik/f.txt"), "\xEF\xBB\xBF" + lines + "a\u00F1o\r\n");
 }
 
+// Lines ended by LF are written with CR LF breaks, the same bytes as writing each line
+// (split at each LF, a CR before it left out, a last piece without an LF a line too),
+// whatever falls on the blocks' edges: a CR LF, a letter of two bytes, a line longer
+// than a block.
+TEST(LineWriting, LfLinesAreTheBytesOfWritingEachLine) {
+  TempFolder dir;
+  const std::string block(64 * 1024, 'x');
+  const std::string rows[] = {
+      "",
+      "\n",
+      "a",
+      "a\nb",
+      "a\r\nb\n",
+      "\r\n\r\n",
+      "a\rb\n",
+      block.substr(1) + "\r\nnext\n",
+      block.substr(2) + "\u010D\nnext",
+      block + block + "\r\n" + block.substr(3) + "\u010D\u010D\n",
+      std::string(200000, 'y') + "\n\u0160\n",
+  };
+  for (const Encoding encoding : {Encoding::Windows1250, Encoding::Utf8})
+    for (const std::string& text : rows) {
+      SCOPED_TRACE(testing::Message() << "length " << text.size() << (encoding == Encoding::Utf8 ? ", UTF-8" : ""));
+      {
+        LineWriter w("slovnik/each.txt", LineWriter::Target::MayBeNew, encoding);
+        size_t start = 0;
+        for (size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+          w.WriteLine(text.substr(start, lf - start - (lf > start && text[lf - 1] == '\r')));
+        if (start < text.size()) w.WriteLine(text.substr(start));
+        w.Commit();
+      }
+      {
+        LineWriter w("slovnik/whole.txt", LineWriter::Target::MayBeNew, encoding);
+        EXPECT_TRUE(w.TryWriteLfLines(text));
+        w.Commit();
+      }
+      EXPECT_EQ(ReadBytes("slovnik/whole.txt"), ReadBytes("slovnik/each.txt"));
+    }
+  // A letter the code page can't hold, blocks after the start, leaves nothing written.
+  {
+    LineWriter w("slovnik/whole.txt", LineWriter::Target::MayBeNew);
+    w.WriteLine("first");
+    EXPECT_FALSE(w.TryWriteLfLines(block + "\n" + block + "\n" + block + "a\u00F1o\n"));
+    w.WriteLine("last");
+    w.Commit();
+  }
+  EXPECT_EQ(ReadBytes("slovnik/whole.txt"), "first\r\nlast\r\n");
+}
+
 TEST(LineReading, LinesOfAMegabyte) {
   TempFolder dir;
   std::string big(1 << 20, 'x');
