@@ -16,8 +16,10 @@ class WordMaker {
   // A lower-case word of minLength to maxLength letters: Latin with Czech accents, or
   // Cyrillic (which only a UTF-8 file holds), drawn alike.
   String Word(int minLength, int maxLength, bool cyrillic = false) {
-    static const std::vector<String> latin = letters("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzáčďéěíňóřšťúůýž");
-    static const std::vector<String> russian = letters("абвгдежзийклмнопрстуфхцчшщабвгдежзийклмнопрстуфхцчшщъыьэюяёжзий");
+    static const std::vector<String> latin =
+        letters("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzáčďéěíňóřšťúůýž");
+    static const std::vector<String> russian =
+        letters("абвгдежзийклмнопрстуфхцчшщабвгдежзийклмнопрстуфхцчшщъыьэюяёжзий");
     const std::vector<String>& from = cyrillic ? russian : latin;
     const int length = minLength + static_cast<int>(Below(static_cast<std::uint64_t>(maxLength - minLength + 1)));
     String w;

@@ -75,13 +75,18 @@ Run runConvert(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
   int reps = 5;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--reps") == 0) reps = std::max(1, std::atoi(argv[i + 1]));
-    else if (std::strcmp(argv[i], "--program") == 0) program = argv[i + 1];
+    if (std::strcmp(argv[i], "--reps") == 0)
+      reps = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--program") == 0)
+      program = argv[i + 1];
   }
   const fs::path folder = fs::temp_directory_path() / ("convert_bench." + std::to_string(getpid()));
   fs::create_directories(folder / "slovnik");
   fs::current_path(folder);
-  { std::FILE* f = std::fopen("slovnik/seznam.slv", "wb"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen("slovnik/seznam.slv", "wb");
+    std::fclose(f);
+  }
 
   // Czech and Russian words of a few letters, unique by their number: a UTF-8 file.
   {
@@ -107,7 +112,8 @@ int main(int argc, char** argv) {
       for (int i = 0; i < reps; ++i) {
         const bool isExport = std::strcmp(step, "export") == 0;
         // The first import creates the dictionary, the later ones replace its words.
-        std::vector<std::string> import{"import", file, std::string("znovu-") + extension, "--languages", "Čeština", "Русский"};
+        std::vector<std::string> import{"import",      file,      std::string("znovu-") + extension,
+                                        "--languages", "Čeština", "Русский"};
         if (std::strcmp(extension, "csv") == 0) import.push_back("--header");
         if (i > 0) import.push_back("--replace");
         const Run run = isExport ? runConvert({"export", "velky", file, "--force"}) : runConvert(import);

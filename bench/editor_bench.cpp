@@ -41,7 +41,7 @@ namespace {
 
 const char* const kDictionaryName = "velky";
 const char* const kDictionaryFile = "slovnik/velky.slv";
-constexpr double kOpenTarget = 1.0;   // seconds
+constexpr double kOpenTarget = 1.0;  // seconds
 constexpr double kSaveTarget = 0.3;
 
 // The editor started as it starts itself, with the boxes recorded.
@@ -57,7 +57,6 @@ class EditorRun {
  private:
   vcl::TApplication app_;
 };
-
 
 // Lets the windows handle what they postponed, paints both word fields, and handles
 // what the painting posted in turn.
@@ -221,23 +220,26 @@ int run(int reps) {
   std::printf("  %-56s %12s %12s   %s\n", "operation", "best", "median", "median/floor");
   std::printf("  %-56s %12s %12s\n", "floor: read() whole file + count LF", bench::FormatSeconds(floor.Best()).c_str(),
               bench::FormatSeconds(floor.Median()).c_str());
-  std::printf("  %s %12s %12s   %8.1fx\n", bench::PadRight("(a) \"Pokračovat\" until both word fields are shown", 56).c_str(),
+  std::printf("  %s %12s %12s   %8.1fx\n",
+              bench::PadRight("(a) \"Pokračovat\" until both word fields are shown", 56).c_str(),
               bench::FormatSeconds(open.Best()).c_str(), bench::FormatSeconds(open.Median()).c_str(), openRatio);
   std::printf("  %s %12s %12s   %8.1fx\n", bench::PadRight("(b) \"Uložit úpravy\", nothing changed", 56).c_str(),
               bench::FormatSeconds(save.Best()).c_str(), bench::FormatSeconds(save.Median()).c_str(), saveRatio);
   std::printf("  %-56s %12s %12s\n", "floor of (a): two Scintilla fields filled in one pass",
               bench::FormatSeconds(fillFloor.Best()).c_str(), bench::FormatSeconds(fillFloor.Median()).c_str());
   std::printf("  %-56s %12s %12s\n", "floor of (b): write() + fsync + rename, same bytes",
-              bench::FormatSeconds(writeFloorTime.Best()).c_str(), bench::FormatSeconds(writeFloorTime.Median()).c_str());
-  std::printf("  (a) against its floor: %.2fx; (b) against its floor: %.2fx (medians); the floor's fields held %s lines\n",
-              open.Median() / fillFloor.Median(), save.Median() / writeFloorTime.Median(),
-              bench::Grouped(floorLines).c_str());
-  std::printf("\n  checks: selected \"%s\"; languages \"%s\"; both fields held %s lines in %d of %d runs;\n"
-              "          saved file byte-identical to the original in %d of %d runs; start window hidden after "
-              "saving in %d of %d;\n"
-              "          \"Slovník úspěšně upraven!\" boxes: %d of %d; other boxes: %zu\n",
-              utf8(selected).c_str(), utf8(languages).c_str(), bench::Grouped(bench::kDictionaryPairs).c_str(), fieldsFilled,
-              reps, savedIdentical, reps, startWindowHidden, reps, savedBoxes, reps, unexpected.size());
+              bench::FormatSeconds(writeFloorTime.Best()).c_str(),
+              bench::FormatSeconds(writeFloorTime.Median()).c_str());
+  std::printf(
+      "  (a) against its floor: %.2fx; (b) against its floor: %.2fx (medians); the floor's fields held %s lines\n",
+      open.Median() / fillFloor.Median(), save.Median() / writeFloorTime.Median(), bench::Grouped(floorLines).c_str());
+  std::printf(
+      "\n  checks: selected \"%s\"; languages \"%s\"; both fields held %s lines in %d of %d runs;\n"
+      "          saved file byte-identical to the original in %d of %d runs; start window hidden after "
+      "saving in %d of %d;\n"
+      "          \"Slovník úspěšně upraven!\" boxes: %d of %d; other boxes: %zu\n",
+      utf8(selected).c_str(), utf8(languages).c_str(), bench::Grouped(bench::kDictionaryPairs).c_str(), fieldsFilled,
+      reps, savedIdentical, reps, startWindowHidden, reps, savedBoxes, reps, unexpected.size());
   for (const testsupport::Box& b : unexpected) std::printf("            %s\n", testsupport::Describe(b).c_str());
   std::printf("\n");
 

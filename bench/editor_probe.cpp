@@ -157,9 +157,7 @@ long peakKb(qint64 pid) {
 
 QPoint centre(const Window& w, const QRect& r) { return w.origin + r.center(); }
 
-QStringList clickAt(QPoint p) {
-  return {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"};
-}
+QStringList clickAt(QPoint p) { return {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"}; }
 
 struct Run {
   double open = -1, toEnd = -1, selectAll = -1, selectAllDelete = -1, undo = -1, typeTop = -1, save = -1, xdotool = -1;
@@ -260,12 +258,16 @@ int measure(const QString& editor, const QString& folder, int runs) {
   int identical = 0, complete = 0;
   for (int i = 0; i < runs; ++i) {
     const Run r = measureOnce(editor, folder, original);
-    std::printf("  run %2d: open %.0f ms, Ctrl+End %.0f, Ctrl+A %.0f, Ctrl+A Delete %.0f, Ctrl+Z %.0f, letter %.0f, save %.0f ms;"
-                " peak %.1f MB; saved file %s\n",
-                i + 1, r.open, r.toEnd, r.selectAll, r.selectAllDelete, r.undo, r.typeTop, r.save, r.peakKb / 1024.0,
-                r.identical ? "identical" : "DIFFERENT");
+    std::printf(
+        "  run %2d: open %.0f ms, Ctrl+End %.0f, Ctrl+A %.0f, Ctrl+A Delete %.0f, Ctrl+Z %.0f, letter %.0f, save %.0f "
+        "ms;"
+        " peak %.1f MB; saved file %s\n",
+        i + 1, r.open, r.toEnd, r.selectAll, r.selectAllDelete, r.undo, r.typeTop, r.save, r.peakKb / 1024.0,
+        r.identical ? "identical" : "DIFFERENT");
     std::fflush(stdout);
-    if (r.open < 0 || r.toEnd < 0 || r.selectAll < 0 || r.selectAllDelete < 0 || r.undo < 0 || r.typeTop < 0 || r.save < 0) continue;
+    if (r.open < 0 || r.toEnd < 0 || r.selectAll < 0 || r.selectAllDelete < 0 || r.undo < 0 || r.typeTop < 0 ||
+        r.save < 0)
+      continue;
     ++complete;
     open.seconds.push_back(r.open / 1e3);
     toEnd.seconds.push_back(r.toEnd / 1e3);
@@ -328,6 +330,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "editor_probe: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: editor_probe --dictionary FOLDER [--long-lines] | editor_probe EDITOR FOLDER [--reps N]\n");
+  std::fprintf(stderr,
+               "usage: editor_probe --dictionary FOLDER [--long-lines] | editor_probe EDITOR FOLDER [--reps N]\n");
   return 2;
 }

@@ -160,10 +160,11 @@ int main(int argc, char** argv) {
   row("100,000 at the top: TListBox::InsertTop", insertListBox);
   row("100,000 at the top: QListWidget::insertItem(0, ...)", insertWidget);
   ratio("  ratio QListWidget / TListBox", insertWidget, insertListBox);
-  std::printf("\n  checks: after filling, TListBox %s entries (scroll range %d), QListWidget %s (scroll range %d);\n"
-              "          after inserting at the top, the last line first: TListBox %s, QListWidget %s\n",
-              bench::Grouped(static_cast<unsigned long long>(listBoxFilled)).c_str(), listBoxScroll,
-              bench::Grouped(static_cast<unsigned long long>(widgetFilled)).c_str(), widgetScroll,
-              listBoxOrder ? "yes" : "NO", widgetOrder ? "yes" : "NO");
+  std::printf(
+      "\n  checks: after filling, TListBox %s entries (scroll range %d), QListWidget %s (scroll range %d);\n"
+      "          after inserting at the top, the last line first: TListBox %s, QListWidget %s\n",
+      bench::Grouped(static_cast<unsigned long long>(listBoxFilled)).c_str(), listBoxScroll,
+      bench::Grouped(static_cast<unsigned long long>(widgetFilled)).c_str(), widgetScroll, listBoxOrder ? "yes" : "NO",
+      widgetOrder ? "yes" : "NO");
   return 0;
 }

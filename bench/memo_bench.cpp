@@ -231,9 +231,9 @@ Result measure(Field& f, const String& text, int reps) {
 }
 
 void row(const char* what, const bench::Timing& plain, const bench::Timing& memo) {
-  std::printf("  %s %12s %12s %12s %12s\n", bench::PadRight(what, 44).c_str(), bench::FormatSeconds(plain.Median()).c_str(),
-              bench::FormatSeconds(plain.Best()).c_str(), bench::FormatSeconds(memo.Median()).c_str(),
-              bench::FormatSeconds(memo.Best()).c_str());
+  std::printf("  %s %12s %12s %12s %12s\n", bench::PadRight(what, 44).c_str(),
+              bench::FormatSeconds(plain.Median()).c_str(), bench::FormatSeconds(plain.Best()).c_str(),
+              bench::FormatSeconds(memo.Median()).c_str(), bench::FormatSeconds(memo.Best()).c_str());
 }
 
 struct Memory {
@@ -265,11 +265,12 @@ int run(int reps) {
   // Qt's accessibility bridge comes up once the event loop has run a little.
   (void)QTest::qWaitFor([] { return QAccessible::isActive(); },
                         qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ? 3000 : 0);
-  std::printf("  one field of %s words, %s bytes of Windows-1250 text; X primary selection: %s; a screen reader\n"
-              "  listening (Qt's accessibility active): %s\n\n",
-              bench::Grouped(bench::kDictionaryPairs).c_str(), bench::Grouped(text.size()).c_str(),
-              QGuiApplication::clipboard()->supportsSelection() ? "yes" : "no (not this platform)",
-              QAccessible::isActive() ? "yes" : "no");
+  std::printf(
+      "  one field of %s words, %s bytes of Windows-1250 text; X primary selection: %s; a screen reader\n"
+      "  listening (Qt's accessibility active): %s\n\n",
+      bench::Grouped(bench::kDictionaryPairs).c_str(), bench::Grouped(text.size()).c_str(),
+      QGuiApplication::clipboard()->supportsSelection() ? "yes" : "no (not this platform)",
+      QAccessible::isActive() ? "yes" : "no");
 
   const Result p = measure(plain, text, reps);
   plain.Fill({});  // out of the way of the other field's figures
@@ -277,7 +278,8 @@ int run(int reps) {
   const Result m = measure(memo, text, reps);
 
   std::printf("  %s %25s %25s\n", bench::PadRight("", 44).c_str(), plain.Name(), memo.Name());
-  std::printf("  %s %12s %12s %12s %12s\n", bench::PadRight("operation", 44).c_str(), "median", "best", "median", "best");
+  std::printf("  %s %12s %12s %12s %12s\n", bench::PadRight("operation", 44).c_str(), "median", "best", "median",
+              "best");
   row("fill 500,000 words until painted", p.fill, m.fill);
   row("Ctrl+A until painted", p.selectAll, m.selectAll);
   row("Ctrl+A, Delete until painted", p.selectAllDelete, m.selectAllDelete);

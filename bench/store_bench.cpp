@@ -306,8 +306,8 @@ int run(int reps) {
   const bench::Timing addToCatalogue = bench::Measure(
       reps, [&] { bench::WriteBytes(store::kCatalogueFile, catalogueBytes); }, [&] { store::AddToCatalogue(newName); });
   const store::Catalogue after = store::ReadCatalogue();
-  const bool addedOnce = after.size() == static_cast<size_t>(kCatalogueNames) + 1 &&
-                         std::count(after.begin(), after.end(), newName) == 1;
+  const bool addedOnce =
+      after.size() == static_cast<size_t>(kCatalogueNames) + 1 && std::count(after.begin(), after.end(), newName) == 1;
 
   std::printf("  %-46s %12s %12s   %s\n", "operation", "best", "median", "median/floor");
   std::printf("  repeated in this process:\n");
@@ -332,13 +332,14 @@ int run(int reps) {
   }
   std::printf("\n");
 
-  std::printf("  checks: dictionary read back %s; written back %s; as one text read %s, written %s;\n"
-              "          as word texts written %s; catalogue read %s names; after adding: %s names, new name %s\n",
-              readExact ? "exactly as generated" : "DIFFERENT from what was generated",
-              writeExact ? "byte for byte the same" : "with DIFFERENT bytes",
-              linesExact ? "exactly" : "DIFFERENTLY", linesWriteExact ? "byte for byte the same" : "DIFFERENTLY",
-              textWriteExact ? "byte for byte the same" : "DIFFERENTLY", bench::Grouped(catalogueCount).c_str(),
-              bench::Grouped(after.size()).c_str(), addedOnce ? "there once" : "NOT there once");
+  std::printf(
+      "  checks: dictionary read back %s; written back %s; as one text read %s, written %s;\n"
+      "          as word texts written %s; catalogue read %s names; after adding: %s names, new name %s\n",
+      readExact ? "exactly as generated" : "DIFFERENT from what was generated",
+      writeExact ? "byte for byte the same" : "with DIFFERENT bytes", linesExact ? "exactly" : "DIFFERENTLY",
+      linesWriteExact ? "byte for byte the same" : "DIFFERENTLY",
+      textWriteExact ? "byte for byte the same" : "DIFFERENTLY", bench::Grouped(catalogueCount).c_str(),
+      bench::Grouped(after.size()).c_str(), addedOnce ? "there once" : "NOT there once");
   std::printf("\n");
 
   std::printf("  Targets\n");
@@ -367,16 +368,18 @@ int run(int reps) {
   if (peak.error.empty()) {
     std::snprintf(figure, sizeof figure, "%.1f MB over the child's baseline", peak.DeltaKb() / 1024.0);
     std::printf("  %-50s %-40s %s\n", peakTarget, figure, bench::Verdict(peak.DeltaKb() < 80 * 1024));
-    std::printf("    (largest of %d fresh child processes: VmRSS %.1f MB just before ReadDictionary, VmHWM %.1f MB\n"
-                "     just after; the figure is the difference. The child's whole ru_maxrss from wait4: %.1f MB.\n"
-                "     %s words read.)\n",
-                reps, peak.baselineKb / 1024.0, peak.peakKb / 1024.0, peak.maxrssKb / 1024.0,
-                bench::Grouped(peak.lines).c_str());
+    std::printf(
+        "    (largest of %d fresh child processes: VmRSS %.1f MB just before ReadDictionary, VmHWM %.1f MB\n"
+        "     just after; the figure is the difference. The child's whole ru_maxrss from wait4: %.1f MB.\n"
+        "     %s words read.)\n",
+        reps, peak.baselineKb / 1024.0, peak.peakKb / 1024.0, peak.maxrssKb / 1024.0,
+        bench::Grouped(peak.lines).c_str());
     const double fileMb = dictionaryBytes.size() / 1048576.0;
-    std::printf("  peak memory of ReadDictionaryLines: %.1f MB over the child's baseline, %.2fx the file\n"
-                "    (VmRSS %.1f MB before, VmHWM %.1f MB after); the floor's: %.1f MB, %.2fx the file\n",
-                peakLines.DeltaKb() / 1024.0, peakLines.DeltaKb() / 1024.0 / fileMb, peakLines.baselineKb / 1024.0,
-                peakLines.peakKb / 1024.0, peakFloor.DeltaKb() / 1024.0, peakFloor.DeltaKb() / 1024.0 / fileMb);
+    std::printf(
+        "  peak memory of ReadDictionaryLines: %.1f MB over the child's baseline, %.2fx the file\n"
+        "    (VmRSS %.1f MB before, VmHWM %.1f MB after); the floor's: %.1f MB, %.2fx the file\n",
+        peakLines.DeltaKb() / 1024.0, peakLines.DeltaKb() / 1024.0 / fileMb, peakLines.baselineKb / 1024.0,
+        peakLines.peakKb / 1024.0, peakFloor.DeltaKb() / 1024.0, peakFloor.DeltaKb() / 1024.0 / fileMb);
   } else {
     std::printf("  %-50s could not measure: %s\n", peakTarget, peak.error.c_str());
   }

@@ -170,32 +170,36 @@ int run(int reps, int checks) {
   std::printf("  %-56s %12s %12s\n", "floor: read() whole file + count LF", bench::FormatSeconds(floor.Best()).c_str(),
               bench::FormatSeconds(floor.Median()).c_str());
   const double loadRatio = load.Median() / floor.Median();
-  std::printf("  %s %12s %12s   %8.2fx\n", bench::PadRight("(a) \"Nahrát slovník\" until both lists are shown", 56).c_str(),
+  std::printf("  %s %12s %12s   %8.2fx\n",
+              bench::PadRight("(a) \"Nahrát slovník\" until both lists are shown", 56).c_str(),
               bench::FormatSeconds(load.Best()).c_str(), bench::FormatSeconds(load.Median()).c_str(), loadRatio);
   std::printf("      checks: both lists hold the dictionary's words in order: %s; word count label \"%s\"\n",
               listsExact ? "yes" : "NO", wordCount.c_str());
   const double peakRatio = (peakAfterKb - rssBeforeKb) * 1024.0 / static_cast<double>(bytes.size());
   if (rssBeforeKb >= 0 && peakAfterKb >= 0)
-    std::printf("      peak memory of the first load: VmRSS %.1f MB with the window shown and empty, VmHWM %.1f MB\n"
-                "      after it: %.1f MB more, %.2fx the file's %.1f MB\n\n",
-                rssBeforeKb / 1024.0, peakAfterKb / 1024.0, (peakAfterKb - rssBeforeKb) / 1024.0, peakRatio,
-                bytes.size() / 1048576.0);
+    std::printf(
+        "      peak memory of the first load: VmRSS %.1f MB with the window shown and empty, VmHWM %.1f MB\n"
+        "      after it: %.1f MB more, %.2fx the file's %.1f MB\n\n",
+        rssBeforeKb / 1024.0, peakAfterKb / 1024.0, (peakAfterKb - rssBeforeKb) / 1024.0, peakRatio,
+        bytes.size() / 1048576.0);
   else
     std::printf("      peak memory of the first load: could not be measured (/proc/self/clear_refs)\n\n");
 
-  std::printf("  (b) %s checks in the learning window (drill running: %s), every %dth answer right,\n"
-              "      events processed after each check; time of each block of %s checks:\n",
-              bench::Grouped(checks).c_str(), running ? "yes" : "NO", kRightEvery, bench::Grouped(block).c_str());
+  std::printf(
+      "  (b) %s checks in the learning window (drill running: %s), every %dth answer right,\n"
+      "      events processed after each check; time of each block of %s checks:\n",
+      bench::Grouped(checks).c_str(), running ? "yes" : "NO", kRightEvery, bench::Grouped(block).c_str());
   for (size_t b = 0; b < blocks.size(); ++b)
     std::printf("      checks %7s to %7s   %12s   %6.1f us per check\n", bench::Grouped(b * block + 1).c_str(),
                 bench::Grouped((b + 1) * block).c_str(), bench::FormatSeconds(blocks[b]).c_str(),
                 blocks[b] / block * 1e6);
   std::printf("      all %s checks: %s\n", bench::Grouped(checks).c_str(), bench::FormatSeconds(allSeconds).c_str());
-  std::printf("      checks: counters right %s (expected %d), wrong %s (expected %d); history %s lines "
-              "(expected %s)\n",
-              rightCount.c_str(), expectedRight, wrongCount.c_str(), expectedWrong,
-              bench::Grouped(static_cast<unsigned long long>(history)).c_str(),
-              bench::Grouped(static_cast<unsigned long long>(expectedRight + 2 * expectedWrong)).c_str());
+  std::printf(
+      "      checks: counters right %s (expected %d), wrong %s (expected %d); history %s lines "
+      "(expected %s)\n",
+      rightCount.c_str(), expectedRight, wrongCount.c_str(), expectedWrong,
+      bench::Grouped(static_cast<unsigned long long>(history)).c_str(),
+      bench::Grouped(static_cast<unsigned long long>(expectedRight + 2 * expectedWrong)).c_str());
   if (boxes.empty()) {
     std::printf("      boxes shown: none\n");
   } else {
@@ -219,8 +223,7 @@ int run(int reps, int checks) {
                 bench::FormatSeconds(blocks.front()).c_str());
   const std::string growthTarget =
       "(b) last " + bench::Grouped(block) + " checks within 1.5x the first " + bench::Grouped(block);
-  std::printf("  %-58s %-28s %s\n", growthTarget.c_str(), figure,
-              bench::Verdict(growth <= 1.5));
+  std::printf("  %-58s %-28s %s\n", growthTarget.c_str(), figure, bench::Verdict(growth <= 1.5));
   std::printf("      (history after the checks: %s lines)\n",
               bench::Grouped(static_cast<unsigned long long>(history)).c_str());
 

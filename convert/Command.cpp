@@ -77,7 +77,8 @@ std::vector<int> parseColumns(const String& text) {
   size_t start = 0;
   for (;;) {
     const size_t comma = text.find(',', start);
-    const std::string_view part = std::string_view(text).substr(start, comma == String::npos ? String::npos : comma - start);
+    const std::string_view part =
+        std::string_view(text).substr(start, comma == String::npos ? String::npos : comma - start);
     int column = 0;
     const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), column);
     if (ec != std::errc() || ptr != part.data() + part.size() || column < 1 || part.empty())
@@ -281,7 +282,8 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
   const store::DictionaryText dictionary{std::move(list.language1), std::move(list.words1), std::move(list.language2),
                                          std::move(list.words2)};
   if (o.replace) {
-    if (!listed(name)) throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není; bez --replace se vytvoří"};
+    if (!listed(name))
+      throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není; bez --replace se vytvoří"};
     store::WriteDictionaryText(name, dictionary);
   } else {
     switch (store::CreateDictionaryText(name, dictionary)) {
@@ -303,13 +305,16 @@ int runExport(const Options& o, const String& path, const String& shown, std::os
   const std::optional<Format> format = o.format ? o.format : FormatOfFile(path);
   if (!format) throw Usage{shown + ": formát souboru nelze poznat podle přípony; zadejte --format csv, tsv nebo kvtml"};
   struct stat st {};
-  if (!o.force && ::lstat(path.c_str(), &st) == 0) throw Refusal{shown + ": soubor už existuje; přepíše ho volba --force"};
+  if (!o.force && ::lstat(path.c_str(), &st) == 0)
+    throw Refusal{shown + ": soubor už existuje; přepíše ho volba --force"};
   if (!listed(name)) throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není"};
   const store::DictionaryText d = store::ReadDictionaryText(name);
   size_t rows = 0;
   writeFileAtomically(
       path, shown,
-      [&](const PutBytes& put) { rows = WriteTexts({d.Language1, d.Words1, d.Language2, d.Words2}, *format, name, put); },
+      [&](const PutBytes& put) {
+        rows = WriteTexts({d.Language1, d.Words1, d.Language2, d.Words2}, *format, name, put);
+      },
       o.force);
   out << "Slovník „" << name << "“ zapsán do souboru " << shown << ": " << pairs(rows) << ", " << FormatName(*format)
       << " v kódování UTF-8.\n";
@@ -337,7 +342,8 @@ int RunCommand(const std::vector<String>& arguments, std::ostream& out, std::ost
       const auto& other = command == "import" ? o.exportOnly : o.importOnly;
       if (!other.empty()) throw Usage{"volba " + other.front() + " k příkazu " + command + " nepatří"};
     } catch (const Usage& u) {
-      err << kProgram << ": " << u.message << "\n" << "Nápovědu vypíše: " << kProgram << " --help\n";
+      err << kProgram << ": " << u.message << "\n"
+          << "Nápovědu vypíše: " << kProgram << " --help\n";
       return 2;
     }
     const bool import = o.operands[0] == "import";
@@ -349,7 +355,8 @@ int RunCommand(const std::vector<String>& arguments, std::ostream& out, std::ost
       throw Refusal{String(kProgram) + ": " + *o.directory + ": složku nelze otevřít: " + SystemErrorText(errno)};
     return import ? runImport(o, path, shown, out) : runExport(o, path, shown, out);
   } catch (const Usage& u) {
-    err << kProgram << ": " << u.message << "\n" << "Nápovědu vypíše: " << kProgram << " --help\n";
+    err << kProgram << ": " << u.message << "\n"
+        << "Nápovědu vypíše: " << kProgram << " --help\n";
     return 2;
   } catch (const Refusal& r) {
     err << r.message << "\n";

@@ -131,9 +131,12 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
         const String id = xml.Attribute("id");
         String name, locale;
         while (xml.NextStartElement()) {
-          if (xml.Name() == "name") xml.ElementText(name);
-          else if (xml.Name() == "locale") xml.ElementText(locale);
-          else xml.SkipElement();
+          if (xml.Name() == "name")
+            xml.ElementText(name);
+          else if (xml.Name() == "locale")
+            xml.ElementText(locale);
+          else
+            xml.SkipElement();
         }
         names[id] = name.empty() ? locale : name;
       }
@@ -239,8 +242,9 @@ void appendNumber(std::string& out, size_t n) {
 
 size_t WriteKvtml(Sources lists, const String& title, Output& output) {
   std::string& out = output.Buffer();
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n <information>\n"
-         "  <generator>vokabo-convert</generator>\n  <title>";
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n <information>\n"
+      "  <generator>vokabo-convert</generator>\n  <title>";
   appendEscaped(out, title);
   out += "</title>\n </information>\n <identifiers>\n";
   int id = 0;

@@ -14,7 +14,6 @@ namespace convert {
 
 namespace {
 
-
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // A record's fields: views of the text, or of the record's own copies where a quoted
@@ -170,9 +169,12 @@ Headers readHeaders(RecordReader& reader, const String& file) {
     const std::string_view value = line.substr(colon + 1);
     if (key == "separator") {
       const auto named = kSeparatorNames.find(detail::AsciiLower(value));
-      if (named != kSeparatorNames.end()) headers.separator = named->second;
-      else if (value.size() == 1) headers.separator = value[0];
-      else throw EFileFault(file, reader.Line(), "neznámý oddělovač „" + String(value) + "“");
+      if (named != kSeparatorNames.end())
+        headers.separator = named->second;
+      else if (value.size() == 1)
+        headers.separator = value[0];
+      else
+        throw EFileFault(file, reader.Line(), "neznámý oddělovač „" + String(value) + "“");
     } else if (key == "html") {
       headers.html = detail::AsciiLower(value) == "true";
     } else if (key == "columns") {
@@ -189,7 +191,7 @@ Headers readHeaders(RecordReader& reader, const String& file) {
   return headers;
 }
 
-const std::map<String, char32_t> kEntities = {{"amp", '&'},  {"lt", '<'},   {"gt", '>'},
+const std::map<String, char32_t> kEntities = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
                                               {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
 
 // A field's HTML as text: tags removed, <br> and a block's start after text a line
@@ -210,7 +212,8 @@ String fromHtml(std::string_view html) {
       size_t nameEnd = 0;
       while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
       const String name = detail::AsciiLower(tag.substr(0, nameEnd));
-      if (name == "br") out += '\n';
+      if (name == "br")
+        out += '\n';
       else if (!closing && (name == "div" || name == "p" || name == "li") && !out.empty() && out.back() != '\n')
         out += '\n';
       i = end + 1;
@@ -331,8 +334,10 @@ void AppendWord(std::string_view text, bool join, const String& file, long line,
     }
     text = joined;
   }
-  if (rtl::SurelyComposed(text)) out.append(text);
-  else out += rtl::Composed(text);
+  if (rtl::SurelyComposed(text))
+    out.append(text);
+  else
+    out += rtl::Composed(text);
 }
 
 String Word(std::string_view text, bool join, const String& file, long line) {
@@ -363,7 +368,7 @@ WordTexts ReadText(std::string_view bytes, const String& file, const ReadOptions
   }
   RecordReader reader(text, file, 1);
   const Headers headers = readHeaders(reader, file);
-  const char separator = headers.separator ? *headers.separator
+  const char separator = headers.separator               ? *headers.separator
                          : options.format == Format::Tab ? '\t'
                                                          : reader.GuessSeparator();
   const auto [first, second] = columnsTaken(options.columns, headers.metadata);
@@ -411,8 +416,7 @@ WordTexts ReadText(std::string_view bytes, const String& file, const ReadOptions
     const size_t at1 = list.words1.size(), at2 = list.words2.size();
     appendCell(record, first, list.words1);
     appendCell(record, second, list.words2);
-    if (check)
-      check(std::string_view(list.words1).substr(at1), std::string_view(list.words2).substr(at2), record.line);
+    if (check) check(std::string_view(list.words1).substr(at1), std::string_view(list.words2).substr(at2), record.line);
     list.words1 += '\n';
     list.words2 += '\n';
     ++list.pairs;
@@ -426,8 +430,7 @@ namespace {
 
 bool needsQuotes(std::string_view field, char separator, bool quoteHash) {
   if (field.empty()) return false;
-  if (detail::HasLineBreak(field) || field.find(separator) != std::string_view::npos)
-    return true;
+  if (detail::HasLineBreak(field) || field.find(separator) != std::string_view::npos) return true;
   if (quoteHash && field[0] == '#') return true;
   // Tab text quotes only what a reader would take for quoting; CSV every quote.
   return separator == '\t' ? field[0] == '"' : field.find('"') != std::string_view::npos;

@@ -41,8 +41,8 @@ long XmlReader::LineAt(size_t position) const {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   for (; position - i >= 16; i += 16)
-    lines += __builtin_popcount(unsigned(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf))));
+    lines += __builtin_popcount(
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf))));
 #endif
   for (; i < position; ++i) lines += p[i] == '\n';
   countedLines_ += lines;
@@ -113,7 +113,8 @@ void XmlReader::readStartTag() {
       break;
     }
     if (c == '/') {
-      if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '>') fault(pos_, "ve značce " + tag(name_) + " je znak / bez >");
+      if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '>')
+        fault(pos_, "ve značce " + tag(name_) + " je znak / bez >");
       pos_ += 2;
       emptyElement_ = true;
       break;
@@ -150,7 +151,8 @@ void XmlReader::readEndTag() {
   pos_ += 2;
   const std::string_view name = readName();
   skipSpace();
-  if (pos_ >= text_.size() || text_[pos_] != '>') fault(start, "koncová značka </" + String(name) + "> nekončí znakem >");
+  if (pos_ >= text_.size() || text_[pos_] != '>')
+    fault(start, "koncová značka </" + String(name) + "> nekončí znakem >");
   ++pos_;
   if (open_.empty()) fault(start, "koncová značka </" + String(name) + "> nemá počáteční");
   if (open_.back().name != name)
@@ -312,11 +314,16 @@ void XmlReader::appendText(std::string_view raw, String& out, bool attribute, si
     auto bad = [&](const String& what) { fault(at + i, what); };
     if (semicolon == std::string_view::npos || semicolon - i > 12) bad("znak & nezačíná entitu ani odkaz na znak");
     const std::string_view entity = raw.substr(i + 1, semicolon - i - 1);
-    if (entity == "amp") out += '&';
-    else if (entity == "lt") out += '<';
-    else if (entity == "gt") out += '>';
-    else if (entity == "quot") out += '"';
-    else if (entity == "apos") out += '\'';
+    if (entity == "amp")
+      out += '&';
+    else if (entity == "lt")
+      out += '<';
+    else if (entity == "gt")
+      out += '>';
+    else if (entity == "quot")
+      out += '"';
+    else if (entity == "apos")
+      out += '\'';
     else if (entity.size() > 1 && entity[0] == '#') {
       const bool hex = entity[1] == 'x';
       const std::string_view digits = entity.substr(hex ? 2 : 1);

@@ -11,6 +11,6 @@ namespace editor {
 // `name` (when given), first language, first words, second language, second words; the
 // first offence throws. The word lists stay the fields' texts.
 store::DictionaryText DictionaryOfFields(const String* name, const vcl::TEdit& language1, const vcl::TMemo& words1,
-                                     const vcl::TEdit& language2, const vcl::TMemo& words2);
+                                         const vcl::TEdit& language2, const vcl::TMemo& words2);
 
 }  // namespace editor

@@ -63,9 +63,7 @@ void TForm2::Button1Click() {
     case store::Creation::NameReserved:
       Application->ShowInformation("Název „seznam“ je vyhrazen pro seznam slovníků.");
       return;
-    case store::Creation::NameListed:
-      Application->ShowInformation("Slovník s tímto názvem již existuje!");
-      return;
+    case store::Creation::NameListed: Application->ShowInformation("Slovník s tímto názvem již existuje!"); return;
     case store::Creation::Created: break;
   }
   Application->ShowInformation("Slovník úspěšně vytvořen!");

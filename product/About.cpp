@@ -59,8 +59,8 @@ QPixmap drawLogo(int size) {
 String GuideFile() { return GuideFile(rtl::FromQString(QCoreApplication::applicationDirPath())); }
 
 String GuideFile(const String& programFolder) {
-  const QString path = QDir::cleanPath(
-      QDir(rtl::ToQString(programFolder)).absoluteFilePath(QStringLiteral(VOKABO_PROGRAM_TO_GUIDE)));
+  const QString path =
+      QDir::cleanPath(QDir(rtl::ToQString(programFolder)).absoluteFilePath(QStringLiteral(VOKABO_PROGRAM_TO_GUIDE)));
   return QFileInfo(path).isFile() ? rtl::FromQString(path) : String();
 }
 

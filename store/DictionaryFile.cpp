@@ -151,8 +151,7 @@ void WriteDictionaryText(const String& name, const DictionaryText& d) { write(na
 void WriteDictionary(const String& name, const Dictionary& d) { write(name, d); }
 
 DictionaryLines ReadDictionaryLines(const String& name) {
-  const rtl::TextLines lines =
-      rtl::ReadTextLines(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8);
+  const rtl::TextLines lines = rtl::ReadTextLines(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8);
   size_t next = 0;
   // A line, empty at the end of the file; a word list up to its "---" line or the end.
   const auto line = [&] { return next < lines.size() ? String(lines[next++]) : String(); };

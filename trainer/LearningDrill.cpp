@@ -208,8 +208,7 @@ void LearningDrill::Refresh() {
   view_.SetCounterText(Counter::Total, rtl::IntToStr(total));
   const String seconds = view_.CounterText(Counter::Seconds);
   if (seconds != "0")
-    view_.SetCounterText(Counter::WordsPerSecond,
-                         rtl::FloatToStr(static_cast<double>(total) / rtl::StrToInt(seconds)));
+    view_.SetCounterText(Counter::WordsPerSecond, rtl::FloatToStr(static_cast<double>(total) / rtl::StrToInt(seconds)));
 }
 
 }  // namespace trainer

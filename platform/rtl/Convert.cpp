@@ -49,9 +49,12 @@ double StrToFloat(const String& text) {
   const char sep = DecimalSeparator();
   bool ok = !s.empty();
   for (char& c : s) {
-    if (c == sep) c = '.';
-    else if (c == '.' && sep != '.') ok = false;
-    else if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E')) ok = false;
+    if (c == sep)
+      c = '.';
+    else if (c == '.' && sep != '.')
+      ok = false;
+    else if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E'))
+      ok = false;
   }
   double value = 0;
   if (ok) {

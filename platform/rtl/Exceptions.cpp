@@ -1,12 +1,10 @@
 #include "platform/rtl/Exceptions.h"
 
-
 namespace rtl {
 
 EInOutError::EInOutError(int code) : Exception(IOErrorText(code)), code_(code) {}
 
-EListError::EListError(long long index)
-    : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+EListError::EListError(long long index) : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
 
 String IOErrorText(int code) {
   switch (code) {

@@ -37,15 +37,15 @@ int IOCodeFromErrno(int err, const String& path) {
     case ENOSPC:
     case EDQUOT: return io::kDiskFull;
     case ENAMETOOLONG: return io::kNameTooLong;
-    case EIO: return 1117;  // the platform's device I/O error
+    case EIO: return 1117;        // the platform's device I/O error
     default: return 10000 + err;  // a code of its own, shown as "I/O error %d"
   }
 }
 
 bool SameFile(const String& a, const String& b) {
-  struct stat sa {}, sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 namespace detail {
@@ -108,7 +108,8 @@ int OpenLockedForWriting(const String& path, int flags) {
   for (;;) {
     int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) Fail(errno, path);
-    struct stat held {}, current {};
+    struct stat held {
+    }, current{};
     try {
       if (::fstat(fd, &held) != 0) Fail(errno, path);
       if (!S_ISREG(held.st_mode)) throw EInOutError(io::kAccessDenied);

@@ -112,7 +112,8 @@ TextLines ReadTextLines(const String& path, Encodings encodings, Encoding* encod
   if (got < 0) detail::Fail(errno, path);
   if (!marksUtf8({head, static_cast<size_t>(got)}, encodings)) {
     if (encoding) *encoding = Encoding::Windows1250;
-    return TextLines(decodeWindows1250While(fd, path, {head, static_cast<size_t>(got)}, static_cast<size_t>(st.st_size)));
+    return TextLines(
+        decodeWindows1250While(fd, path, {head, static_cast<size_t>(got)}, static_cast<size_t>(st.st_size)));
   }
   size_t size = 0;
   std::unique_ptr<char[]> content = detail::ReadAll(fd, path, size);

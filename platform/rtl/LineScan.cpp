@@ -4,7 +4,6 @@
 
 namespace rtl::detail {
 
-
 Breaks CountBreaks(const char* text, size_t size) {
   Breaks n;
   size_t i = 0;
@@ -47,7 +46,8 @@ Breaks CountBreaks(const char* text, size_t size) {
 }
 
 LineCursor::LineCursor(const char* text, size_t size) : text_(text), size_(size) {
-  if (const void* eof = std::memchr(text, '\x1a', size)) size_ = static_cast<size_t>(static_cast<const char*>(eof) - text);
+  if (const void* eof = std::memchr(text, '\x1a', size))
+    size_ = static_cast<size_t>(static_cast<const char*>(eof) - text);
   // A CR as the very last byte gives one more line, which is empty.
   if (size_ > 0 && text_[size_ - 1] == '\r') {
     --size_;

@@ -46,9 +46,9 @@ bool isTemporaryName(std::string_view name) {
 constexpr auto kAbandonedAge = std::chrono::seconds(5);
 
 bool writtenLongAgo(const struct stat& st) {
-  const auto written = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(st.st_mtim.tv_sec) +
-                                                                      std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+  const auto written =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
   return written + kAbandonedAge < std::chrono::system_clock::now();
 }
 
@@ -65,8 +65,7 @@ class OwnTemporaries {
   }
   void Remove(int fd) {
     std::lock_guard<std::mutex> hold(mutex_);
-    files_.erase(std::remove_if(files_.begin(), files_.end(), [fd](const Own& f) { return f.fd == fd; }),
-                 files_.end());
+    files_.erase(std::remove_if(files_.begin(), files_.end(), [fd](const Own& f) { return f.fd == fd; }), files_.end());
   }
   bool Holds(const struct stat& file) {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -93,8 +92,8 @@ OwnTemporaries& ownTemporaries() {
 // the writers' pattern that this process does not hold, that `wanted` accepts by its
 // state before it is opened, whose lock is free, and that is still the file of that
 // name once locked.
-int lockAbandoned(DIR* dir, const String& folder, const char* name, const std::function<bool(const struct stat&)>& wanted,
-                  struct stat& held) {
+int lockAbandoned(DIR* dir, const String& folder, const char* name,
+                  const std::function<bool(const struct stat&)>& wanted, struct stat& held) {
   if (!isTemporaryName(name)) return -1;
   struct stat named {};
   if (::fstatat(::dirfd(dir), name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) || !wanted(named) ||
@@ -366,7 +365,8 @@ void LineWriter::CommitNew() {
 
 void LineWriter::Withdraw() noexcept {
   if (!placed_ || tempFd_ < 0) return;
-  struct stat mine {}, named {};
+  struct stat mine {
+  }, named{};
   if (::fstat(tempFd_, &mine) == 0 && ::lstat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
       mine.st_ino == named.st_ino && ::unlink(path_.c_str()) == 0) {
     placed_ = false;

@@ -29,7 +29,8 @@ TextLines::TextLines(std::unique_ptr<char[]> bytes, char* text, size_t size) {
 
 void TextLines::split(Shared& s, char* text, size_t size) {
   s.text = text;
-  if (const void* eof = std::memchr(text, '\x1a', size)) size = static_cast<size_t>(static_cast<const char*>(eof) - text);
+  if (const void* eof = std::memchr(text, '\x1a', size))
+    size = static_cast<size_t>(static_cast<const char*>(eof) - text);
   // A CR as the very last byte: one more line, which is empty.
   const bool tail = size > 0 && text[size - 1] == '\r';
   if (tail) --size;
@@ -55,8 +56,8 @@ void TextLines::split(Shared& s, char* text, size_t size) {
 #if defined(__SSE2__)
   const __m128i lfByte = _mm_set1_epi8('\n');
   for (; i + 16 <= size; i += 16) {
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lfByte)));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lfByte)));
     while (mask) {
       *out++ = static_cast<std::uint32_t>(i + static_cast<size_t>(__builtin_ctz(mask)) + 1);
       mask &= mask - 1;

@@ -53,7 +53,7 @@ class TextLines {
 
  private:
   struct Shared {
-    String owned;                  // the text, when it was handed over as a String
+    String owned;                   // the text, when it was handed over as a String
     std::unique_ptr<char[]> bytes;  // or the buffer it lies in
     const char* text = nullptr;
     size_t size = 0;  // the bytes of the text that hold lines

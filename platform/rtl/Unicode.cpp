@@ -20,13 +20,13 @@ inline int sequenceAt(const unsigned char* s, const unsigned char* end) {
   if (b >= 0xC2 && b <= 0xDF) return left >= 2 && cont(1) ? 2 : 0;
   if (b >= 0xE0 && b <= 0xEF) {
     if (left < 3 || !cont(1) || !cont(2)) return 0;
-    if (b == 0xE0 && s[1] < 0xA0) return 0;  // overlong
+    if (b == 0xE0 && s[1] < 0xA0) return 0;   // overlong
     if (b == 0xED && s[1] >= 0xA0) return 0;  // a surrogate
     return 3;
   }
   if (b >= 0xF0 && b <= 0xF4) {
     if (left < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
-    if (b == 0xF0 && s[1] < 0x90) return 0;  // overlong
+    if (b == 0xF0 && s[1] < 0x90) return 0;   // overlong
     if (b == 0xF4 && s[1] >= 0x90) return 0;  // beyond U+10FFFF
     return 4;
   }
@@ -138,9 +138,7 @@ String Composed(std::string_view utf8) {
   return ToQString(utf8).normalized(QString::NormalizationForm_C).toStdString();
 }
 
-QString ToQString(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
+QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 String FromQString(const QString& text) {
   const QByteArray utf8 = text.toUtf8();

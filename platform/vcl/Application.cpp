@@ -109,7 +109,8 @@ void MessageBoxPresenter::Show(BoxKind kind, const String& title, const String& 
 
 TApplication::TApplication()
     : run_(std::make_unique<rtl::Run>()),
-      presenter_(std::make_unique<MessageBoxPresenter>()), urlOpener_(std::make_unique<DesktopUrlOpener>()) {
+      presenter_(std::make_unique<MessageBoxPresenter>()),
+      urlOpener_(std::make_unique<DesktopUrlOpener>()) {
   EnsureQtApplication();
   InstallQtTranslation(QLocale());  // the user's locale; English where Qt has none for it
   localeWatcher_ = std::make_unique<LocaleWatcher>();
@@ -173,9 +174,7 @@ void TApplication::ShowError(const String& message) {
   }
 }
 
-void TApplication::ShowInformation(const String& message) {
-  presenter_->Show(BoxKind::Information, title_, message);
-}
+void TApplication::ShowInformation(const String& message) { presenter_->Show(BoxKind::Information, title_, message); }
 
 void TApplication::SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter) { presenter_ = std::move(presenter); }
 

@@ -67,8 +67,8 @@ void TForm::Close() { windowOf(*this).close(); }
 void FormWindow::SetBorder(BorderStyle style, BorderIcons icons) {
   border_ = style;
   maximizable_ = icons.maximize;
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (icons.minimize) flags |= Qt::WindowMinimizeButtonHint;
   if (icons.maximize) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);

@@ -48,9 +48,7 @@ class ComboBoxWidget : public QComboBox {
   bool shownAnew_ = false;        // the window was shown and the box has not had the keyboard since
 };
 
-StringListModel& modelOf(const TListBox& list) {
-  return static_cast<ListBoxWidget&>(QtAccess::Widget(list)).model;
-}
+StringListModel& modelOf(const TListBox& list) { return static_cast<ListBoxWidget&>(QtAccess::Widget(list)).model; }
 
 ComboBoxWidget& widgetOf(const TComboBox& box) { return static_cast<ComboBoxWidget&>(QtAccess::Widget(box)); }
 

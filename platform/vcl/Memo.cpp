@@ -76,9 +76,7 @@ int TMemo::SelLength() const {
   return static_cast<int>(widget_->OffsetOf(std::max(a, c)) - widget_->OffsetOf(std::min(a, c)));
 }
 
-void TMemo::SetSelStart(int start) {
-  widget_->GoTo(widget_->PositionOf(std::max(0, start)));
-}
+void TMemo::SetSelStart(int start) { widget_->GoTo(widget_->PositionOf(std::max(0, start))); }
 
 bool TMemo::Focused() const { return widget_->hasFocus(); }
 

@@ -24,8 +24,8 @@ class TMemo final : public TControl {
   // Replaces the whole text in one step that undo does not take back.
   void SetText(String text);
   String Text() const;
-  String TextLf() const;        // the same with one LF for each line break
-  void Clear();  // as SetText(""), the undo history with it
+  String TextLf() const;  // the same with one LF for each line break
+  void Clear();           // as SetText(""), the undo history with it
   // The lines as the forms count them: "a" CR LF "b" CR LF is two lines, as is
   // "a" CR LF "b"; an empty field has none.
   int LineCount() const;
@@ -40,7 +40,7 @@ class TMemo final : public TControl {
 
  private:
   MemoWidget* widget_;  // this control's widget, as the word field's widget it is
-  String filled_;  // the lines SetText filled in (LF breaks), when they read back as they are
+  String filled_;       // the lines SetText filled in (LF breaks), when they read back as they are
   bool hasFilled_ = false;
 };
 

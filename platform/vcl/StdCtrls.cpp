@@ -26,9 +26,13 @@ namespace {
 constexpr const char* kNamedAfterGroup = "vclNamedAfterGroup";
 
 // Captions show "&" as it is: no control of ours has a keyboard mnemonic.
-QString captionText(const String& caption) { return rtl::ToQString(caption).replace(QStringLiteral("&"), QStringLiteral("&&")); }
+QString captionText(const String& caption) {
+  return rtl::ToQString(caption).replace(QStringLiteral("&"), QStringLiteral("&&"));
+}
 
-String fromCaptionText(const QString& text) { return rtl::FromQString(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"))); }
+String fromCaptionText(const QString& text) {
+  return rtl::FromQString(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
+}
 
 // The colour of an enabled control; a disabled one keeps the greyed look of the style.
 void setRole(QWidget* w, QPalette::ColorRole role, const TColor& color) {
@@ -49,8 +53,7 @@ class LabelAccessible : public QAccessibleWidget {
  public:
   explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-      return static_cast<QLabel*>(widget())->text();
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return static_cast<QLabel*>(widget())->text();
     return QAccessibleWidget::text(t);
   }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
@@ -274,7 +277,6 @@ void TEdit::Clear() { widgetOf<QLineEdit>(*this).clear(); }
 QString UnicodeText(const TEdit& edit) {
   return widgetOf<QLineEdit>(edit).text().normalized(QString::NormalizationForm_C);
 }
-
 
 String TEdit::Text() const { return rtl::FromQString(widgetOf<QLineEdit>(*this).text()); }
 

@@ -51,11 +51,10 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder) {
 }
 
 // Words of three scripts, empty words, quotes and the formats' separators.
-const store::Dictionary kMixed{
-    "Čeština",
-    {"pes", "", "kočka", "\"v uvozovkách\"", "a, b; c", "#1", "řeřicha", "", "x\ty"},
-    "Español / русский",
-    {"perro", "año", "", "say \"hi\"", "дом", "mañana", "кошка", "", "ñ"}};
+const store::Dictionary kMixed{"Čeština",
+                               {"pes", "", "kočka", "\"v uvozovkách\"", "a, b; c", "#1", "řeřicha", "", "x\ty"},
+                               "Español / русский",
+                               {"perro", "año", "", "say \"hi\"", "дом", "mañana", "кошка", "", "ñ"}};
 
 struct Trip {
   const char* name;
@@ -92,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, RoundTrip,
     ::testing::Values(Trip{"csv", "slova.csv", {"--header"}},
                       Trip{"tab_text", "slova.tsv", {"--languages", "Čeština", "Español / русский"}},
-                      Trip{"txt_named_by_format", "slova.data", {"--format", "txt", "--languages", "Čeština",
-                                                                 "Español / русский"},
+                      Trip{"txt_named_by_format",
+                           "slova.data",
+                           {"--format", "txt", "--languages", "Čeština", "Español / русский"},
                            {"--format", "tsv"}},
                       Trip{"kvtml", "slova.kvtml", {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -101,19 +101,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Import, SaysWhatItReadAndReplacesAListedDictionaryOnlyWhenAsked) {
   testsupport::TempFolder dir;
   WriteBytes(store::kCatalogueFile, "");
-  WriteBytes("slovicka.csv", "Angli\xE8tina;\xC8" "e\x9Atina\r\ndog;pes\r\n");
+  WriteBytes("slovicka.csv", "Angli\xE8tina;\xC8\x65\x9Atina\r\ndog;pes\r\n");
   Ran ran = Convert({"import", "slovicka.csv", "--header"});
   ASSERT_EQ(ran.code, 0) << ran.err;
-  EXPECT_EQ(ran.out, "Slovník „slovicka“ vytvořen ze souboru slovicka.csv: 1 dvojice slov, CSV v kódování Windows-1250.\n");
-  EXPECT_EQ(ReadBytes("slovnik/slovicka.slv"), "Angli\xE8tina\r\ndog\r\n---\r\n\xC8" "e\x9Atina\r\npes\r\n---\r\n");
+  EXPECT_EQ(ran.out,
+            "Slovník „slovicka“ vytvořen ze souboru slovicka.csv: 1 dvojice slov, CSV v kódování Windows-1250.\n");
+  EXPECT_EQ(ReadBytes("slovnik/slovicka.slv"), "Angli\xE8tina\r\ndog\r\n---\r\n\xC8\x65\x9Atina\r\npes\r\n---\r\n");
 
   WriteBytes("slovicka.csv", "a;b\r\ncat;ko\xE8ka\r\nhorse;k\xF9\xF2\r\n");
   // Languages given over the file's header row, which is then skipped.
-  ran = Convert({"import", "slovicka.csv", "--replace", "--header", "--languages", "Anglicky", "Česky", "--columns", "2,1"});
+  ran = Convert(
+      {"import", "slovicka.csv", "--replace", "--header", "--languages", "Anglicky", "Česky", "--columns", "2,1"});
   ASSERT_EQ(ran.code, 0) << ran.err;
-  EXPECT_EQ(ran.out, "Slovník „slovicka“ nahrazen ze souboru slovicka.csv: 2 dvojice slov, CSV v kódování Windows-1250.\n");
+  EXPECT_EQ(ran.out,
+            "Slovník „slovicka“ nahrazen ze souboru slovicka.csv: 2 dvojice slov, CSV v kódování Windows-1250.\n");
   EXPECT_EQ(ReadBytes("slovnik/slovicka.slv"),
-            "Anglicky\r\nko\xE8ka\r\nk\xF9\xF2\r\n---\r\n\xC8" "esky\r\ncat\r\nhorse\r\n---\r\n");
+            "Anglicky\r\nko\xE8ka\r\nk\xF9\xF2\r\n---\r\n\xC8\x65sky\r\ncat\r\nhorse\r\n---\r\n");
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "slovicka\r\n");
 }
 
@@ -139,7 +142,7 @@ TEST(Export, ReplacesAFileOnlyWithForceAndLeavesNoTemporaryFile) {
   const Ran forced = Convert({"export", "d", "out.csv", "--force"});
   ASSERT_EQ(forced.code, 0) << forced.err;
   EXPECT_EQ(forced.out, "Slovník „d“ zapsán do souboru out.csv: 2 dvojice slov, CSV v kódování UTF-8.\n");
-  EXPECT_EQ(ReadBytes("out.csv"), "\xEF\xBB\xBF" "A,B\r\nx,z\r\ny,\r\n");
+  EXPECT_EQ(ReadBytes("out.csv"), "\xEF\xBB\xBF\x41,B\r\nx,z\r\ny,\r\n");
   EXPECT_EQ(testsupport::ListFolder("."), "out.csv slovnik");
   EXPECT_EQ(fs::status("out.csv").permissions() & fs::perms::owner_read, fs::perms::owner_read);
 }
@@ -175,6 +178,7 @@ TEST_P(Refuses, WithItsMessageAndExitCodeAndTheFolderAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refuses,
     ::testing::Values(
+        // clang-format off
         Refusal{"a_missing_column", {"import", "w.csv", "--header"}, "w.csv", "A;B\r\ndog;pes\r\ncat\r\n", 1,
                 "w.csv:3: řádek nemá sloupec 2\n"},
         Refusal{"a_line_break_in_a_field", {"import", "w.csv", "--header"}, "w.csv", "A,B\r\n\"two\r\nlines\",x\r\n", 1,
@@ -217,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "vokabo-convert: --columns čeká dvě čísla sloupců oddělená čárkou, například 2,1\nNápovědu vypíše: "
                 "vokabo-convert --help\n"},
         Refusal{"no_command", {}, "", "", 2, "vokabo-convert: chybí příkaz import nebo export\nNápovědu vypíše: "
-                                             "vokabo-convert --help\n"}),
+                // clang-format on
+                "vokabo-convert --help\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Command, HelpAndVersion) {

@@ -52,7 +52,7 @@ const std::string kThreeLanguages =
     " <information>\n  <generator>a vocabulary program</generator>\n  <title>Animals</title>\n </information>\n"
     " <identifiers>\n"
     "  <identifier id=\"0\">\n   <name>English</name>\n   <locale>en</locale>\n  </identifier>\n"
-    "  <identifier id=\"1\">\n   <name>\xC4\x8C" "e\xC5\xA1tina</name>\n   <locale>cs</locale>\n  </identifier>\n"
+    "  <identifier id=\"1\">\n   <name>\xC4\x8C\x65\xC5\xA1tina</name>\n   <locale>cs</locale>\n  </identifier>\n"
     "  <identifier id=\"2\">\n   <name>Deutsch</name>\n   <locale>de</locale>\n  </identifier>\n"
     " </identifiers>\n"
     " <entries>\n"
@@ -73,17 +73,17 @@ const std::string kThreeLanguages =
     " <lessons>\n  <container>\n   <name>Lesson 1</name>\n   <entry id=\"0\"/>\n  </container>\n </lessons>\n"
     "</kvtml>\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReadsAsWritten,
-    ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Files, ReadsAsWritten,
+                         ::testing::Values(
+                             // clang-format off
         // A Czech spreadsheet's CSV: semicolons, Windows-1250, CR LF.
         Input{"semicolon_csv_in_windows_1250", Format::Csv,
-              "Angli\xE8tina;\xC8" "e\x9Atina\r\ndog;pes\r\ncat;ko\xE8ka\r\n\r\nhorse;k\xF9\xF2\r\n", {}, true, false,
+              "Angli\xE8tina;\xC8\x65\x9Atina\r\ndog;pes\r\ncat;ko\xE8ka\r\n\r\nhorse;k\xF9\xF2\r\n", {}, true, false,
               "Windows-1250", "Angličtina", "Čeština", {"dog", "cat", "horse"}, {"pes", "kočka", "kůň"}, {2, 3, 5}},
         // RFC 4180 quoting: separators, doubled quotes, empty cells, a last line
         // without its end; UTF-8 after the mark.
         Input{"quoted_csv_with_the_mark", Format::Csv,
-              "\xEF\xBB\xBF" "a,b\r\n\"one, two\",\"say \"\"hi\"\"\"\r\n,empty\r\n\"\",\r\nlast,\"\xD0\xB4\xD0\xBE\xD0\xBC\"",
+              "\xEF\xBB\xBF\x61,b\r\n\"one, two\",\"say \"\"hi\"\"\"\r\n,empty\r\n\"\",\r\nlast,\"\xD0\xB4\xD0\xBE\xD0\xBC\"",
               {}, true, false, "UTF-8 s BOM", "a", "b", {"one, two", "", "", "last"},
               {"say \"hi\"", "empty", "", "дом"}, {2, 3, 4, 5}},
         // Columns picked and ordered; a tab-separated CSV; a decomposed "č" composed.
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
               "b", {"two lines", "next"}, {"x", "y"}, {2, 4}},
         // A spreadsheet's "Unicode text": UTF-16 little-endian after its mark, tabs.
         Input{"utf16_le_tab_text", Format::Tab,
-              std::string("\xFF\xFE" "d\0o\0g\0\t\0p\0e\0s\0\r\0\n\0" "a\0\xF1\0o\0\t\0" "4\x04" ">\x04" "<\x04\r\0\n\0",
+              std::string("\xFF\xFE\x64\0o\0g\0\t\0p\0e\0s\0\r\0\n\0" "a\0\xF1\0o\0\t\0" "4\x04>\x04<\x04\r\0\n\0",
                           38),
               {}, false, false, "UTF-16 LE", "", "", {"dog", "año"}, {"pes", "дом"}, {1, 2}},
         Input{"utf16_be_tab_text", Format::Tab,
@@ -121,8 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"kvtml_with_three_translations", Format::Kvtml, kThreeLanguages, {}, false, false, "UTF-8", "English",
               "Čeština", {"dog", "cat & kitten", ""}, {"pes", "", "kočka"}, {23, 35, 43}},
         Input{"kvtml_other_translations", Format::Kvtml, kThreeLanguages, {3, 1}, false, false, "UTF-8", "Deutsch",
-              "English", {"Hund", "Katze", ""}, {"dog", "cat & kitten", ""}, {23, 35, 43}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                   // clang-format on
+                                   "English",
+                                   {"Hund", "Katze", ""},
+                                   {"dog", "cat & kitten", ""},
+                                   {23, 35, 43}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Fault {
   const char* name;
@@ -152,6 +156,7 @@ TEST_P(RefusesWithItsLine, TheFileAndTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusesWithItsLine,
     ::testing::Values(
+        // clang-format off
         Fault{"a_missing_column", Format::Csv, "a;b\r\nx;y\r\n\r\nz\r\n", {}, "slovicka.csv:4: řádek nemá sloupec 2"},
         Fault{"a_column_asked_for_beyond_the_header", Format::Csv, "a;b\r\n", {1, 3},
               "slovicka.csv:1: řádek nemá sloupec 3"},
@@ -178,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"kvtml_without_a_version", Format::Kvtml, "<kvtml encoding=\"UTF-8\">\n<e><o>a</o></e></kvtml>", {},
               "slovicka.csv:1: soubor je ve starší verzi KVTML bez čísla verze; číst lze jen verzi 2.0"},
         Fault{"broken_xml", Format::Kvtml, "<kvtml version=\"2.0\">\n<entries>\n</kvtml>", {},
+              // clang-format on
               "slovicka.csv:3: chybný zápis XML (prvek <entries> z řádku 2 končí značkou </kvtml>)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -205,7 +211,7 @@ TEST(Writes, TheBytesOfEachTextFormat) {
   const Words w1{"dog", "say \"hi\"", "#1", "x\ty"};
   const Words w2{"pes", "\"quoted\""};
   EXPECT_EQ(convert::Write({l1, w1, l2, w2}, Format::Csv, "t"),
-            "\xEF\xBB\xBF" "Čeština,\"a,b\"\r\ndog,pes\r\n\"say \"\"hi\"\"\",\"\"\"quoted\"\"\"\r\n\"#1\",\r\nx\ty,\r\n");
+            "\xEF\xBB\xBFČeština,\"a,b\"\r\ndog,pes\r\n\"say \"\"hi\"\"\",\"\"\"quoted\"\"\"\r\n\"#1\",\r\nx\ty,\r\n");
   EXPECT_EQ(convert::Write({l1, w1, l2, w2}, Format::Tab, "t"),
             "dog\tpes\nsay \"hi\"\t\"\"\"quoted\"\"\"\n\"#1\"\t\n\"x\ty\"\t\n");
 }

@@ -13,8 +13,9 @@ using Words = std::vector<std::string>;
 
 // A KVTML document of two languages around the given entries.
 std::string Document(const std::string& entries, const std::string& prolog = "") {
-  return prolog + "<kvtml version=\"2.0\">\n<identifiers><identifier id=\"0\"><name>A</name></identifier>"
-                  "<identifier id=\"1\"><name>B</name></identifier></identifiers>\n<entries>\n" +
+  return prolog +
+         "<kvtml version=\"2.0\">\n<identifiers><identifier id=\"0\"><name>A</name></identifier>"
+         "<identifier id=\"1\"><name>B</name></identifier></identifiers>\n<entries>\n" +
          entries + "</entries>\n</kvtml>\n";
 }
 
@@ -53,6 +54,7 @@ TEST_P(KvtmlXml, ReadsThePairs) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, KvtmlXml,
     ::testing::Values(
+        // clang-format off
         Case{"entities_and_references",
              Document("<entry><translation id=\"0\"><text>&lt;a&gt; &amp; &quot;b&quot; &apos;c&apos;</text>"
                       "</translation><translation id=\"1\"><text>ko&#269;ka &#x10d;? &#x1F600;</text>"
@@ -95,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
              Utf16(Document("<entry><translation id=\"0\"><text>x</text></translation></entry>\n",
                             "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"),
                    true),
-             "UTF-16 BE", {"x"}, {""}, {5}}),
+             // clang-format on
+             "UTF-16 BE",
+             {"x"},
+             {""},
+             {5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Fault {
@@ -198,9 +204,9 @@ TEST(WordTexts, ReadAsTextsWithEachPairChecked) {
   convert::ReadOptions options;
   options.header = true;
   std::vector<std::tuple<std::string, std::string, long>> seen;
-  const convert::WordTexts texts = convert::ReadTexts(
-      "A;B\r\ndog;pes\r\n\r\n;\"a;b\"\r\n", "x.csv", options,
-      [&](std::string_view a, std::string_view b, long line) { seen.emplace_back(a, b, line); });
+  const convert::WordTexts texts =
+      convert::ReadTexts("A;B\r\ndog;pes\r\n\r\n;\"a;b\"\r\n", "x.csv", options,
+                         [&](std::string_view a, std::string_view b, long line) { seen.emplace_back(a, b, line); });
   EXPECT_EQ(texts.words1, "dog\n\n");
   EXPECT_EQ(texts.words2, "pes\na;b\n");
   EXPECT_EQ(texts.pairs, 2u);

@@ -36,8 +36,10 @@ std::vector<std::string> TextsByQt(const std::string& bytes) {
   QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
   auto inside = [&](const char* name, auto&& each) {
     while (xml.readNextStartElement()) {
-      if (xml.name() == QLatin1String(name)) each();
-      else xml.skipCurrentElement();
+      if (xml.name() == QLatin1String(name))
+        each();
+      else
+        xml.skipCurrentElement();
     }
   };
   EXPECT_TRUE(xml.readNextStartElement() && xml.name() == QLatin1String("kvtml"));

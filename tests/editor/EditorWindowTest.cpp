@@ -39,9 +39,9 @@
 
 using testsupport::Box;
 using testsupport::Click;
-using vcl::QtWidget;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
+using vcl::QtWidget;
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -94,8 +94,7 @@ class Editor : public ::testing::Test {
     Click(f1->Button1);
   }
   // The new-dictionary window filled by typing.
-  void Fill(const char* name, const char* language1, const char* language2, const char* words1,
-            const char* words2) {
+  void Fill(const char* name, const char* language1, const char* language2, const char* words1, const char* words2) {
     CreateMode();
     Type(f2->Edit1, name);
     Type(f2->Edit2, language1);
@@ -104,8 +103,7 @@ class Editor : public ::testing::Test {
     Type(f2->Memo2, words2);
   }
   // The same, then "Vytvořit".
-  void Create(const char* name, const char* language1, const char* language2, const char* words1,
-              const char* words2) {
+  void Create(const char* name, const char* language1, const char* language2, const char* words1, const char* words2) {
     Fill(name, language1, language2, words1, words2);
     Click(f2->Button1);
   }
@@ -209,8 +207,8 @@ TEST_F(Editor, TabGoesRoundTheNewDictionaryWindowWithoutTheScratchList) {
     visited.push_back(QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  const std::vector<QWidget*> round = {QtWidget(f2->Edit1), QtWidget(f2->Edit2), QtWidget(f2->Edit3),
-                                       QtWidget(f2->Memo1), QtWidget(f2->Memo2), QtWidget(f2->Button1),
+  const std::vector<QWidget*> round = {QtWidget(f2->Edit1),  QtWidget(f2->Edit2), QtWidget(f2->Edit3),
+                                       QtWidget(f2->Memo1),  QtWidget(f2->Memo2), QtWidget(f2->Button1),
                                        QtWidget(f2->Button2)};
   for (size_t i = 0; i < visited.size(); ++i) EXPECT_EQ(visited[i], round[i % round.size()]) << i;
 }
@@ -239,7 +237,7 @@ TEST_F(Editor, SavingWritesTheFieldsAndEndsTheEditor) {
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně upraven!"});
   EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Information);
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"),
-            "English\r\ndog\r\ncat\r\ncow\r\n---\r\n\xC8" "esky\r\npes\r\nko\xE8ka\r\nkr\xE1va\r\n---\r\n");
+            "English\r\ndog\r\ncat\r\ncow\r\n---\r\n\xC8\x65sky\r\npes\r\nko\xE8ka\r\nkr\xE1va\r\n---\r\n");
   EXPECT_FALSE(f1->Visible());
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "zvirata\r\njidlo\r\n");  // saving leaves the catalogue
 }
@@ -347,7 +345,7 @@ TEST_F(Editor, CreatingReportsEmptyFieldsInOrderAndWritesNothing) {
   const std::string folder = testsupport::ListFolder("slovnik");
   Click(f2->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), (Texts{"Není vyplněn název slovkíku!", "Není vyplněn název prvního jazyku!",
-                                              "Není vyplněn název druhého jazyku!"}));
+                                               "Není vyplněn název druhého jazyku!"}));
   for (const Box& b : boxes_) EXPECT_EQ(b.kind, vcl::BoxKind::Information);
   boxes_.clear();
   Type(f2->Edit2, "A");
@@ -368,7 +366,7 @@ TEST_F(Editor, CreatingWritesTheFileAndTheSortedCatalogue) {
   Click(f2->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně vytvořen!"});
   EXPECT_EQ(ReadBytes("slovnik/barvy.slv"),
-            "Anglicky\r\nred\r\nblue\r\n---\r\n\xC8" "esky\r\n\xE8" "erven\xE1\r\nmodr\xE1\r\n---\r\n");
+            "Anglicky\r\nred\r\nblue\r\n---\r\n\xC8\x65sky\r\n\xE8\x65rven\xE1\r\nmodr\xE1\r\n---\r\n");
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "barvy\r\njidlo\r\nzvirata\r\n");
   EXPECT_FALSE(f1->Visible());
 
@@ -558,7 +556,7 @@ TEST_F(Editor, APastedLineBreakNeverReachesTheFile) {
   EXPECT_EQ(f2->Edit2->Text(), "English");
   Click(f2->Button1);
   EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně vytvořen!"});
-  EXPECT_EQ(ReadBytes("slovnik/barvy.slv"), "English\r\n---\r\n\xC8" "esky\r\n---\r\n");
+  EXPECT_EQ(ReadBytes("slovnik/barvy.slv"), "English\r\n---\r\n\xC8\x65sky\r\n---\r\n");
 }
 
 TEST_F(Editor, TheEditingWindowOpensWithTheKeyboardInTheFirstLanguage) {
@@ -598,8 +596,8 @@ std::map<std::string, std::string> folderContent() {
 }
 
 const QString kCtrlZ = QString(QChar(0x1A));
-const std::string kFoodBytes = "Nemecky\r\nBrot\r\n---\r\nCesky\r\nchl\xE9" "b\r\n---\r\n";
-const std::string kAnimalsBytes = "Anglicky\r\ndog\r\ncat\r\ncow\r\n---\r\n\xC8" "esky\r\npes\r\nko\xE8ka\r\n---\r\n";
+const std::string kFoodBytes = "Nemecky\r\nBrot\r\n---\r\nCesky\r\nchl\xE9\x62\r\n---\r\n";
+const std::string kAnimalsBytes = "Anglicky\r\ndog\r\ncat\r\ncow\r\n---\r\n\xC8\x65sky\r\npes\r\nko\xE8ka\r\n---\r\n";
 
 }  // namespace
 
@@ -720,9 +718,9 @@ TEST_F(Editor, InputThatWouldDestroyDataIsRefused) {
     std::map<std::string, std::string> files = folderContent();
     files.erase("ZVIRATA.slv");
     files.erase("katalog.slv");
-    EXPECT_EQ(files, (std::map<std::string, std::string>{{"jidlo.slv", kFoodBytes},
-                                                        {"seznam.slv", "zvirata\r\njidlo\r\n"},
-                                                        {"zvirata.slv", kAnimalsBytes}}));
+    EXPECT_EQ(files,
+              (std::map<std::string, std::string>{
+                  {"jidlo.slv", kFoodBytes}, {"seznam.slv", "zvirata\r\njidlo\r\n"}, {"zvirata.slv", kAnimalsBytes}}));
     EXPECT_TRUE(f1->Visible());
     boxes_.clear();
     app_.reset();

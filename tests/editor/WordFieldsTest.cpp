@@ -45,11 +45,13 @@ TEST(WordFields, AppendingAndReadingBack) {
     String word;
     String after;
   } rows[] = {
+      // clang-format off
       {"into an empty field", "", "pes", "pes\r\n"},
       {"after a final break", "a\r\n", "b", "a\r\nb\r\n"},
       {"without a final break", "a", "b", "a\r\nb\r\n"},
       {"an empty word", "a\r\n", "", "a\r\n\r\n"},
       {"after an LF", "a\n", "b", "a\nb\r\n"},
+      // clang-format on
   };
   for (const Row& r : rows) {
     String text = r.before;

@@ -38,7 +38,7 @@ class WordListWindow : public ::testing::Test {
 };
 
 TEST_F(WordListWindow, FillsEveryFieldAndVytvoritCreatesTheDictionary) {
-  WriteBytes("Angličtina - zvířata.csv", "Angli\xE8tina;\xC8" "e\x9Atina\r\ndog;pes\r\n;\r\ncat;ko\xE8ka\r\n");
+  WriteBytes("Angličtina - zvířata.csv", "Angli\xE8tina;\xC8\x65\x9Atina\r\ndog;pes\r\n;\r\ncat;ko\xE8ka\r\n");
   Open(std::filesystem::absolute("Angličtina - zvířata.csv"));
   EXPECT_TRUE(boxes_.empty());
   ASSERT_TRUE(f2->Visible());
@@ -54,8 +54,8 @@ TEST_F(WordListWindow, FillsEveryFieldAndVytvoritCreatesTheDictionary) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text.toStdString(), "Slovník úspěšně vytvořen!");
   EXPECT_EQ(ReadBytes("slovnik/Angličtina - zvířata.slv"),
-            "Angli\xE8tina\r\ndog\r\n\r\ncat\r\n---\r\n\xC8" "e\x9Atina\r\npes\r\n\r\nko\xE8ka\r\n---\r\n");
-  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "Angli\xE8tina - zv\xED\xF8" "ata\r\n");
+            "Angli\xE8tina\r\ndog\r\n\r\ncat\r\n---\r\n\xC8\x65\x9Atina\r\npes\r\n\r\nko\xE8ka\r\n---\r\n");
+  EXPECT_EQ(ReadBytes(store::kCatalogueFile), "Angli\xE8tina - zv\xED\xF8\x61ta\r\n");
 }
 
 // Tab text names no languages: their fields stay empty (red) for the user to fill.
@@ -92,12 +92,14 @@ TEST_P(WordListWindowRefuses, WithTheErrorBoxAndAnEmptyWindow) {
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, WordListWindowRefuses,
-    ::testing::Values(Unreadable{"missing", "none.csv", "", "none.csv: soubor nelze otevřít: soubor nebo složka neexistuje."},
-                      Unreadable{"a_missing_column", "w.csv", "A;B\r\nx\r\n", "w.csv:2: řádek nemá sloupec 2."},
-                      Unreadable{"an_unknown_type", "w.ods", "PK", "w.ods: formát souboru nelze poznat podle přípony "
-                                                                   "(.csv, .tsv, .txt nebo .kvtml)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, WordListWindowRefuses,
+                         ::testing::Values(Unreadable{"missing", "none.csv", "",
+                                                      "none.csv: soubor nelze otevřít: soubor nebo složka neexistuje."},
+                                           Unreadable{"a_missing_column", "w.csv", "A;B\r\nx\r\n",
+                                                      "w.csv:2: řádek nemá sloupec 2."},
+                                           Unreadable{"an_unknown_type", "w.ods", "PK",
+                                                      "w.ods: formát souboru nelze poznat podle přípony "
+                                                      "(.csv, .tsv, .txt nebo .kvtml)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,7 +33,7 @@ std::map<std::string, std::string> DesktopKeys(const std::string& path) {
 }
 
 Finished RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-             const QString& folder) {
+                    const QString& folder) {
   QProcess process;
   process.setProgram(program);
   process.setArguments(arguments);
@@ -61,8 +61,10 @@ std::pair<QString, QStringList> ExecCommand(const std::string& exec, const QStri
   const QString program = words.isEmpty() ? QString() : words.takeFirst();
   QStringList arguments;
   for (const QString& word : words) {
-    if (word != u"%f") arguments << word;
-    else if (!file.isEmpty()) arguments << file;
+    if (word != u"%f")
+      arguments << word;
+    else if (!file.isEmpty())
+      arguments << file;
   }
   return {program, arguments};
 }

@@ -41,6 +41,6 @@ struct Finished {
 
 // Runs a program in the folder, with exactly the given environment; waits up to 60 s.
 Finished RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-             const QString& folder);
+                    const QString& folder);
 
 }  // namespace installtest

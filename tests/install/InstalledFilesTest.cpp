@@ -133,7 +133,8 @@ TEST(InstallTree, TheGuideNamesEveryErrorText) {
   QString text, lang;
   while (!xml.atEnd()) {
     const auto token = xml.readNext();
-    if (token == QXmlStreamReader::StartElement && xml.name() == u"html") lang = xml.attributes().value("lang").toString();
+    if (token == QXmlStreamReader::StartElement && xml.name() == u"html")
+      lang = xml.attributes().value("lang").toString();
     if (token == QXmlStreamReader::Characters) text += xml.text();
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
@@ -151,7 +152,7 @@ TEST(InstallTree, TheGuideNamesEveryErrorText) {
 TEST(DesktopEntries, PassDesktopFileValidate) {
   for (const std::string program : kPrograms) {
     const Finished run = RunProgram("desktop-file-validate", {QString::fromStdString(Installed(DesktopEntry(program)))},
-                             ToolEnvironment(), QString::fromStdString(Root()));
+                                    ToolEnvironment(), QString::fromStdString(Root()));
     EXPECT_EQ(run.exitCode, 0) << program << ": " << run.err.toStdString();
     EXPECT_EQ(run.out + run.err, "") << program;  // no warning and no hint either
   }
@@ -179,12 +180,12 @@ TEST(Metainfo, PassesAppstreamcliValidate) {
   for (const std::string program : kPrograms) {
     const Finished run =
         RunProgram("appstreamcli", {"validate", "--no-net", QString::fromStdString(Installed(Metainfo(program)))},
-            ToolEnvironment(), QString::fromStdString(Root()));
+                   ToolEnvironment(), QString::fromStdString(Root()));
     EXPECT_EQ(run.exitCode, 0) << program << ":\n" << run.out.toStdString() << run.err.toStdString();
   }
   // The whole tree: each metainfo file with the desktop entry and icon it names.
   const Finished tree = RunProgram("appstreamcli", {"validate-tree", "--no-net", QString::fromStdString(Root())},
-                            ToolEnvironment(), QString::fromStdString(Root()));
+                                   ToolEnvironment(), QString::fromStdString(Root()));
   EXPECT_EQ(tree.exitCode, 0) << tree.out.toStdString() << tree.err.toStdString();
 }
 
@@ -266,7 +267,8 @@ struct Changelog {
 Changelog ParseChangelog(const std::string& text) {
   Changelog log;
   static const QRegularExpression header(R"(^vokabo \(([0-9][^ ()]*)\) [a-z-]+; urgency=[a-z]+$)");
-  static const QRegularExpression trailer(R"(^ -- (.+)  ([A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} [+-][0-9]{4})$)");
+  static const QRegularExpression trailer(
+      R"(^ -- (.+)  ([A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} [+-][0-9]{4})$)");
   bool inEntry = false;
   for (const QString& line : QString::fromStdString(text).split('\n')) {
     if (const auto h = header.match(line); h.hasMatch()) {
@@ -292,8 +294,8 @@ Changelog ParseChangelog(const std::string& text) {
 }
 
 std::string Gunzipped(const std::string& path) {
-  const Finished run = RunProgram("gzip", {"-dc", QString::fromStdString(path)}, ToolEnvironment(),
-                                  QString::fromStdString(Root()));
+  const Finished run =
+      RunProgram("gzip", {"-dc", QString::fromStdString(path)}, ToolEnvironment(), QString::fromStdString(Root()));
   EXPECT_EQ(run.exitCode, 0) << path << ": " << run.err.toStdString();
   return run.out.toStdString();
 }
@@ -307,7 +309,8 @@ TEST(Changelog, IsInstalledAsTheDebianChangelogSignedByThePackagesMaintainer) {
   // One signer, the project or a maintainer with an address, for every entry; the
   // rest is the source's, byte for byte.
   const std::string signer = log.signers.front();
-  EXPECT_TRUE(signer == "the Vokabo authors" || QRegularExpression("^[^<>]+ <[^<> ]+@[^<> ]+>$").match(QString::fromStdString(signer)).hasMatch())
+  EXPECT_TRUE(signer == "the Vokabo authors" ||
+              QRegularExpression("^[^<>]+ <[^<> ]+@[^<> ]+>$").match(QString::fromStdString(signer)).hasMatch())
       << signer;
   for (const std::string& s : log.signers) EXPECT_EQ(s, signer);
   std::string unsigned_ = installed;
@@ -378,7 +381,8 @@ class Icon : public ::testing::TestWithParam<int> {};
 TEST_P(Icon, IsThePictureTheWindowsDrawAtItsSize) {
   vcl::EnsureQtApplication();
   const int size = GetParam();
-  const std::string file = "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/vokabo.png";
+  const std::string file =
+      "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/vokabo.png";
   const QImage icon(QString::fromStdString(Installed(file)));
   ASSERT_FALSE(icon.isNull()) << file;
   ASSERT_EQ(icon.size(), QSize(size, size));
@@ -411,8 +415,8 @@ TEST_P(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
     env.insert("PATH", "/usr/bin:/bin");
     if (GetParam().lang) env.insert("LANG", GetParam().lang);
     env.insert("MANWIDTH", "200");
-    const Finished run = RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))},
-                                    env, QString::fromStdString(Root()));
+    const Finished run = RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))}, env,
+                                    QString::fromStdString(Root()));
     EXPECT_EQ(run.exitCode, 0) << page;
     EXPECT_EQ(run.err.toStdString(), "") << page;
     EXPECT_TRUE(run.out.contains(QString::fromStdString("vokabo-" + program + " - "))) << run.out.toStdString();
@@ -435,8 +439,8 @@ TEST_P(ManPages, TheConvertersPageRendersWithoutWarnings) {
   env.insert("PATH", "/usr/bin:/bin");
   if (GetParam().lang) env.insert("LANG", GetParam().lang);
   env.insert("MANWIDTH", "200");
-  const Finished run =
-      RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))}, env, QString::fromStdString(Root()));
+  const Finished run = RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))}, env,
+                                  QString::fromStdString(Root()));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err.toStdString(), "");
   EXPECT_TRUE(run.out.contains("vokabo-convert - ")) << run.out.toStdString();

@@ -41,9 +41,7 @@
 
 namespace {
 
-void Print(const char* key, const QString& value) {
-  std::printf("%s=%s\n", key, value.toUtf8().constData());
-}
+void Print(const char* key, const QString& value) { std::printf("%s=%s\n", key, value.toUtf8().constData()); }
 
 // Stands for the desktop's program for files.
 class FileOpener : public QObject {
@@ -80,8 +78,7 @@ void Report() {
   QList<QWidget*> windows;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) windows.push_back(w);
-  std::sort(windows.begin(), windows.end(),
-            [](QWidget* a, QWidget* b) { return a->windowTitle() < b->windowTitle(); });
+  std::sort(windows.begin(), windows.end(), [](QWidget* a, QWidget* b) { return a->windowTitle() < b->windowTitle(); });
   for (QWidget* w : windows) {
     Print("window", w->windowTitle());
     for (QComboBox* combo : w->findChildren<QComboBox*>())

@@ -195,8 +195,8 @@ TEST_F(Launcher, TheEditorOpensAWordListNamedRelativeToWhereItStarts) {
   WriteBytes(home_ + "/lists/slovicka.csv", "English;Czech\r\ndog;pes\r\n");
   const auto [launcher, arguments] = ExecCommand(
       DesktopKeys(Installed("share/applications/invalid.vokabo.editor.desktop"))["Exec"], "lists/slovicka.csv");
-  const Finished run = RunProgram(QString::fromStdString(Root()) + launcher, arguments, Environment(),
-                                  QString::fromStdString(home_));
+  const Finished run =
+      RunProgram(QString::fromStdString(Root()) + launcher, arguments, Environment(), QString::fromStdString(home_));
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const Shown shown = Parse(run.out);
   EXPECT_EQ(shown.cwd, UserFolder());
@@ -277,13 +277,12 @@ TEST_P(LauncherDataHome, DecidesWhereTheDictionariesAre) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LauncherDataHome,
-    ::testing::Values(DataHome{"unset_means_dot_local_share", nullptr, "~/.local/share/vokabo"},
-                      DataHome{"an_absolute_path_is_used", "~/data", "~/data/vokabo"},
-                      DataHome{"empty_means_dot_local_share", "", "~/.local/share/vokabo"},
-                      DataHome{"a_relative_path_is_ignored", "data", "~/.local/share/vokabo"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherDataHome,
+                         ::testing::Values(DataHome{"unset_means_dot_local_share", nullptr, "~/.local/share/vokabo"},
+                                           DataHome{"an_absolute_path_is_used", "~/data", "~/data/vokabo"},
+                                           DataHome{"empty_means_dot_local_share", "", "~/.local/share/vokabo"},
+                                           DataHome{"a_relative_path_is_ignored", "data", "~/.local/share/vokabo"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Launcher, ACopyThatFailsLeavesNeitherHalfAFolderNorAStartedProgram) {
   if (!testsupport::RunningAsRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
@@ -327,18 +326,18 @@ class LauncherRefuses : public Launcher, public ::testing::WithParamInterface<Re
 TEST_P(LauncherRefuses, WithAMessageAndNoProgram) {
   QProcessEnvironment env = Environment();
   if (!GetParam().withHome) env.remove("HOME");
-  const Finished run = RunProgram(EntryCommand("trainer").first, {GetParam().argument}, env, QString::fromStdString(home_));
+  const Finished run =
+      RunProgram(EntryCommand("trainer").first, {GetParam().argument}, env, QString::fromStdString(home_));
   EXPECT_EQ(run.exitCode, GetParam().exitCode);
   EXPECT_TRUE(run.err.contains(GetParam().message)) << run.err.toStdString();
   EXPECT_EQ(run.out, "");
   EXPECT_FALSE(fs::exists(home_ + "/.local"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LauncherRefuses,
-    ::testing::Values(Refusal{"an_unknown_program", "vokabo-trainer", true, 2, "usage:"},
-                      Refusal{"no_home_folder", "trainer", false, 1, "HOME is not set"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherRefuses,
+                         ::testing::Values(Refusal{"an_unknown_program", "vokabo-trainer", true, 2, "usage:"},
+                                           Refusal{"no_home_folder", "trainer", false, 1, "HOME is not set"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The installed samples' folder, its files and their bytes.
 std::map<std::string, std::string> FolderBytes(const std::string& folder) {
@@ -402,12 +401,14 @@ TEST_P(LauncherSharedFolder, IsRefusedAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LauncherSharedFolder,
     ::testing::Values(
+        // clang-format off
         SharedFolder{"data_home_in_the_samples", "@", nullptr, nullptr, "in the folder of the installed sample"},
         SharedFolder{"dictionaries_linked_to_the_samples", "~/data", "~/data/vokabo/slovnik", "@",
                      "in the folder of the installed sample"},
         SharedFolder{"data_folder_linked_above_the_samples", "~/data", "~/data/vokabo", "@/..",
                      "in the folder of the installed sample"},
         SharedFolder{"samples_inside_the_dictionaries", "~/data", "~/data/vokabo/slovnik", "@/../../..",
+                     // clang-format on
                      "lie inside the dictionary folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -467,8 +468,9 @@ class InstallForYourself : public Launcher {
     QProcessEnvironment env;
     env.insert("PATH", "/usr/bin:/bin");
     env.insert("HOME", QString::fromStdString(home_));
-    const Finished run = RunProgram(VOKABO_CMAKE, {"--install", VOKABO_BUILD_DIR, "--prefix", QString::fromStdString(Prefix())},
-                                    env, QString::fromStdString(home_));
+    const Finished run =
+        RunProgram(VOKABO_CMAKE, {"--install", VOKABO_BUILD_DIR, "--prefix", QString::fromStdString(Prefix())}, env,
+                   QString::fromStdString(home_));
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     return (run.out + run.err).toStdString();
   }
@@ -534,9 +536,8 @@ TEST_F(InstallForYourself, AnUpdateLeavesEveryByteOfTheUsersDictionaries) {
 // The installed programs open the installed guide with the desktop's program, by F1
 // and by the blue home line, which shows the pointing hand.
 TEST_F(Launcher, F1AndTheHomeLineOpenTheInstalledGuide) {
-  const std::string guide = QUrl::fromLocalFile(QString::fromStdString(Installed("share/doc/vokabo/navod.html")))
-                                .toString()
-                                .toStdString();
+  const std::string guide =
+      QUrl::fromLocalFile(QString::fromStdString(Installed("share/doc/vokabo/navod.html"))).toString().toStdString();
   QProcessEnvironment env = Environment();
   env.insert("VOKABO_PROBE_HELP", "1");
   for (const char* program : {"trainer", "editor"}) {

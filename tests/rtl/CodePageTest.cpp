@@ -36,9 +36,11 @@ TEST(CodePage, CzechLettersHaveTheirWindows1250Bytes) {
     const char* utf8;
     const char* bytes;
   } rows[] = {
+      // clang-format off
       {"č", "\xE8"}, {"ř", "\xF8"}, {"ž", "\x9E"}, {"Š", "\x8A"}, {"ů", "\xF9"},
       {"Ť", "\x8D"}, {"ď", "\xEF"}, {"€", "\x80"}, {"„", "\x84"}, {"“", "\x93"},
       {"\u00A0", "\xA0"}, {"ˇ", "\xA1"}, {"™", "\x99"}, {"–", "\x96"},
+      // clang-format on
   };
   for (const Row& r : rows) {
     String bytes;
@@ -46,7 +48,7 @@ TEST(CodePage, CzechLettersHaveTheirWindows1250Bytes) {
     EXPECT_EQ(bytes, String(r.bytes)) << r.utf8;
     EXPECT_EQ(Windows1250ToUtf8(r.bytes), String(r.utf8)) << r.utf8;
   }
-  EXPECT_EQ(Windows1250ToUtf8("Spr\xE1vn\xEC p\xF8" "eklad, a long ASCII run after it"),
+  EXPECT_EQ(Windows1250ToUtf8("Spr\xE1vn\xEC p\xF8\x65klad, a long ASCII run after it"),
             "Správně překlad, a long ASCII run after it");
 }
 
@@ -78,7 +80,7 @@ TEST(CodePage, WhatTheCodePageCannotHold) {
       {"beyond 16 bits, whole", "a😀", false, "", 1, "😀"},
       {"a combining mark (decomposed letter)", "koc\u030Cka", false, "", 3, "\u030C"},
       {"a cut-off sequence", "ab\xC5", false, "", 2, "\xC5"},
-      {"a stray continuation byte", "a\xBF" "b", false, "", 1, "\xBF"},
+      {"a stray continuation byte", "a\xBF\x62", false, "", 1, "\xBF"},
       {"an overlong form of a slash", "a\xC0\xAF", false, "", 1, "\xC0"},
       {"an overlong three-byte form of a letter of the code page", "a\xE0\x83\xA1", false, "", 1, "\xE0"},
   };

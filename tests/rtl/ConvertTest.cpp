@@ -26,14 +26,19 @@ TEST(StrToInt, AcceptsDecimalWithOptionalSign) {
   struct Row {
     const char* text;
     int value;
-  } rows[] = {{"0", 0}, {"24", 24}, {"+7", 7}, {"-15", -15}, {"007", 7},
-              {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+  } rows[] = {{"0", 0},
+              {"24", 24},
+              {"+7", 7},
+              {"-15", -15},
+              {"007", 7},
+              {"2147483647", 2147483647},
+              {"-2147483648", -2147483647 - 1}};
   for (const Row& r : rows) EXPECT_EQ(StrToInt(r.text), r.value) << r.text;
 }
 
 TEST(StrToInt, RejectsEverythingElseWithTheTextInTheMessage) {
-  for (const char* bad : {"", "5,5", "5.5", " 5", "5 ", "-", "1e3", "0x10", "2147483648", "-2147483649",
-                          "99999999999999999999"}) {
+  for (const char* bad :
+       {"", "5,5", "5.5", " 5", "5 ", "-", "1e3", "0x10", "2147483648", "-2147483649", "99999999999999999999"}) {
     EXPECT_EQ(convertError(bad), "'" + std::string(bad) + "' is not a valid integer value") << bad;
   }
 }

@@ -18,8 +18,8 @@
 #include "tests/support/TempFolder.h"
 
 using namespace rtl;
-using testsupport::ReadBytes;
 using testsupport::IOCodeOf;
+using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -55,7 +55,7 @@ TEST(LineReading, ByteFixtures) {
       {"lone CR as the last byte gives one more empty line", "AB\r\nC\r", {"AB", "C", ""}},
       {"lone CR as the last byte after a line break", "AB\r\n\r", {"AB", ""}},
       {"only a lone CR", "\r", {""}},
-      {"0x1A ends the file mid-line", "AB\nC\x1a" "D\nE\n", {"AB", "C"}},
+      {"0x1A ends the file mid-line", "AB\nC\x1a\x44\nE\n", {"AB", "C"}},
       {"0x1A at the start of a line", "AB\r\n\x1a\r\nCD\r\n", {"AB"}},
       {"0x1A right after a lone CR", "AB\r\x1a", {"AB", ""}},
       {"no final break", "ab\r\ncd", {"ab", "cd"}},
@@ -63,7 +63,7 @@ TEST(LineReading, ByteFixtures) {
       {"only a line break", "\r\n", {""}},
       {"empty lines kept", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
       {"Windows-1250 bytes read as their letters", std::string("\xE8\x9E\0x\n", 4) + "\n", {std::string("čž\0x", 6)}},
-      {"a byte order mark is Windows-1250 text too", "\xEF\xBB\xBF" "ab\r\n", {"ď»żab"}},
+      {"a byte order mark is Windows-1250 text too", "\xEF\xBB\xBF\x61\x62\r\n", {"ď»żab"}},
   };
   for (const Row& r : rows) EXPECT_EQ(readLines(r.bytes), r.lines) << r.name;
 }
@@ -86,7 +86,7 @@ TEST(LineReading, TextLinesFollowTheLineRulesInEveryShortText) {
 
 TEST(LineReading, TextLinesSlicesShareTheTextAndOutliveIt) {
   TempFolder dir;
-  WriteBytes("slovnik/f.txt", "\xEF\xBB\xBF" "A\r\nд\rом\r\n---\r\nB\nx");
+  WriteBytes("slovnik/f.txt", "\xEF\xBB\xBF\x41\r\nд\rом\r\n---\r\nB\nx");
   Encoding encoding = Encoding::Windows1250;
   TextLines part;
   {
@@ -229,9 +229,15 @@ TEST(FileErrors, CodesAndTexts) {
   struct Row {
     int code;
     const char* text;
-  } rows[] = {{2, "File not found"}, {3, "Invalid filename"}, {4, "Too many open files"},
-              {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-              {106, "Invalid numeric input"}, {32, "I/O error 32"}, {112, "I/O error 112"}};
+  } rows[] = {{2, "File not found"},
+              {3, "Invalid filename"},
+              {4, "Too many open files"},
+              {5, "File access denied"},
+              {100, "Read beyond end of file"},
+              {101, "Disk full"},
+              {106, "Invalid numeric input"},
+              {32, "I/O error 32"},
+              {112, "I/O error 112"}};
   for (const Row& r : rows) EXPECT_EQ(EInOutError(r.code).Message(), r.text);
 }
 
@@ -250,7 +256,8 @@ TEST(FileErrors, NoReadPermission) {
   TempFolder dir;
   WriteBytes("slovnik/f.txt", "x\r\n");
   ::chmod("slovnik/f.txt", 0);
-  const int code = testsupport::AsOrdinaryUser(dir.Path(), [] { return IOCodeOf([] { LineReader f("slovnik/f.txt"); }); });
+  const int code =
+      testsupport::AsOrdinaryUser(dir.Path(), [] { return IOCodeOf([] { LineReader f("slovnik/f.txt"); }); });
   if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
   EXPECT_EQ(code, 5);
 }
@@ -279,7 +286,9 @@ TEST(FileErrors, TooManyOpenFiles) {
   pid_t pid = ::fork();
   if (pid == 0) {
     // In a child, so that using up the descriptors does not reach the other tests.
-    struct rlimit limit {16, 16};
+    struct rlimit limit {
+      16, 16
+    };
     ::setrlimit(RLIMIT_NOFILE, &limit);
     while (::dup(0) >= 0) {
     }
@@ -503,8 +512,7 @@ TEST(Replacement, TheCleanupTakesOnlyWhatAWriterLeaves) {
   ::waitpid(holder, nullptr, 0);
   ::close(ready[0]);
   ::close(ready[1]);
-  for (const Row& r : rows)
-    EXPECT_EQ(!testsupport::Exists(std::string("slovnik/") + r.file), r.removed) << r.name;
+  for (const Row& r : rows) EXPECT_EQ(!testsupport::Exists(std::string("slovnik/") + r.file), r.removed) << r.name;
   EXPECT_TRUE(std::filesystem::is_directory("slovnik/.vokabo-folder.tmp"));
   EXPECT_TRUE(std::filesystem::is_symlink("slovnik/.vokabo-link01.tmp"));
   EXPECT_EQ(ReadBytes("slovnik/new.txt"), "bytes");

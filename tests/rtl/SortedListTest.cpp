@@ -20,16 +20,13 @@ std::vector<String> sortedCzech(std::vector<String> entries) {
 }  // namespace
 
 TEST_F(SortedList, CzechCollation) {
-  EXPECT_EQ(sortedCzech({"i", "ch", "h", "c", "č", "d"}),
-            (std::vector<String>{"c", "č", "d", "h", "ch", "i"}));
-  EXPECT_EQ(sortedCzech({"řeka", "rak", "sova", "šašek"}),
-            (std::vector<String>{"rak", "řeka", "sova", "šašek"}));
+  EXPECT_EQ(sortedCzech({"i", "ch", "h", "c", "č", "d"}), (std::vector<String>{"c", "č", "d", "h", "ch", "i"}));
+  EXPECT_EQ(sortedCzech({"řeka", "rak", "sova", "šašek"}), (std::vector<String>{"rak", "řeka", "sova", "šašek"}));
 }
 
 TEST_F(SortedList, CaseIgnoredAndEqualEntriesKeepTheirOrder) {
   EXPECT_EQ(sortedCzech({"B", "a"}), (std::vector<String>{"a", "B"}));
-  EXPECT_EQ(sortedCzech({"pes", "Pes", "PES", "kos", "pes"}),
-            (std::vector<String>{"kos", "pes", "Pes", "PES", "pes"}));
+  EXPECT_EQ(sortedCzech({"pes", "Pes", "PES", "kos", "pes"}), (std::vector<String>{"kos", "pes", "Pes", "PES", "pes"}));
 }
 
 TEST_F(SortedList, EmptyEntriesFirst) {

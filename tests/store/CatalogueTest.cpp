@@ -8,8 +8,8 @@
 #include "tests/support/TempFolder.h"
 
 using namespace store;
-using testsupport::ReadBytes;
 using testsupport::IOCodeOf;
+using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 

@@ -30,10 +30,10 @@ constexpr int kRounds = 300;
 
 // What one editor saw, sent to the test through a pipe.
 struct Report {
-  int refusals = 0;           // I/O error 32, after which the editor tried again
+  int refusals = 0;              // I/O error 32, after which the editor tried again
   double shortestRefusal = 1e9;  // seconds waited before the quickest of them
   double longestAction = 0;
-  int otherFailures = 0;      // any other error, or a create that was not Created
+  int otherFailures = 0;  // any other error, or a create that was not Created
 };
 
 String nameOf(int editor, int round) { return "p" + std::to_string(editor) + "-" + std::to_string(round); }

@@ -201,7 +201,8 @@ TEST(Crash, KilledCreatesAndDeletesLeaveNoUnlistedFileAfterTheNextCreate) {
       [&](int round) {
         for (const String& name : ReadCatalogue()) {
           const std::string bytes = ReadBytes(DictionaryPath(name));
-          ASSERT_TRUE(bytes == dBytes || bytes.empty()) << "round " << round << ": " << name << " holds " << bytes.size();
+          ASSERT_TRUE(bytes == dBytes || bytes.empty())
+              << "round " << round << ": " << name << " holds " << bytes.size();
         }
         const size_t left = unlistedWithWords().size();
         leftBeforeNextCreate += static_cast<int>(left);

@@ -126,6 +126,7 @@ TEST_F(StoreChange, ADeleteThatCannotChangeTheCatalogueBlanksNothing) {
     // Spoils the folder; returns the delete's code, or -1 to skip the row with `why`.
     std::function<int(std::string& why)> deleteThere;
   } rows[] = {
+      // clang-format off
       {"the catalogue missing", 2,
        [](std::string&) {
          std::filesystem::remove(kCatalogueFile);
@@ -165,6 +166,7 @@ TEST_F(StoreChange, ADeleteThatCannotChangeTheCatalogueBlanksNothing) {
          if (code < 0) why = "cannot become an ordinary user here";
          return code;
        }},
+      // clang-format on
   };
   for (const Row& r : rows) {
     WriteBytes(kCatalogueFile, "a\r\nd\r\n");

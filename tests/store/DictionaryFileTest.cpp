@@ -8,8 +8,8 @@
 #include "tests/support/TempFolder.h"
 
 using namespace store;
-using testsupport::ReadBytes;
 using testsupport::IOCodeOf;
+using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
@@ -18,7 +18,9 @@ namespace {
 using Words = std::vector<String>;
 
 // The dictionary as one text with an offset per word, in the plain record's terms.
-Dictionary plain(const DictionaryLines& d) { return {d.Language1, d.Words1.ToVector(), d.Language2, d.Words2.ToVector()}; }
+Dictionary plain(const DictionaryLines& d) {
+  return {d.Language1, d.Words1.ToVector(), d.Language2, d.Words2.ToVector()};
+}
 
 }  // namespace
 
@@ -29,18 +31,19 @@ TEST(DictionaryFile, ReadByteFixtures) {
     std::string bytes;
     Dictionary d;
   } rows[] = {
+      // clang-format off
       {"two lists", "En\r\ndog\r\ncat\r\n---\r\nCz\r\npes\r\nko\xE8ka\r\n---\r\n",
        {"En", {"dog", "cat"}, "Cz", {"pes", "kočka"}}},
       {"UTF-8 after the byte order mark, which is no part of the first language",
-       "\xEF\xBB\xBF" "Espa\xC3\xB1ol\r\na\xC3\xB1o\r\n---\r\n\xC4\x8C" "e\xC5\xA1tina\r\nrok\r\n---\r\n",
+       "\xEF\xBB\xBF\x45spa\xC3\xB1ol\r\na\xC3\xB1o\r\n---\r\n\xC4\x8C\x65\xC5\xA1tina\r\nrok\r\n---\r\n",
        {"Español", {"año"}, "Čeština", {"rok"}}},
       {"UTF-8 without the mark is Windows-1250", "d\xC3\xA9\r\n---\r\nx\r\n---\r\n", {"dĂ©", {}, "x", {}}},
       {"Windows-1250 that is well-formed UTF-8 too stays Windows-1250", "d\xE9\x9A\x9D\r\n---\r\nx\r\n---\r\n",
        {"déšť", {}, "x", {}}},
       {"a byte of a marked file that is not UTF-8 reads as U+FFFD",
-       "\xEF\xBB\xBF" "A\r\nd\xE9\x9A\r\n---\r\nB\r\n\xFF\r\n---\r\n", {"A", {"d\uFFFD\uFFFD"}, "B", {"\uFFFD"}}},
+       "\xEF\xBB\xBF\x41\r\nd\xE9\x9A\r\n---\r\nB\r\n\xFF\r\n---\r\n", {"A", {"d\uFFFD\uFFFD"}, "B", {"\uFFFD"}}},
       {"the line rules hold for UTF-8: lone CR, LF alone, 0x1A",
-       "\xEF\xBB\xBF" "A\nд\rом\n---\nB\nx\x1A\n---\n", {"A", {"дом"}, "B", {"x"}}},
+       "\xEF\xBB\xBF\x41\nд\rом\n---\nB\nx\x1A\n---\n", {"A", {"дом"}, "B", {"x"}}},
       {"only the mark", "\xEF\xBB\xBF", {"", {}, "", {}}},
       {"empty lists", "En\r\n---\r\nCz\r\n---\r\n", {"En", {}, "Cz", {}}},
       {"empty word in its place", "En\r\na\r\n\r\nb\r\n---\r\nCz\r\nx\r\n\r\ny\r\n---\r\n",
@@ -54,6 +57,7 @@ TEST(DictionaryFile, ReadByteFixtures) {
       {"the terminator's bytes within words", "A\r\nx---\r\n---y\r\n-----\n---\r\nB\r\nz\n---",
        {"A", {"x---", "---y", "-----"}, "B", {"z"}}},
       {"terminator compared exactly", "A\r\n--- \r\n---\r\nB\r\n----\r\n---\r\n", {"A", {"--- "}, "B", {"----"}}},
+      // clang-format on
   };
   for (const Row& r : rows) {
     WriteBytes("slovnik/d.slv", r.bytes);
@@ -97,8 +101,9 @@ TEST(DictionaryFile, WrittenInWindows1250WhenItHoldsEveryTextElseInUtf8) {
     Dictionary d;
     std::string bytes;
   } rows[] = {
+      // clang-format off
       {"Czech and German fit", {"Čeština", {"kůň"}, "Deutsch", {"Straße"}},
-       "\xC8" "e\x9Atina\r\nk\xF9\xF2\r\n---\r\nDeutsch\r\nStra\xDF" "e\r\n---\r\n"},
+       "\xC8\x65\x9Atina\r\nk\xF9\xF2\r\n---\r\nDeutsch\r\nStra\xDF\x65\r\n---\r\n"},
       {"a Spanish word", {"Čeština", {"rok"}, "Español", {"año"}},
        bom + "Čeština\r\nrok\r\n---\r\nEspañol\r\naño\r\n---\r\n"},
       {"a Russian language name alone", {"Русский", {}, "Čeština", {}}, bom + "Русский\r\n---\r\nČeština\r\n---\r\n"},
@@ -107,6 +112,7 @@ TEST(DictionaryFile, WrittenInWindows1250WhenItHoldsEveryTextElseInUtf8) {
       // In Windows-1250 "ď»ż" is the byte order mark: as that, the file would read as UTF-8.
       {"a first name beginning ď»ż", {"ď»żA", {"a"}, "B", {}}, bom + "ď»żA\r\na\r\n---\r\nB\r\n---\r\n"},
       {"ď»ż later in the file", {"A", {"ď»ż"}, "B", {}}, "A\r\n\xEF\xBB\xBF\r\n---\r\nB\r\n---\r\n"},
+      // clang-format on
   };
   for (const Row& r : rows) {
     WriteDictionary("d", r.d);
@@ -115,16 +121,15 @@ TEST(DictionaryFile, WrittenInWindows1250WhenItHoldsEveryTextElseInUtf8) {
   }
   // The word Windows-1250 could not hold is gone: the file is Windows-1250 again.
   WriteDictionary("d", {"Čeština", {"rok"}, "Španělština", {"ano"}});
-  EXPECT_EQ(ReadBytes("slovnik/d.slv"),
-            "\xC8" "e\x9Atina\r\nrok\r\n---\r\n\x8A" "pan\xECl\x9Atina\r\nano\r\n---\r\n");
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xC8\x65\x9Atina\r\nrok\r\n---\r\n\x8Apan\xECl\x9Atina\r\nano\r\n---\r\n");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
 }
 
 TEST(DictionaryFile, AMarkedFileWithBadBytesWritesThemBackAsReplacementCharacters) {
   TempFolder dir;
-  WriteBytes("slovnik/d.slv", "\xEF\xBB\xBF" "A\r\nд\xFF\r\n---\r\nB\r\n---\r\n");
+  WriteBytes("slovnik/d.slv", "\xEF\xBB\xBF\x41\r\nд\xFF\r\n---\r\nB\r\n---\r\n");
   WriteDictionary("d", ReadDictionary("d"));
-  EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xEF\xBB\xBF" "A\r\nд\uFFFD\r\n---\r\nB\r\n---\r\n");
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xEF\xBB\xBF\x41\r\nд\uFFFD\r\n---\r\nB\r\n---\r\n");
 }
 
 TEST(DictionaryFile, BlankLeavesAZeroLengthFile) {
@@ -171,10 +176,12 @@ TEST(DictionaryFile, MissingFileAndFolder) {
 TEST(DictionaryFile, WordTextsReadAndWriteAsTheWordLists) {
   TempFolder dir;
   const char* files[] = {
+      // clang-format off
       "En\r\ndog\r\n\r\ncat\r\n---\r\nCz\r\npes\r\n\r\nko\xE8ka\r\n---\r\n",
-      "\xEF\xBB\xBF" "Es\r\na\xC3\xB1o\r\n---\r\nCz\r\nrok\r\n---\r\n",
+      "\xEF\xBB\xBF\x45s\r\na\xC3\xB1o\r\n---\r\nCz\r\nrok\r\n---\r\n",
       "A\r\n---\r\nB\r\n---\r\n",
       "A\r\nx\r\ny",  // ends before the first terminator
+      // clang-format on
   };
   for (const char* bytes : files) {
     WriteBytes("slovnik/d.slv", bytes);
@@ -196,6 +203,6 @@ TEST(DictionaryFile, WordTextsReadAndWriteAsTheWordLists) {
   }
   // Texts typed in a field: CR LF breaks, and a last word without one.
   WriteDictionaryText("d", {"A", "a\r\nb", "B", "дом\n\nx\r\n"});
-  EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xEF\xBB\xBF" "A\r\na\r\nb\r\n---\r\nB\r\nдом\r\n\r\nx\r\n---\r\n");
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xEF\xBB\xBF\x41\r\na\r\nb\r\n---\r\nB\r\nдом\r\n\r\nx\r\n---\r\n");
   EXPECT_EQ(ReadDictionary("d"), (Dictionary{"A", {"a", "b"}, "B", {"дом", "", "x"}}));
 }

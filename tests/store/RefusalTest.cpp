@@ -34,8 +34,10 @@ TEST(StoreRefusals, NamesThatNoCatalogueLineCanName) {
     const char* name;
     String dictionary;
   } rows[] = {
-      {"CR", "a\rb"}, {"LF", "a\nb"}, {"CR LF", "a\r\nb"}, {"Ctrl+Z", "a\x1a" "b"},
+      // clang-format off
+      {"CR", "a\rb"}, {"LF", "a\nb"}, {"CR LF", "a\r\nb"}, {"Ctrl+Z", "a\x1a\x62"},
       {"tab", "a\tb"}, {"NUL", String("a\0b", 3)}, {"0x1F", "a\x1f"},
+      // clang-format on
   };
   for (const Row& r : rows) {
     EXPECT_EQ(IOCodeOf([&] { ReadDictionary(r.dictionary); }), 3) << r.name;

@@ -27,8 +27,8 @@ struct Box {
 
 // `error box "Vokabo 3.0": "File not found."`, UTF-8.
 inline std::string Describe(const Box& box) {
-  return std::string(box.kind == vcl::BoxKind::Error ? "error" : "information") + " box \"" +
-         box.title.toStdString() + "\": \"" + box.text.toStdString() + '"';
+  return std::string(box.kind == vcl::BoxKind::Error ? "error" : "information") + " box \"" + box.title.toStdString() +
+         "\": \"" + box.text.toStdString() + '"';
 }
 inline void PrintTo(const Box& box, std::ostream* os) { *os << Describe(box); }
 

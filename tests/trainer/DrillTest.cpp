@@ -191,12 +191,14 @@ TEST_F(Drill, RatingIsAnExactComparison) {
     String typed;
     Verdict verdict;
   } rows[] = {
+      // clang-format off
       {"exact, with Czech letters", "kočka", Verdict::Right},
       {"letter case differs", "Kočka", Verdict::Wrong},
       {"trailing space", "kočka ", Verdict::Wrong},
       {"leading space", " kočka", Verdict::Wrong},
       {"without the háček", "kocka", Verdict::Wrong},
       {"empty answer", "", Verdict::Wrong},
+      // clang-format on
   };
   int right = 0, wrong = 0;
   for (const Row& r : rows) {
@@ -454,6 +456,7 @@ TEST_F(Exam, TheOrderIsAShuffleWithTheRunsGenerator) {
     int learningWordsBefore;  // drawn by learning before the exam
     Strings asked;
   } rows[] = {
+      // clang-format off
       {"one pair draws nothing", 1, DrillMode::FirstToSecond, 0, {"a0"}},
       {"two pairs", 2, DrillMode::FirstToSecond, 0, {"a1", "a0"}},
       {"three pairs", 3, DrillMode::SecondToFirst, 0, {"b1", "b2", "b0"}},
@@ -464,6 +467,7 @@ TEST_F(Exam, TheOrderIsAShuffleWithTheRunsGenerator) {
       // Two learning words in one direction take two draws; the exam goes on from there.
       {"after two learning words", 10, DrillMode::FirstToSecond, 2,
        {"a7", "a6", "a3", "a5", "a0", "a9", "a4", "a2", "a1", "a8"}},
+      // clang-format on
   };
   for (const Row& r : rows) {
     rtl::Run fresh;
@@ -491,12 +495,14 @@ TEST_F(Exam, TheResultCountsTheRightAnswersAndRoundsTheShare) {
     int pairs, right;
     int percent;
   } rows[] = {
+      // clang-format off
       {1, 0, 0},   {1, 1, 100}, {2, 1, 50}, {3, 1, 33},  {3, 2, 67},
       {8, 1, 13},  // 12.5 rounds up
       {8, 5, 63},  // 62.5 too
       {200, 1, 1},    // 0.5
       {200, 199, 100},  // 99.5
       {7, 6, 86},
+      // clang-format on
   };
   for (const Row& r : rows) {
     rtl::Run fresh;

@@ -21,9 +21,7 @@ class ExamWindow : public TrainerRun {
     Click(f1->Button2);
   }
   // The translation of a question of Pairs(): "a3" is answered "b3".
-  static std::string AnswerOf(const String& question) {
-    return (question[0] == 'a' ? "b" : "a") + question.substr(1);
-  }
+  static std::string AnswerOf(const String& question) { return (question[0] == 'a' ? "b" : "a") + question.substr(1); }
   static int PairOf(const String& question) { return std::stoi(question.substr(1)); }
   // Replies to questions until the drill stops: right where `right` says so, else
   // wrong and skipped by turns. The pairs asked, sorted.

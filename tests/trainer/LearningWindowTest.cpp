@@ -37,12 +37,14 @@ TEST_F(LearningWindow, EachVerdictHasItsColourAndItsCounter) {
     vcl::TColor colour;
     Strings counters;  // right, wrong, skipped
   } rows[] = {
+      // clang-format off
       {"right, in green", [&] { Type("kočka"); Click(f2->Button3); }, "Správně přeloženo cat", vcl::RGB(0, 128, 0),
        {"1", "0", "0"}},
       {"wrong, in red", [&] { Type("Kočka"); Click(f2->Button3); }, "Chybně přeloženo cat", vcl::RGB(255, 0, 0),
        {"1", "1", "0"}},
       {"skipped, in grey", [&] { Click(f2->Button2); }, "Přeskočeno cat", vcl::RGB(128, 128, 128), {"1", "1", "1"}},
       {"reset, in black", [&] { Click(f2->Button4); }, "Hodnocení", vcl::RGB(0, 0, 0), {"0", "0", "0"}},
+      // clang-format on
   };
   for (const Row& r : rows) {
     r.act();

@@ -38,8 +38,7 @@ inline store::Dictionary Pairs(int n) {
 class TrainerRun : public ::testing::Test {
  protected:
   // Writes the catalogue and the dictionaries, then starts the program.
-  void StartTrainer(const std::vector<std::pair<String, store::Dictionary>>& dictionaries,
-                    bool withCatalogue = true) {
+  void StartTrainer(const std::vector<std::pair<String, store::Dictionary>>& dictionaries, bool withCatalogue = true) {
     std::string catalogue;
     for (const auto& [name, d] : dictionaries) {
       store::WriteDictionary(name, d);

@@ -358,7 +358,8 @@ TEST_F(TrainerWindow, TheAnswerFieldsContextMenuIsCzechInACzechLocale) {
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) items.push_back(action->text().section(u'\t', 0, 0).remove(u'&').toStdString());
   menu->close();
-  EXPECT_EQ(items, (std::vector<std::string>{"Zpět", "Znovu", "Vyjmout", "Kopírovat", "Vložit", "Smazat", "Vybrat vše"}));
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"Zpět", "Znovu", "Vyjmout", "Kopírovat", "Vložit", "Smazat", "Vybrat vše"}));
   EXPECT_EQ(f2->Button3->Caption(), "Zkontrolovat");
   EXPECT_EQ(f2->Caption(), "Učení slovíček");
 

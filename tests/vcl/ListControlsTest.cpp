@@ -114,7 +114,8 @@ TEST_F(ListBoxTest, AssignReplacesEveryEntryAtOnce) {
   EXPECT_EQ(ShownRow(View(), kMany - 1), U("slovíčko 999999"));
   EXPECT_EQ(ShownRow(View(), 0), View()->indexAt(QPoint(4, 4)).data().toString()) << "the first row is on top";
   View()->scrollToBottom();
-  EXPECT_TRUE(WaitUntil([&] { return View()->indexAt(QPoint(4, View()->viewport()->height() - 4)).row() == kMany - 1; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return View()->indexAt(QPoint(4, View()->viewport()->height() - 4)).row() == kMany - 1; }));
 
   list_->Assign({"a", "b"});
   EXPECT_EQ(list_->Items(), (Entries{"a", "b"}));

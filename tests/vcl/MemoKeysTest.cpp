@@ -68,9 +68,7 @@ class GridField final : public vcl::MemoKeys::Field {
       case Command::CharRight:  // with a selection: it collapses to an end
         anchor_ = caret_ = std::max(anchor_, caret_);
         break;
-      case Command::CharLeft:
-        anchor_ = caret_ = std::min(anchor_, caret_);
-        break;
+      case Command::CharLeft: anchor_ = caret_ = std::min(anchor_, caret_); break;
       case Command::DocumentStartExtend: caret_ = 0; break;
       case Command::DocumentEndExtend: caret_ = Length(); break;
       default: break;
@@ -185,6 +183,7 @@ TEST_F(MemoKeysTest, EachKeyDoesWhatItDoesInAPlainTextField) {
     std::vector<std::string> done;
   };
   const Row rows[] = {
+      // clang-format off
       {"Ctrl+Delete deletes a word", Qt::Key_Delete, Qt::ControlModifier, {}, false, true, {Command::DeleteWordRight}, {}},
       {"Ctrl+Delete deletes a selection first", Qt::Key_Delete, Qt::ControlModifier, {}, true, true, {Command::Clear}, {}},
       {"Ctrl+Backspace deletes a selection first", Qt::Key_Backspace, Qt::ControlModifier, {}, true, true, {Command::Clear}, {}},
@@ -203,6 +202,7 @@ TEST_F(MemoKeysTest, EachKeyDoesWhatItDoesInAPlainTextField) {
       {"Ctrl and a letter no field binds", Qt::Key_Q, Qt::ControlModifier, "\x11", false, false, {}, {}},
       {"Ctrl+Shift and a letter", Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, "Q", false, false, {}, {}},
       {"F5", Qt::Key_F5, Qt::NoModifier, {}, false, false, {}, {}},
+      // clang-format on
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

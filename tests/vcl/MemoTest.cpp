@@ -46,7 +46,8 @@ struct Press {
 
 QString fieldText(QWidget* w) {
   // Composed, as UnicodeText gives it.
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText().normalized(QString::NormalizationForm_C);
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+    return plain->toPlainText().normalized(QString::NormalizationForm_C);
   return vcl::UnicodeText(*static_cast<vcl::MemoWidget*>(w)->Facade());
 }
 
@@ -106,6 +107,7 @@ TEST_F(MemoTest, KeysDoWhatTheyDoInQtsPlainTextField) {
     const char* name;
     std::vector<Press> keys;
   } cases[] = {
+      // clang-format off
       {"a letter", {{Qt::Key_X}}},
       {"Backspace", {{Qt::Key_Backspace}}},
       {"Shift+Backspace", {{Qt::Key_Backspace, shift}}},
@@ -158,6 +160,7 @@ TEST_F(MemoTest, KeysDoWhatTheyDoInQtsPlainTextField) {
       {"Alt+Shift+Down (column selection)", {{Qt::Key_Down, alt | shift}, {Qt::Key_X}}},
       {"Ctrl+Return", {{Qt::Key_Return, ctrl}}},
       {"Escape", {{Qt::Key_Escape}}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     std::vector<std::pair<QString, std::pair<int, int>>> results;
@@ -219,6 +222,7 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
   for (int i = 1; i <= 60; ++i) lines += U("řádek ") + QString::number(i) + u'\n';
   const QString marks = U("ac\u030Cd e\u0301\u0323f 😀g");  // c with a háček, e with two marks
   const FieldRow rows[] = {
+      // clang-format off
       // Undo: what one Ctrl+Z takes back, and the next.
       {"five words on lines, undone one by one", U(""), 0,
        {Typed("kun\nkrava\novce\nkoza\nprase\n"), Undo(), Undo(), Undo(), Undo(), Undo()}},
@@ -279,6 +283,7 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
        {Keys({{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageUp, shift}, {Qt::Key_PageUp, shift}})}},
       // A pasted NUL and what follows it stay.
       {"a paste with a NUL", U("x"), 1, {Pasted(QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc"))}},
+      // clang-format on
   };
   for (const FieldRow& r : rows) {
     std::vector<std::vector<std::pair<QString, std::pair<int, int>>>> results;
@@ -526,7 +531,8 @@ TEST_F(MemoTest, ADoubleClickSelectsTheWordQtsFieldSelects) {
         QAccessibleTextInterface* t = textOf(w);
         ASSERT_NE(t, nullptr);
         const QRect r = t->characterRect(i);
-        const QPoint at = viewport->mapFromGlobal(QPoint(r.left() + static_cast<int>(r.width() * part), r.center().y()));
+        const QPoint at =
+            viewport->mapFromGlobal(QPoint(r.left() + static_cast<int>(r.width() * part), r.center().y()));
         // A click on the other line first, so that the double click is no triple one.
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
                           viewport->mapFromGlobal(t->characterRect(static_cast<int>(text.size()) - 1).center()));
@@ -605,7 +611,8 @@ QColor commonestColour(const QImage& image, const QRect& inside) {
   std::map<QRgb, int> counts;
   for (int y = inside.top(); y <= inside.bottom(); ++y)
     for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
-  return QColor(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+  return QColor(
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
 }
 
 }  // namespace
@@ -898,8 +905,7 @@ void hear(QAccessibleEvent* event) {
     case QAccessible::TextCaretMoved:
       what = QString::number(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
       break;
-    default:
-      return;
+    default: return;
   }
   heard.push_back({event->type(), what});
 }

@@ -56,7 +56,7 @@ TEST(MemoText, Utf16OffsetsAgainstBytePositions) {
     ASSERT_EQ(BytesOfUtf16(text.data(), text.size(), units), bytes) << units;
   }
   EXPECT_EQ(BytesOfUtf16(text.data(), text.size(), unicode.size() + 5), text.size()) << "clamped";
-  EXPECT_EQ(BytesOfUtf16("a\xF0\x9F\x98\x80" "b", 6, 2), 5u) << "within a pair: the whole character";
+  EXPECT_EQ(BytesOfUtf16("a\xF0\x9F\x98\x80\x62", 6, 2), 5u) << "within a pair: the whole character";
 }
 
 TEST(MemoText, TextBelowTheCombiningMarksIsComposedAlready) {
@@ -65,11 +65,13 @@ TEST(MemoText, TextBelowTheCombiningMarksIsComposedAlready) {
     const char* utf8;
     bool below;
   } rows[] = {
+      // clang-format off
       {"ASCII", "plain words", true},
       {"Czech", "žluťoučký kůň úpěl ďábelské ódy", true},
       {"a combining caron", "koc\xCC\x8Cka", false},
       {"the euro sign", "1 \xE2\x82\xAC", false},
       {"long Czech text then a mark", "\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xC5\xBE\xCC\x81", false},
+      // clang-format on
   };
   for (const Row& r : rows) {
     EXPECT_EQ(rtl::BelowCombiningMarks(r.utf8), r.below) << r.name;

@@ -157,8 +157,8 @@ TEST(UnderAWindowManager, AnErrorBoxAtStartIsCentredByItsFrame) {
     framed = framed || box->frameGeometry() != box->geometry();
     frame = box->frameGeometry();
     area = box->screen()->availableGeometry();
-    const bool centred = std::abs(frame.center().y() - area.center().y()) <= 1 &&
-                         std::abs(frame.center().x() - area.center().x()) <= 1;
+    const bool centred =
+        std::abs(frame.center().y() - area.center().y()) <= 1 && std::abs(frame.center().x() - area.center().x()) <= 1;
     if ((framed && centred) || since.elapsed() > 4000) {
       look.stop();
       box->done(0);
@@ -188,8 +188,8 @@ namespace {
 struct LaidOutBox {
   bool found = false;
   bool wraps = false;
-  int textWidth = 0;       // the message's longest line in the label's font
-  int labelRoom = 0;       // the width the label gives its text
+  int textWidth = 0;  // the message's longest line in the label's font
+  int labelRoom = 0;  // the width the label gives its text
   int labelHeight = 0;
   int heightForWidth = 0;  // the height the label needs at its width
   int titleNeeds = 0;      // the title in a bold title font and three title-bar buttons

@@ -94,7 +94,8 @@ class Picture {
   QColor At(vcl::TControl* c, QPoint p) const { return At(QtWidget(c)->mapTo(form_, p)); }
   int RedPixels(vcl::TControl* c) const { return Count(c, IsClearlyRed); }
   int DarkPixels(vcl::TControl* c, QRect area) const {
-    return Count(c, [](QColor color) { return qGray(color.rgb()) < 100; }, area);
+    return Count(
+        c, [](QColor color) { return qGray(color.rgb()) < 100; }, area);
   }
   const QImage& Image() const { return image_; }
 
@@ -110,7 +111,6 @@ class Picture {
   QImage image_;
   QWidget* form_;
 };
-
 
 // The form pointer outlives the application object, which sets it to null.
 class Drawn : public VclTest {

@@ -90,7 +90,8 @@ TEST_F(ButtonTest, ClickRunsTheSameGuardedHandler) {
   form_->Button1->Click();
   form_->Button1->Click();
   EXPECT_EQ(runs_, 2);
-  EXPECT_EQ(Boxes(), (std::vector<Box>{ErrorBox("List index out of bounds (5)"), ErrorBox("List index out of bounds (5)")}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<Box>{ErrorBox("List index out of bounds (5)"), ErrorBox("List index out of bounds (5)")}));
 
   form_->Button1->OnClick = nullptr;  // no handler: nothing happens, nothing fails
   form_->Button1->Click();

@@ -38,8 +38,10 @@ class FieldsTest : public VclTest {
 
 TEST_F(FieldsTest, TypedTextOfEveryScriptReadsBackAsItsUtf8) {
   const char* rows[] = {
+      // clang-format off
       "kůň ťuká", "ŠŤŽŘČĚŮ", "Příliš žluťoučký kůň úpěl ďábelské ódy", "„1 €“",
       "año niño", "être où cœur", "città più", "дом хліб", "θάλασσα", "úsměv 😀 ahoj",
+      // clang-format on
   };
   for (const char* typed : rows) {
     edit_->Clear();

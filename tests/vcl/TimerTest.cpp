@@ -20,7 +20,9 @@ namespace {
 // A running timer used as the clock of the tests.
 class Probe {
  public:
-  explicit Probe(int intervalMs) : timer_(nullptr, intervalMs) { timer_.OnTimer = [this] { ++ticks; }; }
+  explicit Probe(int intervalMs) : timer_(nullptr, intervalMs) {
+    timer_.OnTimer = [this] { ++ticks; };
+  }
   // Processes events until this timer has ticked n more times.
   bool WaitTicks(int n) {
     const int target = ticks + n;

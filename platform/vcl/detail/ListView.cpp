@@ -14,7 +14,9 @@ namespace vcl {
 
 // ---- StringListModel ----
 
-int StringListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(Count()); }
+int StringListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(Count());
+}
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};

@@ -49,9 +49,7 @@ class MemoAccessible : public QAccessibleWidget,
     if (index == 0) memo()->Select(memo()->PositionOf(start), memo()->PositionOf(end));
   }
   int cursorPosition() const override { return offset(memo()->CaretPosition()); }
-  void setCursorPosition(int position) override {
-    memo()->GoTo(memo()->PositionOf(position));
-  }
+  void setCursorPosition(int position) override { memo()->GoTo(memo()->PositionOf(position)); }
 
   // ---- text ----
 
@@ -121,9 +119,9 @@ class MemoAccessible : public QAccessibleWidget,
   int offset(long position) const { return static_cast<int>(memo()->OffsetOf(position)); }
 
   // Qt's own rules for the piece of text before, at or after an offset (the ones its
-  // text interface comes with), run on the lines around it. Words, sentences and lines never run across a line break, so the
-  // answer is the one for the whole text unless it reaches the edge of the lines
-  // looked at; then more lines are taken.
+  // text interface comes with), run on the lines around it. Words, sentences and lines never run across a line break,
+  // so the answer is the one for the whole text unless it reaches the edge of the lines looked at; then more lines are
+  // taken.
   QString around(Side side, int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
     MemoWidget* m = memo();
     m->SettleChange();

@@ -82,10 +82,8 @@ bool isVertical(QKeySequence::StandardKey key) {
     case QKeySequence::MoveToNextPage:
     case QKeySequence::MoveToPreviousPage:
     case QKeySequence::SelectNextPage:
-    case QKeySequence::SelectPreviousPage:
-      return true;
-    default:
-      return false;
+    case QKeySequence::SelectPreviousPage: return true;
+    default: return false;
   }
 }
 
@@ -100,8 +98,7 @@ void MemoKeys::Press(QKeyEvent* event) {
     case Qt::Key_Meta:
       event->ignore();  // a modifier alone moves nothing, and the caret's memories stay
       return;
-    default:
-      break;
+    default: break;
   }
   if (runStandardKey(event)) {
     event->accept();
@@ -204,8 +201,7 @@ bool MemoKeys::runStandardKey(QKeyEvent* event) {
         if (k.key == QKeySequence::SelectNextLine && bottom - y < lineHeight) command = Command::DocumentEndExtend;
         break;
       }
-      default:
-        break;
+      default: break;
     }
     const bool vertical =
         isVertical(k.key) && command != Command::DocumentStartExtend && command != Command::DocumentEndExtend;

@@ -19,6 +19,7 @@ class MemoKeys {
  public:
   // What a key may run on the field (one of Scintilla's commands, in the widget).
   enum class Command {
+    // clang-format off
     Undo, Redo, Cut, Copy, Paste, SelectAll,
     CharRight, CharLeft, CharRightExtend, CharLeftExtend,
     WordRight, WordLeft, WordRightExtend, WordLeftExtend,
@@ -28,6 +29,7 @@ class MemoKeys {
     DocumentStart, DocumentEnd, DocumentStartExtend, DocumentEndExtend,
     PageDown, PageUp, PageDownExtend, PageUpExtend,
     Clear, DeleteWordRight, DeleteWordLeft, DeleteLineRight, NewLine,
+    // clang-format on
   };
 
   // The field as the keys see it: its caret and selection, where its text is drawn,
@@ -50,7 +52,7 @@ class MemoKeys {
     virtual long PositionAt(long x, long y) const = 0;
     virtual long LineHeight() const = 0;
     virtual long ShownHeight() const = 0;  // of the text's area, without a sideways scroll bar
-    virtual long Rows() const = 0;          // the lines as shown, wrapped ones counted by their rows
+    virtual long Rows() const = 0;         // the lines as shown, wrapped ones counted by their rows
     virtual long FirstShownRow() const = 0;
     virtual void ShowFromRow(long row) = 0;  // scrolled there if need be, the margin above fitted
 
@@ -84,8 +86,8 @@ class MemoKeys {
   Field& field_;
   long stickyX_ = -1;  // where in the line up and down keep to, from stickyAt_
   long stickyAt_ = -1;
-  long pageY_ = 0;     // the caret's height on the screen where a run of page keys began
-  long pageAt_ = -1;   // where the last page key left the caret
+  long pageY_ = 0;    // the caret's height on the screen where a run of page keys began
+  long pageAt_ = -1;  // where the last page key left the caret
 };
 
 }  // namespace vcl

@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-
 namespace vcl::memotext {
 namespace {
 
@@ -46,7 +45,7 @@ qsizetype Utf16Length(const char* utf8, std::size_t bytes) {
   qsizetype units = 0;
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i lastContinuation = _mm_set1_epi8(-65);  // 0xBF; bytes above it (signed) start a character
+  const __m128i lastContinuation = _mm_set1_epi8(-65);    // 0xBF; bytes above it (signed) start a character
   const __m128i beforeFourByteLead = _mm_set1_epi8(-17);  // 0xEF; 0xF0 to 0xFF lead four bytes
   const __m128i zero = _mm_setzero_si128();
   while (bytes - i >= 16) {

@@ -200,7 +200,8 @@ void MemoWidget::fitTopMargin() {
 
 QString MemoWidget::Range(long start, long end) const {
   if (end <= start) return QString();
-  const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+  const auto* p =
+      reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
   return p ? QString::fromUtf8(p, end - start) : QString();
 }
 
@@ -219,7 +220,9 @@ qsizetype MemoWidget::Utf16Length() const {
   return memotext::Utf16Length(t.data(), t.size());
 }
 
-void MemoWidget::Select(long anchor, long caret) { SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret); }
+void MemoWidget::Select(long anchor, long caret) {
+  SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+}
 
 void MemoWidget::SelectAll() {
   // The view stays where it is, as in Qt's fields (a caret moved by SCI_SETSEL would
@@ -325,16 +328,11 @@ void MemoWidget::applyColours() {
 void MemoWidget::changeEvent(QEvent* event) {
   QsciScintillaBase::changeEvent(event);
   switch (event->type()) {
-    case QEvent::FontChange:
-      applyFont();
-      break;
+    case QEvent::FontChange: applyFont(); break;
     case QEvent::PaletteChange:
     case QEvent::EnabledChange:
-    case QEvent::StyleChange:
-      applyColours();
-      break;
-    default:
-      break;
+    case QEvent::StyleChange: applyColours(); break;
+    default: break;
   }
 }
 
@@ -381,8 +379,8 @@ void MemoWidget::SettleChange() {
     const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(c.at + c.length));
     const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
     const long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
-    const auto* p = reinterpret_cast<const char*>(
-        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    const auto* p =
+        reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
     if (p) wrapIfWider(widths_->Widest(std::string_view(p, static_cast<size_t>(to - from))));
   } else {
     fitLines(SendScintilla(SCI_GETLINECOUNT));  // the change may have made the text too long to wrap
@@ -428,7 +426,8 @@ long MemoWidget::graphemeBoundary(long position, bool forward) const {
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, Range(start, end));
   finder.setPosition(memotext::Utf16Length(from, static_cast<size_t>(position - start)));
   const qsizetype to = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-  if (to < 0) return SendScintilla(forward ? SCI_POSITIONAFTER : SCI_POSITIONBEFORE, static_cast<unsigned long>(position));
+  if (to < 0)
+    return SendScintilla(forward ? SCI_POSITIONAFTER : SCI_POSITIONBEFORE, static_cast<unsigned long>(position));
   return start + static_cast<long>(memotext::BytesOfUtf16(from, static_cast<size_t>(end - start), to));
 }
 
@@ -448,7 +447,8 @@ void MemoWidget::beginStep() {
 }
 
 void MemoWidget::typeStep(const std::function<void()>& type) {
-  const bool goesOn = stepKind_ == StepKind::Typing && SendScintilla(SCI_GETSELECTIONEMPTY) && CaretPosition() == stepAt_;
+  const bool goesOn =
+      stepKind_ == StepKind::Typing && SendScintilla(SCI_GETSELECTIONEMPTY) && CaretPosition() == stepAt_;
   if (!goesOn) beginStep();
   type();
   stepKind_ = StepKind::Typing;
@@ -502,7 +502,8 @@ void MemoWidget::backspaceStep() {
 void MemoWidget::deleteStep() {
   const long caret = CaretPosition();
   if (!SendScintilla(SCI_GETSELECTIONEMPTY) ||
-      (caret < SendScintilla(SCI_GETLENGTH) && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret)) == '\n')) {
+      (caret < SendScintilla(SCI_GETLENGTH) &&
+       SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret)) == '\n')) {
     singleStep(SCI_CLEAR);
     return;
   }
@@ -566,7 +567,8 @@ long MemoWidget::Rows() const {
 long MemoWidget::FirstShownRow() const { return SendScintilla(SCI_GETFIRSTVISIBLELINE); }
 
 void MemoWidget::ShowFromRow(long row) {
-  if (row != SendScintilla(SCI_GETFIRSTVISIBLELINE)) SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(row));
+  if (row != SendScintilla(SCI_GETFIRSTVISIBLELINE))
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(row));
   fitTopMargin();
 }
 
@@ -727,8 +729,7 @@ QMenu* MemoWidget::CreateContextMenu() {
       [this] { pasteStep(QClipboard::Clipboard); });
   add("edit-delete", "Delete", QKeySequence::UnknownKey, selection, [this] { singleStep(SCI_CLEAR); });
   menu->addSeparator();
-  add("select-all", "Select All", QKeySequence::SelectAll, SendScintilla(SCI_GETLENGTH) > 0,
-      [this] { SelectAll(); });
+  add("select-all", "Select All", QKeySequence::SelectAll, SendScintilla(SCI_GETLENGTH) > 0, [this] { SelectAll(); });
   return menu;
 }
 
@@ -736,9 +737,9 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent* event) {
   QPoint at = event->globalPos();
   if (event->reason() == QContextMenuEvent::Keyboard) {
     const long caret = CaretPosition();
-    at = viewport()->mapToGlobal(QPoint(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret)),
-                                        static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret) +
-                                                         SendScintilla(SCI_TEXTHEIGHT, 0ul))));
+    at = viewport()->mapToGlobal(QPoint(
+        static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0ul, caret)),
+        static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0ul, caret) + SendScintilla(SCI_TEXTHEIGHT, 0ul))));
   }
   QMenu* menu = CreateContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -769,7 +770,8 @@ void MemoWidget::onUpdateUi(int updated) {
   // follows once the paint is over.
   if ((updated & SC_UPDATE_V_SCROLL) &&
       viewportMargins().top() != (SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin - raised_ : 0))
-    QMetaObject::invokeMethod(this, [this] { fitTopMargin(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { fitTopMargin(); }, Qt::QueuedConnection);
   // Scrolling alone moves neither the text nor the caret.
   if (!ScreenReaderListening() || !(updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION))) return;
   SettleChange();

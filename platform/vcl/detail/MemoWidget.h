@@ -70,10 +70,10 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   long SelectionEnd() const;
   void Select(long anchor, long caret) override;
   void SelectAll() override;  // the caret at the end, as in Qt's fields
-  void Deselect();              // the caret stays, nothing selected
-  void GoTo(long position);     // the caret there, nothing selected, scrolled into view
-  bool Modified() const;        // since the last ReplaceAll, undo back to it counting as unchanged
-  long LineCount() const;       // as the widget counts: one more than the line breaks
+  void Deselect();            // the caret stays, nothing selected
+  void GoTo(long position);   // the caret there, nothing selected, scrolled into view
+  bool Modified() const;      // since the last ReplaceAll, undo back to it counting as unchanged
+  long LineCount() const;     // as the widget counts: one more than the line breaks
   long LineOf(long position) const;
   long LineStart(long line) const;
   long PositionAfter(long position) const;  // the next character's position
@@ -130,9 +130,9 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void fitTopMargin();
   long graphemeBoundary(long position, bool forward) const;
   long outOfMarks(long position, int x) const;  // the nearer end of the letter around it
-  void snapToLetter(QPoint at);  // caret and anchor out of a letter's marks, after a click or drag
-  long pressedAt_ = -1;    // where the widget put the caret at the last click
-  long pressedSnap_ = -1;  // and where it went instead
+  void snapToLetter(QPoint at);                 // caret and anchor out of a letter's marks, after a click or drag
+  long pressedAt_ = -1;                         // where the widget put the caret at the last click
+  long pressedSnap_ = -1;                       // and where it went instead
 
   // Undo steps as in Qt's plain-text field: typing goes on one step while each letter
   // lands where the last one ended (after a paste too, unless it ended in a line
@@ -142,8 +142,8 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   // is an undo group of the widget, kept open while it may go on and closed before
   // anything else happens to the text (undo, redo, a new text).
   enum class StepKind { None, Typing, Removing };
-  void endStep();            // closes the open step, if any
-  void beginStep();          // closes the open step and opens a new one
+  void endStep();    // closes the open step, if any
+  void beginStep();  // closes the open step and opens a new one
   void typeStep(const std::function<void()>& type);
   void singleStep(unsigned command);  // a command that is a step of its own
   void paste(QClipboard::Mode mode);
@@ -180,8 +180,8 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   MemoKeys keys_{*this};
   TMemo* facade_ = nullptr;
   std::unique_ptr<LineWidths> widths_;
-  double widest_ = 0;  // no line is wider than this (lines deleted may have been)
-  int raised_ = 0;  // how much lower in its lines the text sits than the widget puts it
+  double widest_ = 0;      // no line is wider than this (lines deleted may have been)
+  int raised_ = 0;         // how much lower in its lines the text sits than the widget puts it
   bool wrapping_ = false;  // as the widget starts
   bool sideways_ = false;
   struct Change {

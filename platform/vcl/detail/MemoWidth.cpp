@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace vcl {
 namespace {
 
@@ -13,8 +12,7 @@ constexpr double kSlack = 2.0;
 
 }  // namespace
 
-LineWidths::LineWidths(const QFont& font)
-    : metrics_(font), cache_(kCached, -1.0f) {
+LineWidths::LineWidths(const QFont& font) : metrics_(font), cache_(kCached, -1.0f) {
   // Control characters draw as a boxed mnemonic ("NUL", "ESC"); anything unusual is
   // taken as wide as three of the widest characters.
   wide_ = 3 * std::max(metrics_.maxWidth(), metrics_.horizontalAdvance(QStringLiteral("W")));

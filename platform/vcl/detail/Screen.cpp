@@ -47,7 +47,8 @@ void PlaceFrame(QWidget* window, QPoint topLeft) {
 
 QPoint CentredFrame(QSize size, QMargins frame, const QRect& area) {
   const QSize outer = size.grownBy(frame);
-  const QPoint centred(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+  const QPoint centred(area.left() + (area.width() - outer.width()) / 2,
+                       area.top() + (area.height() - outer.height()) / 2);
   return KeepInside(centred, outer, area);
 }
 
