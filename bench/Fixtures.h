@@ -1,6 +1,6 @@
 // What the benchmarks share besides the timing harness: a fresh working folder with
 // "slovnik" in it, the 1,000,000-word dictionary every benchmark measures, plain byte
-// I/O for setting up files, and the floor of reading a file (read() into fresh memory
+// I/O for setting up files, the process's memory figures, and the floor of reading a file (read() into fresh memory
 // and counting its LF bytes), which any reader of a dictionary does at least.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,19 @@
 #include "store/Store.h"
 
 namespace bench {
+
+// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"), -1 when it can't be read.
+inline long StatusKb(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t len = std::strlen(field);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, field, len) == 0) kb = std::atol(line + len);
+  std::fclose(f);
+  return kb;
+}
 
 constexpr int kDictionaryPairs = 500000;  // 1,000,000 words
 constexpr int kDictionarySeed = 20240501;

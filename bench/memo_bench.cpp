@@ -130,18 +130,6 @@ String fieldText() {
   return editor::WordFieldText(d.Words1);
 }
 
-long statusKb(const char* field) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, field, n) == 0) kb = std::atol(line + n + 1);
-  std::fclose(f);
-  return kb;
-}
-
 // The child: one field in a shown window, filled once; prints what memory it took.
 int measureMemory(const std::string& kind) {
   vcl::TApplication app;
@@ -151,10 +139,10 @@ int measureMemory(const std::string& kind) {
   const String text = fieldText();
   form.Show();
   QCoreApplication::processEvents();
-  const long before = statusKb("VmRSS:");
+  const long before = bench::StatusKb("VmRSS:");
   field->Fill(text);
   settle(*field);
-  std::printf("%ld %ld %ld\n", before, statusKb("VmRSS:"), statusKb("VmHWM:"));
+  std::printf("%ld %ld %ld\n", before, bench::StatusKb("VmRSS:"), bench::StatusKb("VmHWM:"));
   return 0;
 }
 

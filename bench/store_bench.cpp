@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -66,18 +67,6 @@ void writeFloor(const std::string& bytes) {
 // read and its high-water mark after it belong to this one read, and the time is that of
 // the first read a program makes, on memory it never touched before.
 
-long statusKb(const char* field) {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t len = std::strlen(field);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, field, len) == 0) kb = std::atol(line + len);
-  std::fclose(f);
-  return kb;
-}
-
 // What a child reads: the floor, the store's word lists (a string per word), or the
 // store's one text with an offset per word (as the trainer loads it).
 enum class Reader { Floor, Words, Lines };
@@ -86,7 +75,7 @@ const char* const kReaderNames[] = {"floor", "words", "lines"};
 // In the child: one read, reported on the pipe as "VmRSS-before VmHWM-after lines
 // seconds".
 int runFreshChild(int fd, Reader reader) {
-  const long before = statusKb("VmRSS:");
+  const long before = bench::StatusKb("VmRSS:");
   try {
     size_t lines = 0;
     long peakKb = 0;
@@ -96,19 +85,19 @@ int runFreshChild(int fd, Reader reader) {
       const bench::FloorRead r = bench::ReadFloor(kDictionaryFile);
       seconds = clock.Seconds();
       lines = r.lineFeeds;
-      peakKb = statusKb("VmHWM:");
+      peakKb = bench::StatusKb("VmHWM:");
     } else if (reader == Reader::Words) {
       bench::Stopwatch clock;
       const store::Dictionary d = store::ReadDictionary(kDictionaryName);
       seconds = clock.Seconds();
       lines = d.Words1.size() + d.Words2.size();
-      peakKb = statusKb("VmHWM:");
+      peakKb = bench::StatusKb("VmHWM:");
     } else {
       bench::Stopwatch clock;
       const store::DictionaryLines d = store::ReadDictionaryLines(kDictionaryName);
       seconds = clock.Seconds();
       lines = d.Words1.size() + d.Words2.size();
-      peakKb = statusKb("VmHWM:");
+      peakKb = bench::StatusKb("VmHWM:");
     }
     dprintf(fd, "%ld %ld %zu %.9f\n", before, peakKb, lines, seconds);
   } catch (const std::exception& e) {
@@ -252,45 +241,30 @@ int run(int reps) {
                           linesBack.Words1.ToVector() == generated.Words1 &&
                           linesBack.Words2.ToVector() == generated.Words2;
 
-  // Writing: the store, and the floor of a safe write of the same bytes.
-  bench::Timing floorWrite, storeWrite;
-  for (int i = 0; i < reps; ++i) {
-    {
+  // Writing: the store, each record in turn, alternately with the floor of a safe write
+  // of the same bytes; whether the record's write gave the file's bytes back.
+  auto alternately = [&](bench::Timing& floor, bench::Timing& store, const std::function<void()>& write) {
+    for (int i = 0; i < reps; ++i) {
+      {
+        bench::Stopwatch clock;
+        writeFloor(dictionaryBytes);
+        floor.seconds.push_back(clock.Seconds());
+      }
       bench::Stopwatch clock;
-      writeFloor(dictionaryBytes);
-      floorWrite.seconds.push_back(clock.Seconds());
+      write();
+      store.seconds.push_back(clock.Seconds());
     }
-    bench::Stopwatch clock;
-    store::WriteDictionary(kDictionaryName, readBack);
-    storeWrite.seconds.push_back(clock.Seconds());
-  }
-  const bool writeExact = bench::FileBytes(kDictionaryFile) == dictionaryBytes;
-  bench::Timing floorWrite2, linesWrite;
-  for (int i = 0; i < reps; ++i) {
-    {
-      bench::Stopwatch clock;
-      writeFloor(dictionaryBytes);
-      floorWrite2.seconds.push_back(clock.Seconds());
-    }
-    bench::Stopwatch clock;
-    store::WriteDictionaryLines(kDictionaryName, linesBack);
-    linesWrite.seconds.push_back(clock.Seconds());
-  }
-  const bool linesWriteExact = bench::FileBytes(kDictionaryFile) == dictionaryBytes;
+    return bench::FileBytes(kDictionaryFile) == dictionaryBytes;
+  };
+  bench::Timing floorWrite, storeWrite, floorWrite2, linesWrite, floorWrite3, textWrite;
+  const bool writeExact =
+      alternately(floorWrite, storeWrite, [&] { store::WriteDictionary(kDictionaryName, readBack); });
+  const bool linesWriteExact =
+      alternately(floorWrite2, linesWrite, [&] { store::WriteDictionaryLines(kDictionaryName, linesBack); });
   // The editor's record: each word list as one text of LF-ended words.
   const store::DictionaryText asText = store::ReadDictionaryText(kDictionaryName);
-  bench::Timing floorWrite3, textWrite;
-  for (int i = 0; i < reps; ++i) {
-    {
-      bench::Stopwatch clock;
-      writeFloor(dictionaryBytes);
-      floorWrite3.seconds.push_back(clock.Seconds());
-    }
-    bench::Stopwatch clock;
-    store::WriteDictionaryText(kDictionaryName, asText);
-    textWrite.seconds.push_back(clock.Seconds());
-  }
-  const bool textWriteExact = bench::FileBytes(kDictionaryFile) == dictionaryBytes;
+  const bool textWriteExact =
+      alternately(floorWrite3, textWrite, [&] { store::WriteDictionaryText(kDictionaryName, asText); });
 
   // The catalogue.
   store::Catalogue catalogue;

@@ -45,19 +45,6 @@ constexpr int kRightEvery = 10;  // every tenth answer is right, the others wron
 // the painting posted in turn.
 void repaint(vcl::TControl* list) { vcl::QtWidget<QAbstractScrollArea>(list)->viewport()->repaint(); }
 
-// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"), -1 when it can't be read.
-long statusKb(const char* field) {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t len = std::strlen(field);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, field, len) == 0) kb = std::atol(line + len);
-  std::fclose(f);
-  return kb;
-}
-
 // Sets the process's high-water mark back to its present resident memory.
 bool resetPeak() {
   std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
@@ -112,7 +99,7 @@ int run(int reps, int checks) {
       // had raised it), and read once the lists are shown.
       QCoreApplication::processEvents();
       ::malloc_trim(0);  // freed memory of the setup given back, so that the load can't reuse it unseen
-      rssBeforeKb = statusKb("VmRSS:");
+      rssBeforeKb = bench::StatusKb("VmRSS:");
       if (!resetPeak()) rssBeforeKb = -1;
     }
     if (loaded) {
@@ -123,7 +110,7 @@ int run(int reps, int checks) {
     f1->Button1->Click();
     settleLists();
     load.seconds.push_back(clock.Seconds());
-    if (i == 0) peakAfterKb = statusKb("VmHWM:");
+    if (i == 0) peakAfterKb = bench::StatusKb("VmHWM:");
     loaded = true;
     {  // after the load: the first load meets memory no floor read has held
       bench::Stopwatch clock;
