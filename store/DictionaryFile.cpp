@@ -85,8 +85,11 @@ void writeInEitherEncoding(rtl::LineWriter& file, const D& d) {
   }
 }
 
-// One word list as a text, each word followed by LF.
+// One word list as a text, each word followed by LF. Its room is reserved for all the
+// file has left (only address space, until the words fill it), so that it never grows
+// by a copy of itself.
 void readWords(rtl::LineReader& file, String& text) {
+  text.reserve(file.BytesLeftBound() + 1);
   while (!file.Eof()) {
     std::string_view line = file.NextLine();
     if (line == kTerminator) return;

@@ -44,6 +44,7 @@ class LineReader {
   String ReadLine() { return String(lines_.Next()); }
   // At most this many lines are left: a bound for reserving room.
   size_t LinesLeftBound() const { return lines_.LinesLeftBound(); }
+  size_t BytesLeftBound() const { return lines_.BytesLeft(); }
   // The encoding the file was read in.
   Encoding FileEncoding() const { return encoding_; }
 

@@ -32,6 +32,8 @@ class LineCursor {
   inline std::string_view Next();
   // At most this many lines are left: a bound for reserving room.
   size_t LinesLeftBound() const { return lineBreaksLeft_ + 1 + tail_; }
+  // The bytes of text left: a bound for the room of what is left, lines joined by LF.
+  size_t BytesLeft() const { return size_ - pos_ + tail_; }
 
  private:
   std::string_view Clean(const char* start, size_t length);
