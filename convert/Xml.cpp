@@ -39,10 +39,17 @@ long XmlReader::LineAt(size_t position) const {
   long lines = 0;
   size_t i = countedTo_;
 #if defined(__SSE2__)
+  // Each LF counted in a byte of its column (a compare gives -1 there), at most 255
+  // blocks before the columns are summed: no popcount, which is a library call where
+  // the processor's own instruction is not assumed.
   const __m128i lf = _mm_set1_epi8('\n');
-  for (; position - i >= 16; i += 16)
-    lines += __builtin_popcount(
-        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf))));
+  while (position - i >= 16) {
+    __m128i counts = _mm_setzero_si128();
+    for (int block = 0; block < 255 && position - i >= 16; ++block, i += 16)
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf));
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    lines += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  }
 #endif
   for (; i < position; ++i) lines += p[i] == '\n';
   countedLines_ += lines;
