@@ -70,12 +70,15 @@ constexpr size_t kDecodeChunk = 1 << 20;
 
 // A Windows-1250 file decoded as it is read, a megabyte at a time, up to its first
 // 0x1A: the file's bytes are never all in memory beside their UTF-8 form, so the peak
-// is the text and a megabyte. The room reserved for the text (three bytes a byte, the
-// most a letter takes) is only address space; the pages it does not fill are never
-// touched. `first` holds the bytes read already from the start.
+// is the text and a megabyte. The room reserved for the text holds a file of one
+// letter beyond ASCII in four bytes, as Czech text is, and the three megabytes the
+// decoding of a megabyte may take at the end; a text that needs more grows. The room
+// is kept modest, since a system that counts address space strictly refuses more than
+// it can back, and pages not filled are never touched. `first` holds the bytes read
+// already from the start.
 String decodeWindows1250While(int fd, const String& path, std::string_view first, size_t fileSize) {
   String out;
-  out.reserve(3 * fileSize + 4);
+  out.reserve(fileSize + fileSize / 4 + 3 * kDecodeChunk + 4);
   std::unique_ptr<char[]> chunk(new char[kDecodeChunk]);
   std::string_view bytes = first;
   size_t offset = first.size();

@@ -182,6 +182,23 @@ TEST(LineWriting, LfLinesAreTheBytesOfWritingEachLine) {
   EXPECT_EQ(ReadBytes("slovnik/whole.txt"), "first\r\nlast\r\n");
 }
 
+// A file of letters that take three bytes each in UTF-8 ("€" is 0x80) outgrows the room
+// the decoding reserves for Czech text, and is read whole all the same.
+TEST(LineReading, AWindows1250FileOfLongLettersIsReadWhole) {
+  TempFolder dir;
+  const std::string line = std::string(98, '\x80') + "\r\n";
+  std::string bytes;
+  for (int i = 0; i < 60000; ++i) bytes += line;  // 6 MB, 18 MB as UTF-8
+  WriteBytes("slovnik/f.txt", bytes + "end");
+  const TextLines lines = ReadTextLines("slovnik/f.txt");
+  ASSERT_EQ(lines.size(), 60001u);
+  std::string euros;
+  for (int i = 0; i < 98; ++i) euros += "\u20AC";
+  EXPECT_EQ(lines[0], euros);
+  EXPECT_EQ(lines[59999], euros);
+  EXPECT_EQ(lines[60000], "end");
+}
+
 TEST(LineReading, LinesOfAMegabyte) {
   TempFolder dir;
   std::string big(1 << 20, 'x');
