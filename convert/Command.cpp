@@ -174,22 +174,34 @@ void writeFileAtomically(const String& path, const String& shown, const std::fun
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(errno)};
+  bool open = true;
   auto fail = [&](int error) {
     ::close(fd);
     ::unlink(name.data());
+    open = false;
     throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(error)};
   };
   const mode_t mask = ::umask(0);
   ::umask(mask);
   if (::fchmod(fd, 0666 & ~mask) != 0) fail(errno);
-  write([&](std::string_view bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) fail(errno);
-      done += size_t(put);
+  // The bytes are made while they are written: whatever stops their making (a word the
+  // format can't hold, no memory) takes the temporary file away too.
+  try {
+    write([&](std::string_view bytes) {
+      for (size_t done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) fail(errno);
+        done += size_t(put);
+      }
+    });
+  } catch (...) {
+    if (open) {
+      ::close(fd);
+      ::unlink(name.data());
     }
-  });
+    throw;
+  }
   if (::fsync(fd) != 0) fail(errno);
   if (::close(fd) != 0) {
     const int error = errno;

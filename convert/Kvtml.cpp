@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 
 #include "convert/Detail.h"
 #include "convert/Xml.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Unicode.h"
 
 namespace convert::detail {
@@ -204,13 +206,23 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
 
 namespace {
 
+// A character XML 1.0 does not allow in a document, in any form (not even as a
+// reference): a control character other than tab, LF and CR, and U+FFFE, U+FFFF.
+// Every XML reader refuses a file with one, so no such file is written.
+[[noreturn]] void refuseCharacter(std::string_view text, const String& character) {
+  String shown;
+  for (const char c : text) shown += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+  throw rtl::Exception("slovo „" + shown + "“ nelze zapsat do souboru KVTML: znak " + character + " v XML být nemůže");
+}
+
 // Text as XML element content or an attribute's value: the characters markup would
-// take escaped, and the control characters a document can't hold as they are written
-// as references.
+// take escaped.
 void appendEscaped(std::string& out, std::string_view text) {
   size_t from = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0xEF && i + 2 < text.size() && text[i + 1] == '\xBF' && (text[i + 2] == '\xBE' || text[i + 2] == '\xBF'))
+      refuseCharacter(text, text[i + 2] == '\xBE' ? "U+FFFE" : "U+FFFF");
     const bool special = c == '&' || c == '<' || c == '>' || c == '"' || (c < ' ' && c != '\t');
     if (!special) continue;
     out.append(text.substr(from, i - from));
@@ -221,11 +233,9 @@ void appendEscaped(std::string& out, std::string_view text) {
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       default: {
-        char digits[4];
-        const auto end = std::to_chars(digits, digits + sizeof digits, unsigned(c), 16).ptr;
-        out += "&#x";
-        out.append(digits, size_t(end - digits));
-        out += ';';
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "U+%04X", unsigned(c));
+        refuseCharacter(text, digits);
       }
     }
   }

@@ -147,6 +147,19 @@ TEST(Export, ReplacesAFileOnlyWithForceAndLeavesNoTemporaryFile) {
   EXPECT_EQ(fs::status("out.csv").permissions() & fs::perms::owner_read, fs::perms::owner_read);
 }
 
+// An export the format can't hold stops with its reason, and leaves no file, not even
+// its temporary one.
+TEST(Export, AWordKvtmlCantHoldLeavesNoFile) {
+  testsupport::TempFolder dir;
+  WriteBytes(store::kCatalogueFile, "");
+  ASSERT_EQ(store::CreateDictionary("d", {"A", {"x\x01y"}, "B", {"z"}}), store::Creation::Created);
+  const Ran ran = Convert({"export", "d", "out.kvtml"});
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_EQ(ran.err, "vokabo-convert: slovo „x?y“ nelze zapsat do souboru KVTML: znak U+0001 v XML být nemůže.\n");
+  EXPECT_EQ(testsupport::ListFolder("."), "slovnik");
+  ASSERT_EQ(Convert({"export", "d", "out.csv"}).code, 0) << "CSV holds it";
+}
+
 struct Refusal {
   const char* name;
   std::vector<std::string> arguments;

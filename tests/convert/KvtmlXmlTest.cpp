@@ -184,18 +184,36 @@ TEST(KvtmlXmlCut, EveryPrefixReadsOrIsRefused) {
   EXPECT_EQ(convert::Read(whole, "x.kvtml", options).words1, Words{"a&č<b>"});
 }
 
-// A word with a control character: written as a reference, read back as it was.
-TEST(KvtmlXmlWriting, AControlCharacterIsWrittenAsAReferenceAndReadBack) {
+// Markup's characters are written escaped and read back; a character XML can't hold
+// in any form (a control character other than tab, U+FFFE, U+FFFF) refuses the write,
+// with the word shown.
+TEST(KvtmlXmlWriting, EscapedCharactersReadBackAndCharactersXmlCantHoldAreRefused) {
   const std::string l1 = "A", l2 = "B";
-  const Words w1{"a\x01z", "tab\there"}, w2{"<&>\"'", ""};
+  const Words w1{"a&z", "tab\there"}, w2{"<&>\"'", ""};
   const std::string bytes = convert::Write({l1, w1, l2, w2}, convert::Format::Kvtml, "t");
-  EXPECT_NE(bytes.find("<text>a&#x1;z</text>"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("<text>&lt;&amp;&gt;&quot;'</text>"), std::string::npos) << bytes;
   convert::ReadOptions options;
   options.format = convert::Format::Kvtml;
   const convert::WordList list = convert::Read(bytes, "x.kvtml", options);
   EXPECT_EQ(list.words1, w1);
   EXPECT_EQ(list.words2, w2);
+  const std::pair<std::string, std::string> refused[] = {
+      {"a\x01z", "slovo „a?z“ nelze zapsat do souboru KVTML: znak U+0001 v XML být nemůže"},
+      {"x\x1F", "slovo „x?“ nelze zapsat do souboru KVTML: znak U+001F v XML být nemůže"},
+      {"a\uFFFEb", "slovo „a\uFFFEb“ nelze zapsat do souboru KVTML: znak U+FFFE v XML být nemůže"},
+      {"\uFFFF", "slovo „\uFFFF“ nelze zapsat do souboru KVTML: znak U+FFFF v XML být nemůže"},
+  };
+  for (const auto& [word, message] : refused) {
+    SCOPED_TRACE(message);
+    try {
+      convert::Write({l1, {"ok", word}, l2, {"b", "c"}}, convert::Format::Kvtml, "t");
+      ADD_FAILURE() << "written";
+    } catch (const rtl::Exception& e) {
+      EXPECT_EQ(e.Message(), message);
+    }
+  }
+  // U+FFFD and U+FEFF are characters like any other.
+  EXPECT_NO_THROW(convert::Write({l1, {"\uFFFD\uFEFF"}, l2, {"x"}}, convert::Format::Kvtml, "t"));
 }
 
 // The word texts read: each word followed by LF, every pair handed to the check with
