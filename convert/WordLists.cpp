@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "convert/Detail.h"
 
@@ -24,7 +25,7 @@ String SystemErrorText(int error) {
   }
 }
 
-std::string ReadFileBytes(const String& path, const String& file) {
+FileBytes ReadFileBytes(const String& path, const String& file) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFileFault(file, 0, "soubor nelze otevřít: " + SystemErrorText(errno));
   struct stat st {};
@@ -32,11 +33,20 @@ std::string ReadFileBytes(const String& path, const String& file) {
     ::close(fd);
     throw EFileFault(file, 0, "soubor nelze otevřít: " + SystemErrorText(EISDIR));
   }
-  std::string bytes;
-  if (st.st_size > 0) bytes.reserve(size_t(st.st_size));
-  char buffer[1 << 16];
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  // Room for the size the file has, and more when it grows meanwhile (it is read on to
+  // its end); the room is not cleared first, as the file's bytes fill it.
+  size_t room = st.st_size > 0 ? size_t(st.st_size) + 1 : size_t(1) << 16;
+  std::unique_ptr<char[]> bytes(new char[room]);
+  size_t filled = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (filled == room) {
+      std::unique_ptr<char[]> more(new char[2 * room]);
+      std::memcpy(more.get(), bytes.get(), filled);
+      bytes = std::move(more);
+      room *= 2;
+    }
+    const ssize_t got = ::read(fd, bytes.get() + filled, room - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
@@ -44,10 +54,10 @@ std::string ReadFileBytes(const String& path, const String& file) {
       throw EFileFault(file, 0, "soubor nelze přečíst: " + SystemErrorText(error));
     }
     if (got == 0) break;
-    bytes.append(buffer, size_t(got));
+    filled += size_t(got);
   }
   ::close(fd);
-  return bytes;
+  return FileBytes(std::move(bytes), filled);
 }
 
 std::optional<Format> FormatNamed(std::string_view name) {

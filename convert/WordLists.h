@@ -26,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,8 +127,20 @@ using PutBytes = std::function<void(std::string_view bytes)>;
 // The number of rows (pairs) written.
 size_t WriteTexts(const TextLists& lists, Format format, const String& title, const PutBytes& put);
 
-// A whole file's bytes; `file` names it in the message of a failure (EFileFault).
-std::string ReadFileBytes(const String& path, const String& file);
+// A whole file's bytes, read straight into memory of their own (not copied on the way:
+// a word list can be hundreds of megabytes).
+class FileBytes {
+ public:
+  FileBytes(std::unique_ptr<char[]> data, size_t size) : data_(std::move(data)), size_(size) {}
+  std::string_view View() const { return {data_.get(), size_}; }
+  operator std::string_view() const { return View(); }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_;
+};
+// `file` names it in the message of a failure (EFileFault).
+FileBytes ReadFileBytes(const String& path, const String& file);
 // The cause of a failed file operation (an errno value), in Czech.
 String SystemErrorText(int error);
 

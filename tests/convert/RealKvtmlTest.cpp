@@ -67,7 +67,7 @@ TEST(RealKvtmlFiles, ReadWithAPairPerEntryAndWriteBackTheSameLists) {
   for (const auto& e : fs::recursive_directory_iterator(kFolder)) {
     if (e.path().extension() != ".kvtml") continue;
     SCOPED_TRACE(e.path().string());
-    const std::string bytes = convert::ReadFileBytes(e.path(), e.path());
+    const std::string bytes(convert::ReadFileBytes(e.path(), e.path()).View());
     convert::ReadOptions options;
     options.format = convert::Format::Kvtml;
     options.join = true;  // a few texts hold line breaks
