@@ -402,7 +402,23 @@ struct ManLocale {
 
 void PrintTo(const ManLocale& c, std::ostream* os) { *os << c.name; }
 
-class ManPages : public ::testing::TestWithParam<ManLocale> {};
+class ManPages : public ::testing::TestWithParam<ManLocale> {
+ protected:
+  // The installed page as `man --warnings` renders it in the row's locale.
+  static Finished render(const std::string& page) {
+    QProcessEnvironment env;
+    env.insert("PATH", "/usr/bin:/bin");
+    if (GetParam().lang) env.insert("LANG", GetParam().lang);
+    env.insert("MANWIDTH", "200");
+    return RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))}, env,
+                      QString::fromStdString(Root()));
+  }
+  // A page's source holds no letter beyond ASCII, which would depend on the locale.
+  static bool sourceIsAscii(const std::string& program) {
+    const std::string source = ReadBytes(Source("man/vokabo-" + program + ".1.in"));
+    return std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; });
+  }
+};
 
 // The pages write their Czech letters as groff escapes: in UTF-8 they come out as the
 // letters, in ASCII as the letters without their accents, and in neither case does
@@ -411,12 +427,7 @@ TEST_P(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
   for (const std::string program : kPrograms) {
     SCOPED_TRACE(program);
     const std::string page = "share/man/man1/vokabo-" + program + ".1.gz";
-    QProcessEnvironment env;
-    env.insert("PATH", "/usr/bin:/bin");
-    if (GetParam().lang) env.insert("LANG", GetParam().lang);
-    env.insert("MANWIDTH", "200");
-    const Finished run = RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))}, env,
-                                    QString::fromStdString(Root()));
+    const Finished run = render(page);
     EXPECT_EQ(run.exitCode, 0) << page;
     EXPECT_EQ(run.err.toStdString(), "") << page;
     EXPECT_TRUE(run.out.contains(QString::fromStdString("vokabo-" + program + " - "))) << run.out.toStdString();
@@ -424,30 +435,19 @@ TEST_P(ManPages, RenderWithoutWarningsAndNameTheInstalledSamples) {
     const char* caption = program == "trainer" ? GetParam().trainerCaption : GetParam().editorCaption;
     EXPECT_TRUE(run.out.contains(QString::fromUtf8(caption))) << caption << " in:\n" << run.out.toStdString();
   }
-  // The sources hold no letter beyond ASCII, which would depend on the locale.
-  for (const std::string program : kPrograms) {
-    const std::string source = ReadBytes(Source("man/vokabo-" + program + ".1.in"));
-    EXPECT_TRUE(std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; })) << program;
-  }
+  for (const std::string program : kPrograms) EXPECT_TRUE(sourceIsAscii(program)) << program;
 }
 
 // The converter's page the same way: its Czech captions in both locales, no warning,
 // and a source in ASCII alone.
 TEST_P(ManPages, TheConvertersPageRendersWithoutWarnings) {
-  const std::string page = "share/man/man1/vokabo-convert.1.gz";
-  QProcessEnvironment env;
-  env.insert("PATH", "/usr/bin:/bin");
-  if (GetParam().lang) env.insert("LANG", GetParam().lang);
-  env.insert("MANWIDTH", "200");
-  const Finished run = RunProgram("man", {"--warnings", "-l", QString::fromStdString(Installed(page))}, env,
-                                  QString::fromStdString(Root()));
+  const Finished run = render("share/man/man1/vokabo-convert.1.gz");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err.toStdString(), "");
   EXPECT_TRUE(run.out.contains("vokabo-convert - ")) << run.out.toStdString();
   const char* caption = GetParam().lang ? "\"Uložit úpravy\"" : "\"Ulozit upravy\"";
   EXPECT_TRUE(run.out.contains(QString::fromUtf8(caption))) << caption << " in:\n" << run.out.toStdString();
-  const std::string source = ReadBytes(Source("man/vokabo-convert.1.in"));
-  EXPECT_TRUE(std::all_of(source.begin(), source.end(), [](char c) { return (c & 0x80) == 0; }));
+  EXPECT_TRUE(sourceIsAscii("convert"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
