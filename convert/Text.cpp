@@ -43,16 +43,31 @@ class RecordReader {
 
   // The separator the next record holds most often of comma, semicolon and tab (the
   // first of tab, semicolon, comma on a tie), outside quotes; a comma where it holds
-  // none.
+  // none. A quote opens a quoted field only where a field may start (at the line's
+  // start or after one of the three), as the record is read: one inside a word
+  // ('5" nail') is a letter of it.
   char GuessSeparator() {
     skipEmptyLines();
     size_t comma = 0, semicolon = 0, tab = 0;
-    bool quoted = false;
+    bool quoted = false, fieldStart = true;
     for (size_t i = pos_; i < text_.size(); ++i) {
       const char c = text_[i];
-      if (c == '"') quoted = !quoted;
-      if (quoted) continue;
+      if (quoted) {
+        if (c == '"') {
+          if (i + 1 < text_.size() && text_[i + 1] == '"')
+            ++i;
+          else
+            quoted = false;
+        }
+        continue;
+      }
+      if (c == '"' && fieldStart) {
+        quoted = true;
+        fieldStart = false;
+        continue;
+      }
       if (isLineEnd(c)) break;
+      fieldStart = c == ',' || c == ';' || c == '\t';
       comma += c == ',';
       semicolon += c == ';';
       tab += c == '\t';

@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadsAsWritten,
               "\xEF\xBB\xBF\x61,b\r\n\"one, two\",\"say \"\"hi\"\"\"\r\n,empty\r\n\"\",\r\nlast,\"\xD0\xB4\xD0\xBE\xD0\xBC\"",
               {}, true, false, "UTF-8 s BOM", "a", "b", {"one, two", "", "", "last"},
               {"say \"hi\"", "empty", "", "дом"}, {2, 3, 4, 5}},
+        // A quote inside an unquoted word is a letter of it, also when the separator
+        // is guessed; one at a field's start still quotes it.
+        Input{"quote_inside_an_unquoted_word", Format::Csv, "5\" nail;hrebik\ndog;pes\n\"a,b\";\"x \"\"y\"\"\"\n", {}, false,
+              false, "UTF-8", "", "", {"5\" nail", "dog", "a,b"}, {"hrebik", "pes", "x \"y\""}, {1, 2, 3}},
         // Columns picked and ordered; a tab-separated CSV; a decomposed "č" composed.
         Input{"columns_picked", Format::Csv, "n\tcs\ten\r\n1\tc\xCC\x8C\xC3\xA1p\tstork\r\n", {3, 2}, true, false,
               "UTF-8", "en", "cs", {"stork"}, {"čáp"}, {2}},
