@@ -1,7 +1,8 @@
 // The programs' start as a user meets it: a fresh process for each run, from just
 // before it is started until its first window is painted (the picture handed to the
 // platform; under X11 flushed to the X server), against the same for a program that
-// shows one empty Qt window (bench/empty_window.cpp), the floor. The time is taken
+// shows one empty Qt window (bench/empty_window.cpp), the floor, and for the same
+// with one line of text in it (the first text's font found and loaded). The time is taken
 // inside the started program by a Qt plugin (bench/StartupProbe.cpp), which ends the
 // program there. The programs run in turn, one run of each in each round, in a folder
 // that holds the sample dictionaries.
@@ -34,7 +35,7 @@ long long monotonicNs() {
 
 // One start: the seconds from just before the fork until the probe's paint, or a
 // negative number when the program gave no such line.
-double startOnce(const std::string& program, const std::string& folder) {
+double startOnce(const std::string& program, const char* argument, const std::string& folder) {
   int out[2];
   if (pipe(out) != 0) return -1;
   const long long before = monotonicNs();
@@ -46,7 +47,7 @@ double startOnce(const std::string& program, const std::string& folder) {
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, STDERR_FILENO);
     if (chdir(folder.c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -79,11 +80,13 @@ int main(int argc, char** argv) {
   struct Program {
     const char* what;
     std::string path;
+    const char* argument;  // or null
     bench::Timing timing;
   };
-  std::vector<Program> programs = {{"an empty Qt window (the floor)", VOKABO_EMPTY_WINDOW, {}},
-                                   {"the trainer", VOKABO_TRAINER, {}},
-                                   {"the editor", VOKABO_EDITOR, {}}};
+  std::vector<Program> programs = {{"an empty Qt window (the floor)", VOKABO_EMPTY_WINDOW, nullptr, {}},
+                                   {"the same with one label", VOKABO_EMPTY_WINDOW, "--label", {}},
+                                   {"the trainer", VOKABO_TRAINER, nullptr, {}},
+                                   {"the editor", VOKABO_EDITOR, nullptr, {}}};
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   std::printf("start until the first window is painted, a fresh process each, %d rounds; platform %s\n", reps,
               platform && *platform    ? platform
@@ -91,14 +94,14 @@ int main(int argc, char** argv) {
                                        : "default");
   // One start of each first, untimed: the files the programs load come into the cache.
   for (Program& p : programs)
-    if (startOnce(p.path, folder) < 0) {
+    if (startOnce(p.path, p.argument, folder) < 0) {
       std::fprintf(stderr, "startup_bench: %s gave no paint (%s)\n", p.what, p.path.c_str());
       std::filesystem::remove_all(folder);
       return 1;
     }
   for (int round = 0; round < reps; ++round)
     for (Program& p : programs) {
-      const double s = startOnce(p.path, folder);
+      const double s = startOnce(p.path, p.argument, folder);
       if (s >= 0) p.timing.seconds.push_back(s);
     }
   std::filesystem::remove_all(folder);
