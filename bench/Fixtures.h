@@ -37,7 +37,14 @@ inline long StatusKb(const char* field) {
   return kb;
 }
 
-constexpr int kDictionaryPairs = 500000;  // 1,000,000 words
+// The dictionary's pairs: 500,000 (1,000,000 words), or half of VOKABO_BENCH_WORDS
+// words, to see how a figure grows with the dictionary.
+inline int DictionaryPairsFromEnvironment() {
+  const char* words = std::getenv("VOKABO_BENCH_WORDS");
+  const long n = words ? std::atol(words) : 0;
+  return n >= 2 ? static_cast<int>(std::min(n, 100000000L) / 2) : 500000;
+}
+inline const int kDictionaryPairs = DictionaryPairsFromEnvironment();
 constexpr int kDictionarySeed = 20240501;
 
 [[noreturn]] inline void FailSystem(const std::string& what) {

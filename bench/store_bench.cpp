@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kPairs = bench::kDictionaryPairs;  // 1,000,000 words
+const int kPairs = bench::kDictionaryPairs;  // 1,000,000 words
 constexpr int kCatalogueNames = 100000;
 const char* const kDictionaryName = "velky";  // slovnik/velky.slv
 const char* const kDictionaryFile = "slovnik/velky.slv";
