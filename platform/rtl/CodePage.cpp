@@ -126,7 +126,13 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
   // Room for three bytes each, and for the last copy of four.
   const std::size_t start = out.size();
   out.resize(start + bytes.size() + 2 * high + 3);
-  char* d = out.data() + start;
+  char* d = Windows1250AsUtf8At(bytes, out.data() + start);
+  out.resize(static_cast<std::size_t>(d - out.data()));
+}
+
+char* Windows1250AsUtf8At(std::string_view bytes, char* d) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = s + bytes.size();
   const auto& form = tables().anyByte;
   // Each byte's form copied whole and the end moved on by its size, without a branch:
   // Czech text mixes ASCII and letters byte by byte, where a branch mispredicts. Runs of
@@ -153,7 +159,7 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
     std::memcpy(d, c.bytes, 4);
     d += c.size;
   }
-  out.resize(static_cast<std::size_t>(d - out.data()));
+  return d;
 }
 
 String Windows1250ToUtf8(std::string_view bytes) {

@@ -17,6 +17,9 @@ namespace rtl {
 // Windows-1250 bytes as UTF-8, appended to `out`.
 void AppendWindows1250AsUtf8(std::string_view bytes, String& out);
 String Windows1250ToUtf8(std::string_view bytes);
+// The same written at `out`, which has room for three bytes per byte and 16 more; the
+// end of what was written is returned.
+char* Windows1250AsUtf8At(std::string_view bytes, char* out);
 
 // UTF-8 text as Windows-1250 bytes appended to `out`, when the code page holds every
 // character of it and it is well-formed; false otherwise (then `out` holds a part of it).
