@@ -99,45 +99,29 @@ enum Found : unsigned { kLoneCr = 1, kEndMark = 2, kMalformed = 4 };
 // The starts of lines found 16 bytes at a time, gathered without a branch per line
 // (the number of LFs in a block is the least predictable thing in a text) and handed
 // on in whole groups.
-class Gathered {
- public:
-  explicit Gathered(TextLines::Starts& starts) : starts_(starts) {}
-  ~Gathered() { Flush(); }
-  // One start after each LF of a block at `at`, its LFs given by the bits of `lf`.
-  void Add(size_t at, unsigned lf) {
-    std::uint32_t* out = buffer_ + n_;
-    const auto base = static_cast<std::uint32_t>(at + 1);
-    // Two are written whatever the block holds, and only those there are are kept.
-    out[0] = base + static_cast<std::uint32_t>(__builtin_ctz(lf | 0x10000));
-    const unsigned first = lf != 0;
-    lf &= lf - 1;
-    out[first] = base + static_cast<std::uint32_t>(__builtin_ctz(lf | 0x10000));
-    size_t n = first + (lf != 0);
-    lf &= lf - 1;
-    while (lf) [[unlikely]] {
-        out[n++] = base + static_cast<std::uint32_t>(__builtin_ctz(lf));
-        lf &= lf - 1;
-      }
-    n_ += n;
-    if (n_ > kSize - 16) [[unlikely]]
-      Flush();
-  }
-  void Push(std::uint32_t start) {
-    buffer_[n_++] = start;
-    if (n_ > kSize - 16) [[unlikely]]
-      Flush();
-  }
-  void Flush() {
-    starts_.Append(buffer_, n_);
-    n_ = 0;
-  }
-
- private:
+struct Gathered {
   static constexpr size_t kSize = 2048;
-  TextLines::Starts& starts_;
-  std::uint32_t buffer_[kSize];
-  size_t n_ = 0;
+  std::uint32_t buffer[kSize];
 };
+
+// One start after each LF of a block at `at`, its LFs given by the bits of `lf`, added
+// at buffer + n; the new n is returned. Two are written whatever the block holds, and
+// only those there are are kept.
+inline size_t gather(std::uint32_t* buffer, size_t n, size_t at, unsigned lf) {
+  std::uint32_t* out = buffer + n;
+  const auto base = static_cast<std::uint32_t>(at + 1);
+  out[0] = base + static_cast<std::uint32_t>(__builtin_ctz(lf | 0x10000));
+  const unsigned first = lf != 0;
+  lf &= lf - 1;
+  out[first] = base + static_cast<std::uint32_t>(__builtin_ctz(lf | 0x10000));
+  size_t k = first + (lf != 0);
+  lf &= lf - 1;
+  while (lf) [[unlikely]] {
+      out[k++] = base + static_cast<std::uint32_t>(__builtin_ctz(lf));
+      lf &= lf - 1;
+    }
+  return n + k;
+}
 #endif
 
 // Every LF of [from, to) starts a line, recorded 16 bytes at a time. A CR of the range
@@ -149,21 +133,28 @@ unsigned splitLf(const char* text, size_t from, size_t to, size_t end, TextLines
   unsigned found = 0;
 #if defined(__SSE2__)
   {
-    Gathered gathered(starts);
+    Gathered g;
+    size_t n = 0;
     const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r'), markByte = _mm_set1_epi8('\x1a');
-    unsigned lone = 0;
+    unsigned lone = 0, crLast = 0;
     __m128i mark = _mm_setzero_si128();
-    for (; i + 16 < to; i += 16) {
+    for (; i + 16 <= to; i += 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lfByte)));
       const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crByte)));
       mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, markByte));
       // A CR is followed by an LF when the LF mask, one byte on, has it; the last byte's
       // follower is the next block's first.
-      const unsigned next = (lf >> 1) | (static_cast<unsigned>(text[i + 16] == '\n') << 15);
-      lone |= cr & ~next;
-      gathered.Add(i, lf);
+      lone |= (cr & ~(lf >> 1) & 0x7FFF) | (crLast & ~lf);
+      crLast = cr >> 15;
+      n = gather(g.buffer, n, i, lf);
+      if (n > Gathered::kSize - 16) [[unlikely]] {
+        starts.Append(g.buffer, n);
+        n = 0;
+      }
     }
+    starts.Append(g.buffer, n);
+    if (crLast && i < end && text[i] != '\n') lone = 1;
     if (lone) found |= kLoneCr;
     if (_mm_movemask_epi8(mark)) found |= kEndMark;
   }
@@ -207,7 +198,8 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
   size_t i = from;
   unsigned found = 0;
 #if defined(__SSE2__)
-  Gathered gathered(starts);
+  Gathered g;
+  size_t n = 0;
   const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r'), markByte = _mm_set1_epi8('\x1a');
   __m128i mark = _mm_setzero_si128();
   const __m128i contBelow = _mm_set1_epi8(static_cast<char>(0xC0)), threeUp = _mm_set1_epi8(static_cast<char>(0xE0));
@@ -252,9 +244,13 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
     mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, markByte));
     const unsigned next = (lf >> 1) | (static_cast<unsigned>(text[i + 16] == '\n') << 15);
     lone |= cr & ~next;
-    gathered.Add(i, lf);
+    n = gather(g.buffer, n, i, lf);
+    if (n > Gathered::kSize - 16) [[unlikely]] {
+      starts.Append(g.buffer, n);
+      n = 0;
+    }
   }
-  gathered.Flush();
+  starts.Append(g.buffer, n);
   if (lone) found |= kLoneCr;
   if (_mm_movemask_epi8(mark)) found |= kEndMark;
 #endif
