@@ -1,6 +1,8 @@
 #include "platform/rtl/CodePage.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -123,38 +125,72 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
   }
 #endif
   for (; p < end; ++p) high += *p >= 0x80;
-  // Room for three bytes each, and for the last copy of four.
+  // Room for three bytes each, and for the last copy of eight.
   const std::size_t start = out.size();
-  out.resize(start + bytes.size() + 2 * high + 3);
+  out.resize(start + bytes.size() + 2 * high + 8);
   char* d = Windows1250AsUtf8At(bytes, out.data() + start);
   out.resize(static_cast<std::size_t>(d - out.data()));
 }
+
+namespace {
+
+// The UTF-8 form of every pair of bytes: up to six bytes of text, its length in the top
+// byte. Built at first use; 512 KiB, of which the pairs of a language's text touch a few.
+struct PairTable {
+  std::unique_ptr<std::uint64_t[]> forms{new std::uint64_t[65536]};
+  PairTable() {
+    const auto& form = tables().anyByte;
+    for (unsigned first = 0; first < 256; ++first)
+      for (unsigned second = 0; second < 256; ++second) {
+        const Utf8Char& a = form[first];
+        const Utf8Char& b = form[second];
+        unsigned char bytes[8] = {};
+        std::memcpy(bytes, a.bytes, a.size);
+        std::memcpy(bytes + a.size, b.bytes, b.size);
+        bytes[7] = static_cast<unsigned char>(a.size + b.size);
+        std::uint64_t v;
+        std::memcpy(&v, bytes, 8);
+        // Indexed by the two bytes as a little-endian load of them gives them.
+        forms[first | (second << 8)] = v;
+      }
+  }
+};
+
+const std::uint64_t* pairForms() {
+  static const PairTable t;
+  return t.forms.get();
+}
+
+}  // namespace
 
 char* Windows1250AsUtf8At(std::string_view bytes, char* d) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = s + bytes.size();
   const auto& form = tables().anyByte;
-  // Each byte's form copied whole and the end moved on by its size, without a branch:
-  // Czech text mixes ASCII and letters byte by byte, where a branch mispredicts. Runs of
-  // ASCII go 16 bytes at a time.
-  while (s < end) {
-#if defined(__SSE2__)
-    if (end - s >= 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      if (_mm_movemask_epi8(block) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
-        d += 16;
-        s += 16;
-        continue;
-      }
-      for (const unsigned char* blockEnd = s + 16; s < blockEnd; ++s) {
-        const Utf8Char& c = form[*s];
-        std::memcpy(d, c.bytes, 4);
-        d += c.size;
-      }
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Runs of ASCII go 16 bytes at a time. Elsewhere each pair of bytes has its form
+  // copied whole (eight bytes, the rest written over next) and the end moved on by its
+  // length, without a branch: Czech text mixes ASCII and letters byte by byte, where a
+  // branch mispredicts.
+  const std::uint64_t* pairs = pairForms();
+  for (; end - s >= 16; s += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    if (_mm_movemask_epi8(block) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
+      d += 16;
       continue;
     }
+    for (int k = 0; k < 16; k += 2) {
+      std::uint16_t pair;
+      std::memcpy(&pair, s + k, 2);
+      const std::uint64_t f = pairs[pair];
+      std::memcpy(d, &f, 8);
+      d += f >> 56;
+    }
+  }
 #endif
+  // The rest byte by byte, the same way.
+  while (s < end) {
     const Utf8Char& c = form[*s++];
     std::memcpy(d, c.bytes, 4);
     d += c.size;
