@@ -71,7 +71,7 @@ namespace {
 constexpr size_t kDecodeChunk = 1 << 16;
 
 // A Windows-1250 file decoded as it is read, a piece at a time, up to its first 0x1A,
-// and split into lines as each piece is decoded: the file's bytes are never all in
+// and split into lines in the same pass: the file's bytes are never all in
 // memory beside their UTF-8 form. The room reserved for the text holds a file of one
 // letter beyond ASCII in four bytes, as Czech text is; a text that needs more grows
 // (without a copy: the room is moved, not its pages). The room is kept modest, since a
@@ -80,7 +80,9 @@ constexpr size_t kDecodeChunk = 1 << 16;
 TextLines readWindows1250(int fd, const String& path, size_t fileSize) {
   TextLines::Builder text(fileSize + fileSize / 4 + 64);
   std::unique_ptr<char[]> chunk(new char[kDecodeChunk]);
+  std::unique_ptr<std::uint32_t[]> starts(new std::uint32_t[kDecodeChunk + 2]);
   size_t offset = 0;
+  bool crBefore = false;  // the last piece ended with a CR
   for (;;) {
     ssize_t n;
     do n = ::pread(fd, chunk.get(), kDecodeChunk, static_cast<off_t>(offset));
@@ -90,7 +92,11 @@ TextLines readWindows1250(int fd, const String& path, size_t fileSize) {
     offset += static_cast<size_t>(n);
     const std::string_view part{chunk.get(), static_cast<size_t>(n)};
     char* room = text.Room(3 * part.size() + 16);
-    if (text.Added(static_cast<size_t>(Windows1250AsUtf8At(part, room) - room))) break;  // the end mark
+    const DecodedLines d = Windows1250LinesAt(part, room, text.Size(), starts.get());
+    text.Added(static_cast<size_t>(d.end - room), starts.get(), d.starts, d.loneCr || (crBefore && part[0] != '\n'),
+               d.endMark);
+    crBefore = d.lastCr;
+    if (d.endMark) break;  // what follows the mark is not text
   }
   return text.Finish();
 }

@@ -135,14 +135,12 @@ unsigned splitLf(const char* text, size_t from, size_t to, size_t end, TextLines
   {
     Gathered g;
     size_t n = 0;
-    const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r'), markByte = _mm_set1_epi8('\x1a');
+    const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r');
     unsigned lone = 0, crLast = 0;
-    __m128i mark = _mm_setzero_si128();
     for (; i + 16 <= to; i += 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
       const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lfByte)));
       const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crByte)));
-      mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, markByte));
       // A CR is followed by an LF when the LF mask, one byte on, has it; the last byte's
       // follower is the next block's first.
       lone |= (cr & ~(lf >> 1) & 0x7FFF) | (crLast & ~lf);
@@ -156,13 +154,11 @@ unsigned splitLf(const char* text, size_t from, size_t to, size_t end, TextLines
     starts.Append(g.buffer, n);
     if (crLast && i < end && text[i] != '\n') lone = 1;
     if (lone) found |= kLoneCr;
-    if (_mm_movemask_epi8(mark)) found |= kEndMark;
   }
 #endif
   for (; i < to; ++i) {
     if (text[i] == '\n') starts.Push(static_cast<std::uint32_t>(i + 1));
     if (text[i] == '\r' && i + 1 < end && text[i + 1] != '\n') found |= kLoneCr;
-    if (text[i] == '\x1a') found |= kEndMark;
   }
   return found;
 }
@@ -375,10 +371,9 @@ bool TextLines::SplitWellFormed(std::unique_ptr<char[]>& bytes, char* text, size
 
 struct TextLines::Builder::State {
   std::unique_ptr<char, FreeText> text;
-  size_t size = 0;      // the bytes of text
-  size_t capacity = 0;  // the bytes of room
-  size_t split = 0;     // the bytes whose lines are recorded
-  unsigned found = 0;
+  size_t size = 0;          // the bytes of text
+  size_t capacity = 0;      // the bytes of room
+  bool splitAgain = false;  // a lone CR or an end mark
   Starts starts;
 };
 
@@ -397,6 +392,7 @@ TextLines::Builder::~Builder() = default;
 
 char* TextLines::Builder::Room(size_t bytes) {
   State& s = *state_;
+  checkSize(s.size + bytes);
   if (s.size + bytes + 16 > s.capacity) {
     const size_t capacity = std::max(s.size + bytes + 16, s.capacity + s.capacity / 2);
     char* grown = static_cast<char*>(std::realloc(s.text.get(), capacity));
@@ -408,18 +404,14 @@ char* TextLines::Builder::Room(size_t bytes) {
   return s.text.get() + s.size;
 }
 
-bool TextLines::Builder::Added(size_t bytes) {
+std::uint32_t TextLines::Builder::Size() const { return static_cast<std::uint32_t>(state_->size); }
+
+void TextLines::Builder::Added(size_t bytes, const std::uint32_t* starts, size_t count, bool loneCr, bool endMark) {
   State& s = *state_;
   s.size += bytes;
-  checkSize(s.size);
-  // All but the last byte: whether a CR there is alone is told by the next piece.
-  if (s.size > s.split + 1) {
-    const char* text = s.text.get();
-    s.found |= splitLf(text, s.split, s.size - 1, s.size, s.starts);
-    s.split = s.size - 1;
-  }
-  if (s.size > 0 && s.text.get()[s.size - 1] == '\x1a') s.found |= kEndMark;
-  return (s.found & kEndMark) != 0;
+  s.starts.Reserve(count + 4);
+  s.starts.Append(starts, count);
+  s.splitAgain |= loneCr || endMark;
 }
 
 TextLines TextLines::Builder::Finish() {
@@ -430,13 +422,11 @@ TextLines TextLines::Builder::Finish() {
   TextLines out;
   size_t size = st.size;
   // The rare text with lone CRs or an end mark is split again as a whole.
-  if (st.found) {
+  if (st.splitAgain) {
     out.split(*s, text, size);
   } else {
     s->starts = std::move(st.starts);
     s->starts.Reserve(4);
-    // The last byte, not yet looked at.
-    if (st.split < size && text[size - 1] == '\n') s->starts.Push(static_cast<std::uint32_t>(size));
     const bool tail = size > 0 && text[size - 1] == '\r';
     const size_t lines = tail ? size - 1 : size;
     closeStarts(s->starts, lines, lines > 0 && text[lines - 1] != '\n', tail);
@@ -471,6 +461,15 @@ size_t search(const char* text, size_t size, std::string_view needle) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi8(needle.front()), last = _mm_set1_epi8(needle.back());
+  const auto matches = [&](size_t at) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + n - 1));
+    return _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last));
+  };
+  // 64 places at a time, where none is the most likely.
+  while (i + n - 1 + 64 <= size && _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(matches(i), matches(i + 16)),
+                                                                  _mm_or_si128(matches(i + 32), matches(i + 48)))) == 0)
+    i += 64;
   for (; i + n - 1 + 16 <= size; i += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + n - 1));
@@ -481,6 +480,11 @@ size_t search(const char* text, size_t size, std::string_view needle) {
       if (std::memcmp(text + at, needle.data(), n) == 0) return at;
       both &= both - 1;
     }
+    // Past a place that was not the needle: 64 at a time again.
+    while (i + 16 + n - 1 + 64 <= size &&
+           _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(matches(i + 16), matches(i + 32)),
+                                          _mm_or_si128(matches(i + 48), matches(i + 64)))) == 0)
+      i += 64;
   }
 #endif
   for (; i + n <= size; ++i)

@@ -43,9 +43,12 @@ class TextLines {
     Builder& operator=(const Builder&) = delete;
     // Room for `bytes` more bytes of text after those added.
     char* Room(size_t bytes);
-    // The `bytes` bytes written at Room() are text now. True once the text holds a
-    // 0x1A, which ends it: what follows need not be added.
-    bool Added(size_t bytes);
+    // The bytes of text added: where the next piece begins.
+    std::uint32_t Size() const;
+    // The `bytes` bytes written at Room() are text now, with `count` lines beginning at
+    // `starts` (one after each of their LFs, in order). `loneCr`: a CR among them is not
+    // followed by an LF; `endMark`: a 0x1A is among them.
+    void Added(size_t bytes, const std::uint32_t* starts, size_t count, bool loneCr, bool endMark);
     TextLines Finish();
 
    private:
