@@ -32,8 +32,8 @@ class TextLines {
   // caller then cuts the text there and checks it again).
   static bool SplitWellFormed(std::unique_ptr<char[]>& bytes, char* text, size_t size, TextLines& out);
 
-  // A text made piece by piece (a file decoded as it is read), its lines split as each
-  // piece comes, while the piece is still in the cache.
+  // A text made piece by piece (a file decoded as it is read), the starts of each
+  // piece's lines handed in with it by whoever found them while writing it.
   class Builder {
    public:
     // `expected`: the bytes the text is likely to take, reserved (only address space).
