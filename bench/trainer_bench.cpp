@@ -199,8 +199,8 @@ int run(int reps, int checks) {
   char figure[96];
   std::printf("  Targets\n");
   std::snprintf(figure, sizeof figure, "%.2fx (median/median)", loadRatio);
-  std::printf("  %-58s %-28s %s\n", "(a) loading 1,000,000 words within 10x the floor", figure,
-              bench::Verdict(loadRatio <= 10));
+  std::printf("  %-58s %-28s %s\n", "(a) loading 1,000,000 words within 2.5x the floor", figure,
+              bench::Verdict(loadRatio <= 2.5));
   if (rssBeforeKb >= 0 && peakAfterKb >= 0) {
     std::snprintf(figure, sizeof figure, "%.2fx the file", peakRatio);
     std::printf("  %-58s %-28s %s\n", "(a) its peak memory within 1.5x the file's size", figure,

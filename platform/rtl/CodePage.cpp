@@ -1,6 +1,8 @@
 #include "platform/rtl/CodePage.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -123,37 +125,152 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
   }
 #endif
   for (; p < end; ++p) high += *p >= 0x80;
-  // Room for three bytes each, and for the last copy of four.
+  // Room for three bytes each, and for the last copy of eight.
   const std::size_t start = out.size();
-  out.resize(start + bytes.size() + 2 * high + 3);
-  char* d = out.data() + start;
+  out.resize(start + bytes.size() + 2 * high + 8);
+  char* d = Windows1250AsUtf8At(bytes, out.data() + start);
+  out.resize(static_cast<std::size_t>(d - out.data()));
+}
+
+namespace {
+
+// The UTF-8 form of every pair of bytes: up to six bytes of text, its length in the top
+// byte. Built at first use; 512 KiB, of which the pairs of a language's text touch a few.
+struct PairTable {
+  std::unique_ptr<std::uint64_t[]> forms{new std::uint64_t[65536]};
+  PairTable() {
+    const auto& form = tables().anyByte;
+    for (unsigned first = 0; first < 256; ++first)
+      for (unsigned second = 0; second < 256; ++second) {
+        const Utf8Char& a = form[first];
+        const Utf8Char& b = form[second];
+        unsigned char bytes[8] = {};
+        std::memcpy(bytes, a.bytes, a.size);
+        std::memcpy(bytes + a.size, b.bytes, b.size);
+        bytes[7] = static_cast<unsigned char>(a.size + b.size);
+        std::uint64_t v;
+        std::memcpy(&v, bytes, 8);
+        // Indexed by the two bytes as a little-endian load of them gives them.
+        forms[first | (second << 8)] = v;
+      }
+  }
+};
+
+const std::uint64_t* pairForms() {
+  static const PairTable t;
+  return t.forms.get();
+}
+
+}  // namespace
+
+char* Windows1250AsUtf8At(std::string_view bytes, char* d) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = s + bytes.size();
   const auto& form = tables().anyByte;
-  // Each byte's form copied whole and the end moved on by its size, without a branch:
-  // Czech text mixes ASCII and letters byte by byte, where a branch mispredicts. Runs of
-  // ASCII go 16 bytes at a time.
-  while (s < end) {
-#if defined(__SSE2__)
-    if (end - s >= 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      if (_mm_movemask_epi8(block) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
-        d += 16;
-        s += 16;
-        continue;
-      }
-      for (const unsigned char* blockEnd = s + 16; s < blockEnd; ++s) {
-        const Utf8Char& c = form[*s];
-        std::memcpy(d, c.bytes, 4);
-        d += c.size;
-      }
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Runs of ASCII go 16 bytes at a time. Elsewhere each pair of bytes has its form
+  // copied whole (eight bytes, the rest written over next) and the end moved on by its
+  // length, without a branch: Czech text mixes ASCII and letters byte by byte, where a
+  // branch mispredicts.
+  const std::uint64_t* pairs = pairForms();
+  for (; end - s >= 16; s += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    if (_mm_movemask_epi8(block) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
+      d += 16;
       continue;
     }
+    for (int k = 0; k < 16; k += 2) {
+      std::uint16_t pair;
+      std::memcpy(&pair, s + k, 2);
+      const std::uint64_t f = pairs[pair];
+      std::memcpy(d, &f, 8);
+      d += f >> 56;
+    }
+  }
 #endif
+  // The rest byte by byte, the same way.
+  while (s < end) {
     const Utf8Char& c = form[*s++];
     std::memcpy(d, c.bytes, 4);
     d += c.size;
   }
-  out.resize(static_cast<std::size_t>(d - out.data()));
+  return d;
+}
+
+DecodedLines Windows1250LinesAt(std::string_view bytes, char* out, std::uint32_t origin, std::uint32_t* starts) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = s + bytes.size();
+  const auto& form = tables().anyByte;
+  char* d = out;
+  std::uint32_t* line = starts;
+  DecodedLines r;
+  const auto place = [&](const char* at) { return origin + static_cast<std::uint32_t>(at - out); };
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const std::uint64_t* pairs = pairForms();
+  const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r'), markByte = _mm_set1_epi8('\x1a');
+  __m128i mark = _mm_setzero_si128();
+  unsigned lone = 0, crLast = 0;
+  for (; end - s >= 16; s += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
+    unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lfByte)));
+    const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crByte)));
+    mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, markByte));
+    // A CR is followed by an LF when the LF mask, one byte on, has it; the last byte's
+    // follower is the next block's first.
+    lone |= (cr & ~(lf >> 1) & 0x7FFF) | (crLast & ~lf);
+    crLast = cr >> 15;
+    // Where each pair of the block begins in the output, and where the last one ends:
+    // an LF as a pair's first byte ends its line one byte into the pair, as its second
+    // byte at the pair's end.
+    const char* at[9];
+    if (high == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
+      for (int k = 0; k < 9; ++k) at[k] = d + 2 * k;
+      d += 16;
+    } else {
+      for (int k = 0; k < 8; ++k) {
+        at[k] = d;
+        std::uint16_t pair;
+        std::memcpy(&pair, s + 2 * k, 2);
+        const std::uint64_t f = pairs[pair];
+        std::memcpy(d, &f, 8);
+        d += f >> 56;
+      }
+      at[8] = d;
+    }
+    // Two starts written whatever the block holds (most blocks hold one or two LFs, a
+    // number no branch predicts), and only those there are kept.
+    const auto startAt = [&](unsigned bit) { return place(at[(bit + 1) >> 1]) + (~bit & 1); };
+    line[0] = startAt(static_cast<unsigned>(__builtin_ctz(lf | 0x10000)));
+    const unsigned first = lf != 0;
+    lf &= lf - 1;
+    line[first] = startAt(static_cast<unsigned>(__builtin_ctz(lf | 0x10000)));
+    line += first + (lf != 0);
+    lf &= lf - 1;
+    while (lf) {
+      *line++ = startAt(static_cast<unsigned>(__builtin_ctz(lf)));
+      lf &= lf - 1;
+    }
+  }
+  if (crLast && s < end && *s != '\n') lone = 1;
+  r.loneCr = lone != 0;
+  r.endMark = _mm_movemask_epi8(mark) != 0;
+#endif
+  // The rest byte by byte.
+  for (; s < end; ++s) {
+    const Utf8Char& c = form[*s];
+    std::memcpy(d, c.bytes, 4);
+    d += c.size;
+    if (*s == '\n') *line++ = place(d);
+    if (*s == '\r' && s + 1 < end && s[1] != '\n') r.loneCr = true;
+    if (*s == 0x1A) r.endMark = true;
+  }
+  r.lastCr = !bytes.empty() && bytes.back() == '\r';
+  r.end = d;
+  r.starts = static_cast<std::size_t>(line - starts);
+  return r;
 }
 
 String Windows1250ToUtf8(std::string_view bytes) {

@@ -66,35 +66,39 @@ LineReader::LineReader(const String& path, Encodings encodings) {
 
 namespace {
 
-constexpr size_t kDecodeChunk = 1 << 20;
+// A piece of a Windows-1250 file: small enough that it and its UTF-8 form stay in the
+// cache while the form's lines are split.
+constexpr size_t kDecodeChunk = 1 << 16;
 
-// A Windows-1250 file decoded as it is read, a megabyte at a time, up to its first
-// 0x1A: the file's bytes are never all in memory beside their UTF-8 form, so the peak
-// is the text and a megabyte. The room reserved for the text holds a file of one
-// letter beyond ASCII in four bytes, as Czech text is, and the three megabytes the
-// decoding of a megabyte may take at the end; a text that needs more grows. The room
-// is kept modest, since a system that counts address space strictly refuses more than
-// it can back, and pages not filled are never touched. `first` holds the bytes read
-// already from the start.
-String decodeWindows1250While(int fd, const String& path, std::string_view first, size_t fileSize) {
-  String out;
-  out.reserve(fileSize + fileSize / 4 + 3 * kDecodeChunk + 4);
+// A Windows-1250 file decoded as it is read, a piece at a time, up to its first 0x1A,
+// and split into lines in the same pass: the file's bytes are never all in
+// memory beside their UTF-8 form. The room reserved for the text holds a file of one
+// letter beyond ASCII in four bytes, as Czech text is; a text that needs more grows
+// (without a copy: the room is moved, not its pages). The room is kept modest, since a
+// system that counts address space strictly refuses more than it can back, and pages
+// not filled are never touched.
+TextLines readWindows1250(int fd, const String& path, size_t fileSize) {
+  TextLines::Builder text(fileSize + fileSize / 4 + 64);
   std::unique_ptr<char[]> chunk(new char[kDecodeChunk]);
-  std::string_view bytes = first;
-  size_t offset = first.size();
+  std::unique_ptr<std::uint32_t[]> starts(new std::uint32_t[kDecodeChunk + 2]);
+  size_t offset = 0;
+  bool crBefore = false;  // the last piece ended with a CR
   for (;;) {
-    const std::string_view part = untilEndMark(bytes);
-    AppendWindows1250AsUtf8(part, out);
-    if (part.size() < bytes.size()) break;  // the end mark
     ssize_t n;
     do n = ::pread(fd, chunk.get(), kDecodeChunk, static_cast<off_t>(offset));
     while (n < 0 && errno == EINTR);
     if (n < 0) detail::Fail(errno, path);
     if (n == 0) break;
     offset += static_cast<size_t>(n);
-    bytes = {chunk.get(), static_cast<size_t>(n)};
+    const std::string_view part{chunk.get(), static_cast<size_t>(n)};
+    char* room = text.Room(3 * part.size() + 16);
+    const DecodedLines d = Windows1250LinesAt(part, room, text.Size(), starts.get());
+    text.Added(static_cast<size_t>(d.end - room), starts.get(), d.starts, d.loneCr || (crBefore && part[0] != '\n'),
+               d.endMark);
+    crBefore = d.lastCr;
+    if (d.endMark) break;  // what follows the mark is not text
   }
-  return out;
+  return text.Finish();
 }
 
 }  // namespace
@@ -115,11 +119,21 @@ TextLines ReadTextLines(const String& path, Encodings encodings, Encoding* encod
   if (got < 0) detail::Fail(errno, path);
   if (!marksUtf8({head, static_cast<size_t>(got)}, encodings)) {
     if (encoding) *encoding = Encoding::Windows1250;
-    return TextLines(
-        decodeWindows1250While(fd, path, {head, static_cast<size_t>(got)}, static_cast<size_t>(st.st_size)));
+    return readWindows1250(fd, path, static_cast<size_t>(st.st_size));
   }
   size_t size = 0;
   std::unique_ptr<char[]> content = detail::ReadAll(fd, path, size);
+  if (marksUtf8({content.get(), size}, encodings)) {
+    // Checked while split, in one pass.
+    TextLines lines;
+    if (TextLines::SplitWellFormed(content, content.get() + kByteOrderMark.size(), size - kByteOrderMark.size(),
+                                   lines)) {
+      if (encoding) *encoding = Encoding::Utf8;
+      return lines;
+    }
+  }
+  // A file with an end mark or not well-formed, or one changed since its first bytes were
+  // read: as the line reader reads it.
   std::string_view text = untilEndMark({content.get(), size});
   Encoding e;
   const bool asItStands = readsAsItStands(text, encodings, e);

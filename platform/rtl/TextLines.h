@@ -27,15 +27,43 @@ class TextLines {
   // The lines of text read from a file: `bytes` is the buffer the file was read into,
   // [text, text + size) the UTF-8 text within it, which the split may change in place.
   TextLines(std::unique_ptr<char[]> bytes, char* text, size_t size);
+  // The same for bytes that are to be UTF-8: checked while split, in the same pass. False
+  // (and nothing taken over) when they are not well-formed UTF-8 or hold a 0x1A (the
+  // caller then cuts the text there and checks it again).
+  static bool SplitWellFormed(std::unique_ptr<char[]>& bytes, char* text, size_t size, TextLines& out);
+
+  // A text made piece by piece (a file decoded as it is read), the starts of each
+  // piece's lines handed in with it by whoever found them while writing it.
+  class Builder {
+   public:
+    // `expected`: the bytes the text is likely to take, reserved (only address space).
+    explicit Builder(size_t expected);
+    ~Builder();
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
+    // Room for `bytes` more bytes of text after those added.
+    char* Room(size_t bytes);
+    // The bytes of text added: where the next piece begins.
+    std::uint32_t Size() const;
+    // The `bytes` bytes written at Room() are text now, with `count` lines beginning at
+    // `starts` (one after each of their LFs, in order). `loneCr`: a CR among them is not
+    // followed by an LF; `endMark`: a 0x1A is among them.
+    void Added(size_t bytes, const std::uint32_t* starts, size_t count, bool loneCr, bool endMark);
+    TextLines Finish();
+
+   private:
+    friend class TextLines;
+    struct State;
+    std::unique_ptr<State> state_;
+  };
 
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   // Line i, valid as long as this or any copy or slice of it lives.
   std::string_view operator[](size_t i) const {
     const Shared& s = *shared_;
-    const std::uint32_t* at = s.starts.data() + first_ + i;
-    const size_t begin = at[0];
-    size_t end = at[1] - 1;  // the LF after the line, or where one would be
+    const size_t begin = s.starts.At(first_ + i);
+    size_t end = s.starts.At(first_ + i + 1) - 1;  // the LF after the line, or where one would be
     if (end > begin && s.text[end - 1] == '\r') --end;
     return {s.text + begin, end - begin};
   }
@@ -51,15 +79,66 @@ class TextLines {
   // The same lines, compared one by one.
   bool operator==(const TextLines& other) const;
 
+  // Where each line begins, in two bytes a line: the lines go in groups of 64, each
+  // group with its first line's start in full and every line's as its distance from
+  // that; a group whose lines span 64 KiB or more keeps all its starts in full.
+  class Starts {
+   public:
+    Starts() = default;
+    ~Starts();
+    Starts(Starts&& other) noexcept;
+    Starts& operator=(Starts&& other) noexcept;
+    size_t size() const { return count_; }
+    std::uint32_t At(size_t i) const {
+      const Group& g = groups_[i >> kGroupBits];
+      return g.wide == kNarrow ? g.first + near_[i] : wide_[g.wide + (i & (kGroup - 1))];
+    }
+    // Room for `more` entries beyond those held (so that Push needs no check).
+    void Reserve(size_t more);
+    void Push(std::uint32_t start) {
+      if ((count_ & (kGroup - 1)) == 0) openGroup(start);
+      const std::uint32_t distance = start - groups_.back().first;
+      if (distance > 0xFFFF || groups_.back().wide != kNarrow) [[unlikely]]
+        pushWide(start);
+      near_[count_++] = static_cast<std::uint16_t>(distance);
+    }
+    // `n` starts in order, whole groups at a time where they can be.
+    void Append(const std::uint32_t* starts, size_t n);
+    void Pop() { popTo(count_ - 1); }
+    void Clear() { popTo(0); }
+    std::uint32_t Back() const { return At(count_ - 1); }
+
+   private:
+    static constexpr unsigned kGroupBits = 6;
+    static constexpr size_t kGroup = size_t{1} << kGroupBits;
+    static constexpr std::uint32_t kNarrow = 0xFFFFFFFF;
+    struct Group {
+      std::uint32_t first;           // the start of the group's first line
+      std::uint32_t wide = kNarrow;  // where the group's starts lie in wide_, when they do
+    };
+    void openGroup(std::uint32_t start);
+    void pushWide(std::uint32_t start);
+    void popTo(size_t count);
+    std::vector<Group> groups_;
+    std::uint16_t* near_ = nullptr;  // malloc'd: grown by realloc, which moves no page
+    size_t capacity_ = 0;
+    size_t count_ = 0;
+    std::vector<std::uint32_t> wide_;
+  };
+
  private:
+  struct FreeText {
+    void operator()(char* p) const;
+  };
   struct Shared {
-    String owned;                   // the text, when it was handed over as a String
-    std::unique_ptr<char[]> bytes;  // or the buffer it lies in
+    String owned;                           // the text, when it was handed over as a String
+    std::unique_ptr<char[]> bytes;          // or the buffer it lies in
+    std::unique_ptr<char, FreeText> built;  // or the one a Builder made
     const char* text = nullptr;
     size_t size = 0;  // the bytes of the text that hold lines
-    // Line i begins at starts[i]; its end is found from starts[i + 1] (one byte back,
-    // and one more for the CR of a CR LF). The last entry closes the last line.
-    std::vector<std::uint32_t> starts;
+    // Line i begins at starts.At(i); its end is found from the next entry (one byte
+    // back, and one more for the CR of a CR LF). The last entry closes the last line.
+    Starts starts;
   };
   void split(Shared& s, char* text, size_t size);
   std::shared_ptr<const Shared> shared_;

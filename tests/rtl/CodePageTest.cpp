@@ -175,3 +175,20 @@ TEST(Unicode, TextIsComposed) {
   EXPECT_EQ(FromQString(QString::fromUtf8("n\u0303")), "ñ");
   EXPECT_EQ(ToQString("año"), QString::fromUtf8("año"));
 }
+
+// Text is decoded a pair of bytes at a time: every pair, at either place in a block,
+// reads as its two bytes read alone.
+TEST(CodePage, EveryPairOfBytesReadsAsItsTwoBytes) {
+  for (const size_t shift : {0, 1}) {
+    std::string text(shift, 'a');
+    String expected(shift, 'a');
+    for (int pair = 0; pair < 65536; ++pair) {
+      const char a = static_cast<char>(pair & 0xFF), b = static_cast<char>(pair >> 8);
+      text += a;
+      text += b;
+      expected += Windows1250ToUtf8(std::string(1, a));  // one byte alone: read by itself
+      expected += Windows1250ToUtf8(std::string(1, b));
+    }
+    ASSERT_EQ(Windows1250ToUtf8(text), expected) << shift;
+  }
+}

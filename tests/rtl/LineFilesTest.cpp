@@ -662,3 +662,113 @@ TEST(Replacement, AFolderThatCannotBeSyncedFailsTheWrite) {
   if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
   EXPECT_EQ(code, 5);
 }
+
+namespace {
+
+// A text of the given pieces in an order of its own, the same on every run.
+std::string mixed(std::initializer_list<std::string_view> pieces, size_t size, unsigned seed) {
+  const std::vector<std::string_view> from(pieces);
+  std::string text;
+  while (text.size() < size) {
+    seed = seed * 1103515245u + 12345u;
+    text += from[(seed >> 16) % from.size()];
+  }
+  return text;
+}
+
+}  // namespace
+
+// A whole file is read in pieces of 64 KiB, 16 bytes at a time, its line starts kept in
+// two bytes within groups of 64 lines: every rule holds across each of those edges, as
+// the line reader, which knows none of them, reads the same file.
+TEST(LineReading, TheWholeFileReadFollowsTheRulesAcrossPiecesBlocksAndGroups) {
+  TempFolder dir;
+  const std::string piece(65535, 'a');  // up to the last byte of the first piece
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string tail(40, 't');  // so that the bytes before it are read in whole blocks
+  const auto longLine = [](size_t n) { return std::string(n, 'w') + "\n"; };
+  std::string group64k, group64kPlus1, group64kMinus1;
+  for (int i = 0; i < 40; ++i) group64k += "ab\n", group64kPlus1 += "ab\n", group64kMinus1 += "ab\n";
+  // The group's first line begins at 0: the next line at 65535, 65536 or 65537 from it.
+  group64kMinus1 = longLine(65534) + group64kMinus1;
+  group64k = longLine(65535) + group64k;
+  group64kPlus1 = longLine(65536) + group64kPlus1;
+  // A whole group within one piece, its lines as far apart as that: the 64 lines of the
+  // second group span `span` bytes of UTF-8 (a letter there takes two).
+  const auto wideGroup = [](size_t span) {
+    std::string shortLines;
+    for (int i = 0; i < 64; ++i) shortLines += "ab\n";
+    const size_t letters = (span - 186 - 2) / 2, ascii = span - 186 - 1 - 2 * letters;
+    return shortLines + std::string(ascii, 'x') + std::string(letters, '\xE8') + "\n" + shortLines.substr(3);
+  };
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"a whole group in a piece, 64 KiB less one", wideGroup(65535)},
+      {"a whole group in a piece, 64 KiB", wideGroup(65536)},
+      {"a whole group in a piece, 64 KiB and one", wideGroup(65537)},
+      {"CR LF across the edge of two pieces", piece + "\r\nb"},
+      {"a lone CR as a piece's last byte", piece + "\rb\r\n"},
+      {"a CR as a piece's last byte and the file's", piece + "\r"},
+      {"0x1A as the second piece's first byte", piece + "a\x1a junk\r\n"},
+      {"0x1A as a block's last byte", std::string(15, 'a') + "\x1a\r\nb" + tail},
+      {"letters on both sides of a piece's edge", piece + "\xE8\x80\xE8\r\n\x80"},
+      {"a lone CR as a block's last byte", std::string(15, 'a') + "\rb\r\n" + tail},
+      {"CR LF across two blocks", std::string(15, 'a') + "\r\nb" + tail},
+      {"a group's lines 64 KiB less one apart", group64kMinus1},
+      {"a group's lines 64 KiB apart", group64k},
+      {"a group's lines 64 KiB and one apart", group64kPlus1},
+      {"a line longer than a piece among short ones",
+       mixed({"ab\r\n", "\xE8\r\n"}, 3000, 1) + std::string(200000, '\x9A') + "\r\n" + mixed({"x\n", "\r\n"}, 3000, 2)},
+      {"Windows-1250 lines of every kind",
+       mixed({"a", "\xE8", "\x80", "\x84\x93", "\r\n", "\n", "\r\n\r\n", "\r", "abcdefghij"}, 300000, 3)},
+      {"UTF-8: a letter across a block's edge", bom + std::string(15, 'a') + "\xC4\x8D\r\n" + tail},
+      {"UTF-8: a letter across a piece's edge", bom + piece + "\xC4\x8D\r\n" + tail},
+      {"UTF-8: three bytes across a block's edge", bom + std::string(14, 'a') + "\xE2\x82\xAC\xC4\x8D\r\n" + tail},
+      {"UTF-8: four bytes across a block's edge", bom + std::string(13, 'a') + "\xF0\x9F\x98\x80\xC4\x8D\r\n" + tail},
+      {"UTF-8: a lead byte as a block's last byte", bom + std::string(15, 'a') +
+                                                        "\xC4"
+                                                        "a\r\n" +
+                                                        tail},
+      {"UTF-8: a lead byte before the last CR", bom + "ab\xC4\r"},
+      {"UTF-8: a lead byte as the last byte", bom + "ab\r\n\xC4"},
+      {"UTF-8: a continuation byte alone", bom + std::string(20, 'a') + "\x8D\xC4\x8D\r\n" + tail},
+      {"UTF-8: an overlong letter", bom + std::string(16, 'a') + "\xC0\x80\xC1\xBF\r\n" + tail},
+      {"UTF-8: an overlong three bytes and a surrogate", bom + "\xE0\x80\x80\xED\xA0\x80\r\n" + tail},
+      {"UTF-8: beyond U+10FFFF", bom + "\xF4\x90\x80\x80\xF5\x80\r\n" + tail},
+      {"UTF-8: what follows 0x1A need not be well-formed", bom + "ok\xC4\x8D\r\n\x1a\xFF\xC4"},
+      {"UTF-8 lines of every kind",
+       bom + mixed({"a", "\xC4\x8D", "\xD0\xB4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r\n", "\n", "\r", "abcdefghij"},
+                   300000, 4)},
+      {"UTF-8 lines of every kind, a malformed byte far in",
+       bom + mixed({"a", "\xC4\x8D", "\xD0\xB4", "\r\n", "\n"}, 200000, 5) + "\xFF" +
+           mixed({"a\r\n", "\xD0\xB4"}, 1000, 6)},
+  };
+  for (const Row& r : rows) {
+    WriteBytes("slovnik/f.txt", r.bytes);
+    LineReader f("slovnik/f.txt", Encodings::Windows1250OrMarkedUtf8);
+    LineList expected;
+    while (!f.Eof()) expected.push_back(f.ReadLine());
+    Encoding encoding = Encoding::Windows1250;
+    const TextLines lines = ReadTextLines("slovnik/f.txt", Encodings::Windows1250OrMarkedUtf8, &encoding);
+    ASSERT_EQ(lines.ToVector(), expected) << r.name;
+    EXPECT_EQ(encoding, f.FileEncoding()) << r.name;
+    // Each line's end is found from the next line's start: read back to front too.
+    for (size_t i = lines.size(); i-- > 0;) ASSERT_EQ(lines[i], expected[i]) << r.name << ", line " << i;
+  }
+}
+
+// The search for a line goes 64 bytes at a time: a line found wherever it lies in such
+// a window, and what merely holds it or begins like it passed over.
+TEST(LineReading, FindTakesOnlyTheWholeLineWhereverItLies) {
+  for (size_t before = 0; before < 140; ++before) {
+    const TextLines lines(std::string(before, 'x') + "\n--\n----\na---\n---b\n---\r\n" + std::string(before, 'y') +
+                          "\n---");
+    ASSERT_EQ(lines.Find("---"), 5u) << before;
+    ASSERT_EQ(lines.Find("---", 6), 7u) << before << ": the last line, without a break";
+    ASSERT_EQ(lines.Find("---", 8), 8u) << before;
+    ASSERT_EQ(lines.Slice(6, 1).Find("---"), 1u) << before << ": none in the slice";
+  }
+}
