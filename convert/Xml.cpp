@@ -25,6 +25,16 @@ constexpr NameEnds kNameEnds;
 
 bool endsName(char c) { return kNameEnds.ends[static_cast<unsigned char>(c)]; }
 
+// Where the space or the name that starts at `i` ends.
+size_t spaceEnd(std::string_view text, size_t i) {
+  while (i < text.size() && isSpace(text[i])) ++i;
+  return i;
+}
+size_t nameEnd(std::string_view text, size_t i) {
+  while (i < text.size() && !endsName(text[i])) ++i;
+  return i;
+}
+
 String tag(std::string_view name) { return "<" + String(name) + ">"; }
 
 }  // namespace
@@ -61,13 +71,11 @@ void XmlReader::fault(size_t position, const String& what) const {
   throw EFileFault(file_, LineAt(position), "chybný zápis XML (" + what + ")");
 }
 
-void XmlReader::skipSpace() {
-  while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
-}
+void XmlReader::skipSpace() { pos_ = spaceEnd(text_, pos_); }
 
 std::string_view XmlReader::readName() {
   const size_t from = pos_;
-  while (pos_ < text_.size() && !endsName(text_[pos_])) ++pos_;
+  pos_ = nameEnd(text_, pos_);
   return text_.substr(from, pos_ - from);
 }
 
@@ -103,52 +111,59 @@ void XmlReader::skipDoctype() {
 }
 
 void XmlReader::readStartTag() {
+  // Read in locals, which stay in registers (a member written in a loop of char reads
+  // is written back at every step), and pos_ set at the end.
+  const std::string_view t = text_;
   tagStart_ = pos_;
-  ++pos_;
-  name_ = readName();
+  size_t p = nameEnd(t, pos_ + 1);
+  name_ = t.substr(pos_ + 1, p - pos_ - 1);
   if (name_.empty()) fault(tagStart_, "za znakem < chybí název prvku");
   if (open_.empty() && rootSeen_) fault(tagStart_, "prvek " + tag(name_) + " stojí za koncem kořenového prvku");
   attributes_.clear();
   for (;;) {
-    const size_t before = pos_;
-    skipSpace();
-    if (pos_ >= text_.size()) fault(tagStart_, "značka " + tag(name_) + " se do konce souboru neuzavře");
-    const char c = text_[pos_];
+    const size_t before = p;
+    p = spaceEnd(t, p);
+    if (p >= t.size()) fault(tagStart_, "značka " + tag(name_) + " se do konce souboru neuzavře");
+    const char c = t[p];
     if (c == '>') {
-      ++pos_;
+      ++p;
       emptyElement_ = false;
       break;
     }
     if (c == '/') {
-      if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '>')
-        fault(pos_, "ve značce " + tag(name_) + " je znak / bez >");
-      pos_ += 2;
+      if (p + 1 >= t.size() || t[p + 1] != '>') fault(p, "ve značce " + tag(name_) + " je znak / bez >");
+      p += 2;
       emptyElement_ = true;
       break;
     }
-    if (pos_ == before) fault(pos_, "ve značce " + tag(name_) + " chybí mezera před atributem");
-    const size_t at = pos_;
-    const std::string_view name = readName();
-    if (name.empty()) fault(pos_, "ve značce " + tag(name_) + " je znak „" + String(1, c) + "“ místo atributu");
-    skipSpace();
-    if (pos_ >= text_.size() || text_[pos_] != '=') fault(at, "atribut " + String(name) + " nemá hodnotu");
-    ++pos_;
-    skipSpace();
-    const char quote = pos_ < text_.size() ? text_[pos_] : '\0';
+    if (p == before) fault(p, "ve značce " + tag(name_) + " chybí mezera před atributem");
+    const size_t at = p;
+    p = nameEnd(t, p);
+    const std::string_view name = t.substr(at, p - at);
+    if (name.empty()) fault(p, "ve značce " + tag(name_) + " je znak „" + String(1, c) + "“ místo atributu");
+    p = spaceEnd(t, p);
+    if (p >= t.size() || t[p] != '=') fault(at, "atribut " + String(name) + " nemá hodnotu");
+    p = spaceEnd(t, p + 1);
+    const char quote = p < t.size() ? t[p] : '\0';
     if (quote != '"' && quote != '\'') fault(at, "hodnota atributu " + String(name) + " není v uvozovkách");
-    // Values are short: looked at byte by byte first.
-    size_t close = pos_ + 1;
-    const size_t near = std::min(text_.size(), pos_ + 32);
-    while (close < near && text_[close] != quote) ++close;
-    if (close == near) close = text_.find(quote, close);
-    if (close == std::string_view::npos) fault(tagStart_, "značka " + tag(name_) + " se do konce souboru neuzavře");
-    const std::string_view value = text_.substr(pos_ + 1, close - pos_ - 1);
-    if (value.find('<') != std::string_view::npos) fault(at, "hodnota atributu " + String(name) + " obsahuje znak <");
+    // Values are short: looked at byte by byte first, for the quote and a "<" at once.
+    size_t close = p + 1;
+    const size_t near = std::min(t.size(), p + 32);
+    bool lt = false;
+    for (; close < near && t[close] != quote; ++close) lt |= t[close] == '<';
+    if (close == near) {
+      close = t.find(quote, close);
+      if (close == std::string_view::npos) fault(tagStart_, "značka " + tag(name_) + " se do konce souboru neuzavře");
+      lt |= t.substr(near, close - near).find('<') != std::string_view::npos;
+    }
+    const std::string_view value = t.substr(p + 1, close - p - 1);
+    if (lt) fault(at, "hodnota atributu " + String(name) + " obsahuje znak <");
     for (const Attr& a : attributes_)
-      if (a.name == name) fault(at, "atribut " + String(name) + " je ve značce " + tag(name_) + " dvakrát");
-    attributes_.push_back({name, value, pos_ + 1});
-    pos_ = close + 1;
+      if (Same(a.name, name)) fault(at, "atribut " + String(name) + " je ve značce " + tag(name_) + " dvakrát");
+    attributes_.push_back({name, value, p + 1});
+    p = close + 1;
   }
+  pos_ = p;
   rootSeen_ = true;
   open_.push_back({name_, tagStart_});
 }
@@ -162,7 +177,7 @@ void XmlReader::readEndTag() {
     fault(start, "koncová značka </" + String(name) + "> nekončí znakem >");
   ++pos_;
   if (open_.empty()) fault(start, "koncová značka </" + String(name) + "> nemá počáteční");
-  if (open_.back().name != name)
+  if (!Same(open_.back().name, name))
     fault(start, "prvek " + tag(open_.back().name) + " z řádku " + std::to_string(LineAt(open_.back().start)) +
                      " končí značkou </" + String(name) + ">");
   name_ = name;
@@ -183,6 +198,14 @@ XmlReader::Token XmlReader::next() {
       return Token::Done;
     }
     if (text_[pos_] != '<') {
+      if (!wantText_ && !open_.empty()) {
+        // Text not read (mostly the few spaces of an indentation) is passed over.
+        size_t lt = pos_ + 1;
+        while (lt < text_.size() && isSpace(text_[lt])) ++lt;
+        if (lt < text_.size() && text_[lt] != '<') lt = std::min(text_.find('<', lt), text_.size());
+        pos_ = lt;
+        continue;
+      }
       // Mostly the few spaces of an indentation: looked at byte by byte first.
       size_t lt = pos_ + 1;
       const size_t near = std::min(text_.size(), pos_ + 32);
@@ -204,6 +227,17 @@ XmlReader::Token XmlReader::next() {
     if (second != '?' && second != '!' && second != '/') {
       readStartTag();
       return Token::Start;
+    }
+    if (second == '/' && !open_.empty()) {
+      // Mostly the end of the open element, written as its start was: "</" its name ">".
+      const std::string_view open = open_.back().name;
+      const size_t after = pos_ + 2 + open.size();
+      if (after < text_.size() && text_[after] == '>' && Same(text_.substr(pos_ + 2, open.size()), open)) {
+        name_ = open;
+        open_.pop_back();
+        pos_ = after + 1;
+        return Token::End;
+      }
     }
     const std::string_view rest = text_.substr(pos_);
     if (rest.starts_with("<?")) {
@@ -288,16 +322,49 @@ void XmlReader::ElementText(String& out) {
   }
 }
 
+std::string_view XmlReader::ElementTextView(String& room) {
+  if (!emptyElement_ && !open_.empty()) {
+    // Plain text up to the element's end tag, as its start tag was written.
+    size_t i = pos_;
+    while (i < text_.size() && text_[i] != '<' && text_[i] != '&' && text_[i] != '\r') ++i;
+    const std::string_view element = open_.back().name;
+    const size_t after = i + 2 + element.size();
+    if (after < text_.size() && text_[i] == '<' && text_[i + 1] == '/' && text_[after] == '>' &&
+        Same(text_.substr(i + 2, element.size()), element)) {
+      const std::string_view plain = text_.substr(pos_, i - pos_);
+      name_ = element;
+      open_.pop_back();
+      pos_ = after + 1;
+      return plain;
+    }
+  }
+  ElementText(room);
+  return room;
+}
+
+bool XmlReader::AttributeIs(std::string_view name, std::string_view value) const {
+  for (const Attr& a : attributes_) {
+    if (!Same(a.name, name)) continue;
+    bool plain = true;
+    for (const char c : a.value) plain &= c != '&' && c != '\r' && c != '\t' && c != '\n';
+    if (plain) return Same(a.value, value);
+    String decoded;
+    appendText(a.value, decoded, true, a.at);
+    return decoded == value;
+  }
+  return false;
+}
+
 bool XmlReader::HasAttribute(std::string_view name) const {
   for (const Attr& a : attributes_)
-    if (a.name == name) return true;
+    if (Same(a.name, name)) return true;
   return false;
 }
 
 String XmlReader::Attribute(std::string_view name) const {
   String value;
   for (const Attr& a : attributes_)
-    if (a.name == name) appendText(a.value, value, true, a.at);
+    if (Same(a.name, name)) appendText(a.value, value, true, a.at);
   return value;
 }
 

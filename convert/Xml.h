@@ -30,13 +30,21 @@ class XmlReader {
   bool NextStartElement();
   // The current element's name.
   std::string_view Name() const { return name_; }
+  // Whether it is `name` (compared in place: names are compared millions of times).
+  bool NameIs(std::string_view name) const { return Same(name_, name); }
   // The value of the current element's attribute (entities decoded), empty when it has
   // none of that name.
   String Attribute(std::string_view name) const;
   bool HasAttribute(std::string_view name) const;
+  // Whether the current element has the attribute `name` and its value (entities
+  // decoded) is `value`.
+  bool AttributeIs(std::string_view name, std::string_view value) const;
   // The current element's text up to its end, which is read: its text and CDATA
   // sections, comments left out. An element inside it is a fault.
   void ElementText(String& out);
+  // The same text: a view of the document where it stands there as it reads (no
+  // markup, entity or CR in it), else as ElementText gives it in `room`.
+  std::string_view ElementTextView(String& room);
   // Reads up to the current element's end, over all it holds.
   void SkipElement();
   // Reads what follows the root element's end: comments, instructions, space.
@@ -46,6 +54,14 @@ class XmlReader {
   // Where the current element's start tag begins, for LineAt.
   size_t TagStart() const { return tagStart_; }
   long LineAt(size_t position) const;
+
+  // Whether two short texts are the same, byte by byte: no library call for a few bytes.
+  static bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
 
  private:
   enum class Token { Start, End, Text, Done };
