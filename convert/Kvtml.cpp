@@ -159,23 +159,23 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
             xml.SkipElement();
             continue;
           }
-          const bool isFirst = xml.AttributeIs("id", id1), isSecond = xml.AttributeIs("id", id2);
+          const std::string_view id = xml.AttributeView("id", room);
+          const bool isFirst = id == id1, isSecond = id == id2;
           while (xml.NextStartElement()) {
             if (xml.NameIs("text") && (isFirst || isSecond)) {
               // The line is counted only for a text that a line break may refuse.
               const size_t at = xml.TagStart();
               const std::string_view text = xml.ElementTextView(room);
-              const long line = !HasLineBreak(text) ? 0 : xml.LineAt(at);
-              if (isFirst) {
-                list.words1.resize(start1);
-                AppendWord(text, options.join, file, line, list.words1);
-              }
-              if (isSecond) {
+              const bool lineBreak = HasLineBreak(text);
+              String& word = isFirst ? list.words1 : list.words2;
+              word.resize(isFirst ? start1 : start2);
+              if (!lineBreak)
+                AppendComposed(text, word);
+              else
+                AppendWord(text, options.join, file, xml.LineAt(at), word);
+              if (isFirst && isSecond) {
                 list.words2.resize(start2);
-                if (isFirst)
-                  list.words2.append(list.words1, start1);
-                else
-                  AppendWord(text, options.join, file, line, list.words2);
+                list.words2.append(list.words1, start1);
               }
             } else {
               xml.SkipElement();

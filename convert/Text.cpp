@@ -334,6 +334,10 @@ void AppendWord(std::string_view text, bool join, const String& file, long line,
     }
     text = joined;
   }
+  AppendComposed(text, out);
+}
+
+void AppendComposed(std::string_view text, String& out) {
   if (rtl::SurelyComposed(text))
     out.append(text);
   else

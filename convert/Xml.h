@@ -13,6 +13,8 @@
 // over an element and all it holds.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +38,9 @@ class XmlReader {
   // none of that name.
   String Attribute(std::string_view name) const;
   bool HasAttribute(std::string_view name) const;
-  // Whether the current element has the attribute `name` and its value (entities
-  // decoded) is `value`.
-  bool AttributeIs(std::string_view name, std::string_view value) const;
+  // The same value: a view of the document where it stands there as it reads (no
+  // entity, tab or line end in it), else as Attribute gives it in `room`.
+  std::string_view AttributeView(std::string_view name, String& room) const;
   // The current element's text up to its end, which is read: its text and CDATA
   // sections, comments left out. An element inside it is a fault.
   void ElementText(String& out);
@@ -55,18 +57,32 @@ class XmlReader {
   size_t TagStart() const { return tagStart_; }
   long LineAt(size_t position) const;
 
-  // Whether two short texts are the same, byte by byte: no library call for a few bytes.
+  // Whether two short texts are the same: in place, no library call for a few bytes.
   static bool Same(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n >= 4 && n <= 16) {
+      // The first and the last 8 (or 4) bytes, which overlap where the texts are shorter.
+      const size_t w = n >= 8 ? 8 : 4;
+      return word(a.data(), w) == word(b.data(), w) && word(a.data() + n - w, w) == word(b.data() + n - w, w);
+    }
+    for (size_t i = 0; i < n; ++i)
       if (a[i] != b[i]) return false;
     return true;
   }
 
  private:
+  static uint64_t word(const char* p, size_t size) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, size);
+    return w;
+  }
   enum class Token { Start, End, Text, Done };
   Token next();
-  [[noreturn]] void fault(size_t position, const String& what) const;
+  // Ends the reading with the fault its parts tell (made only then: out of the way of
+  // the reading, which is done millions of times).
+  template <class... Parts>
+  [[noreturn, gnu::cold, gnu::noinline]] void fault(size_t position, const Parts&... parts) const;
   void readStartTag();
   void readEndTag();
   size_t skipPast(std::string_view end, size_t from, const char* what);
