@@ -160,7 +160,7 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
             continue;
           }
           const std::string_view id = xml.AttributeView("id", room);
-          const bool isFirst = id == id1, isSecond = id == id2;
+          const bool isFirst = XmlReader::Same(id, id1), isSecond = XmlReader::Same(id, id2);
           while (xml.NextStartElement()) {
             if (xml.NameIs("text") && (isFirst || isSecond)) {
               // The line is counted only for a text that a line break may refuse.

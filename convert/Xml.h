@@ -61,20 +61,23 @@ class XmlReader {
   static bool Same(std::string_view a, std::string_view b) {
     const size_t n = a.size();
     if (n != b.size()) return false;
-    if (n >= 4 && n <= 16) {
-      // The first and the last 8 (or 4) bytes, which overlap where the texts are shorter.
-      const size_t w = n >= 8 ? 8 : 4;
-      return word(a.data(), w) == word(b.data(), w) && word(a.data() + n - w, w) == word(b.data() + n - w, w);
-    }
+    // The first and the last 8 (or 4) bytes, which overlap where the texts are shorter.
+    if (n >= 8 && n <= 16)
+      return load<uint64_t>(a.data()) == load<uint64_t>(b.data()) &&
+             load<uint64_t>(a.data() + n - 8) == load<uint64_t>(b.data() + n - 8);
+    if (n >= 4 && n < 8)
+      return load<uint32_t>(a.data()) == load<uint32_t>(b.data()) &&
+             load<uint32_t>(a.data() + n - 4) == load<uint32_t>(b.data() + n - 4);
     for (size_t i = 0; i < n; ++i)
       if (a[i] != b[i]) return false;
     return true;
   }
 
  private:
-  static uint64_t word(const char* p, size_t size) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, size);
+  template <class Word>
+  static Word load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
     return w;
   }
   enum class Token { Start, End, Text, Done };
