@@ -151,7 +151,7 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
           xml.SkipElement();
           continue;
         }
-        const long entryLine = xml.Line();
+        const size_t entryStart = xml.TagStart();
         // The entry's words are made where they go, after the words before them.
         const size_t start1 = list.words1.size(), start2 = list.words2.size();
         while (xml.NextStartElement()) {
@@ -183,7 +183,10 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
           }
         }
         if (check)
-          check(std::string_view(list.words1).substr(start1), std::string_view(list.words2).substr(start2), entryLine);
+          check(std::string_view(list.words1).substr(start1), std::string_view(list.words2).substr(start2),
+                PairLine(&xml, entryStart, [](const void* reader, size_t position) {
+                  return static_cast<const XmlReader*>(reader)->LineAt(position);
+                }));
         list.words1 += '\n';
         list.words2 += '\n';
         ++list.pairs;

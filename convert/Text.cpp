@@ -420,7 +420,9 @@ WordTexts ReadText(std::string_view bytes, const String& file, const ReadOptions
     const size_t at1 = list.words1.size(), at2 = list.words2.size();
     appendCell(record, first, list.words1);
     appendCell(record, second, list.words2);
-    if (check) check(std::string_view(list.words1).substr(at1), std::string_view(list.words2).substr(at2), record.line);
+    if (check)
+      check(std::string_view(list.words1).substr(at1), std::string_view(list.words2).substr(at2),
+            PairLine(record.line));
     list.words1 += '\n';
     list.words2 += '\n';
     ++list.pairs;

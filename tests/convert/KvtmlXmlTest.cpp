@@ -305,9 +305,9 @@ TEST(WordTexts, ReadAsTextsWithEachPairChecked) {
   convert::ReadOptions options;
   options.header = true;
   std::vector<std::tuple<std::string, std::string, long>> seen;
-  const convert::WordTexts texts =
-      convert::ReadTexts("A;B\r\ndog;pes\r\n\r\n;\"a;b\"\r\n", "x.csv", options,
-                         [&](std::string_view a, std::string_view b, long line) { seen.emplace_back(a, b, line); });
+  const convert::WordTexts texts = convert::ReadTexts(
+      "A;B\r\ndog;pes\r\n\r\n;\"a;b\"\r\n", "x.csv", options,
+      [&](std::string_view a, std::string_view b, const convert::PairLine& line) { seen.emplace_back(a, b, line()); });
   EXPECT_EQ(texts.words1, "dog\n\n");
   EXPECT_EQ(texts.words2, "pes\na;b\n");
   EXPECT_EQ(texts.pairs, 2u);
@@ -315,7 +315,9 @@ TEST(WordTexts, ReadAsTextsWithEachPairChecked) {
   EXPECT_EQ(seen, (std::vector<std::tuple<std::string, std::string, long>>{{"dog", "pes", 2}, {"", "a;b", 4}}));
 
   EXPECT_THROW(convert::ReadTexts("A;B\r\nx;y\r\n", "x.csv", options,
-                                  [](std::string_view, std::string_view, long) { throw std::runtime_error("no"); }),
+                                  [](std::string_view, std::string_view, const convert::PairLine&) {
+                                    throw std::runtime_error("no");
+                                  }),
                std::runtime_error);
 }
 
