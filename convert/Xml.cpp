@@ -49,7 +49,10 @@ unsigned bytesOf(__m128i bytes, char c) { return unsigned(_mm_movemask_epi8(_mm_
   return i;
 }
 [[gnu::always_inline]] inline size_t spaceEnd(std::string_view text, size_t i) {
-  return i < text.size() && !isSpace(text[i]) ? i : spaceRunEnd(text, i);
+  if (i < text.size() && !isSpace(text[i])) return i;
+  // Mostly a single space, as between attributes.
+  if (i + 1 < text.size() && !isSpace(text[i + 1])) return i + 1;
+  return spaceRunEnd(text, i);
 }
 
 // The first byte c from `i`, or the text's end.
