@@ -257,13 +257,13 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
   // Each pair is checked as it is read; the first word the files can't keep is
   // reported after the languages, whose faults come first in the file.
   std::optional<Refusal> wordFault;
-  const PairCheck check = [&](std::string_view word1, std::string_view word2, long line) {
+  const PairCheck check = [&](std::string_view word1, std::string_view word2, const PairLine& line) {
     if (wordFault) return;
     for (const std::string_view word : {word1, word2}) {
       try {
         editor::RequireStorable(String(word), editor::Field::Words);
       } catch (const rtl::Exception& e) {
-        wordFault = Refusal{shown + ":" + std::to_string(line) + ": " + withFullStop(e.Message())};
+        wordFault = Refusal{shown + ":" + std::to_string(line()) + ": " + withFullStop(e.Message())};
         return;
       }
     }

@@ -1,6 +1,8 @@
 // What the formats' readers and writers share inside the library.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +15,23 @@ namespace convert::detail {
 String Word(std::string_view text, bool join, const String& file, long line);
 void AppendWord(std::string_view text, bool join, const String& file, long line, String& out);
 String NoLanguagesMessage();
-// Whether the text holds a CR or an LF (looked at byte by byte: words are short).
+// AppendWord of a text known to hold no line break.
+void AppendComposed(std::string_view text, String& out);
+// Whether the text holds a CR or an LF (words are short: looked at 8 bytes at a time,
+// the last few byte by byte).
 inline bool HasLineBreak(std::string_view text) {
-  for (const char c : text)
-    if (c == '\n' || c == '\r') return true;
+  constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    // A byte of w ^ (LF in every byte) is 0 where w holds an LF: such a byte, and only
+    // where there is one, leaves its high bit in (x - ones) & ~x.
+    const uint64_t lf = w ^ (ones * '\n'), cr = w ^ (ones * '\r');
+    if ((((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs) return true;
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] == '\n' || text[i] == '\r') return true;
   return false;
 }
 // The text with its ASCII capitals made small: the formats' names and keys.

@@ -114,18 +114,18 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
   const String id1 = std::to_string(first - 1), id2 = std::to_string(second - 1);
 
   xml.NextStartElement();
-  if (xml.Name() != "kvtml") throw EFileFault(file, xml.Line(), "soubor není ve formátu KVTML");
+  if (!xml.NameIs("kvtml")) throw EFileFault(file, xml.Line(), "soubor není ve formátu KVTML");
   const String version = xml.Attribute("version");
   if (version.empty())
     throw EFileFault(file, xml.Line(), "soubor je ve starší verzi KVTML bez čísla verze; číst lze jen verzi 2.0");
   if (!version.starts_with("2"))
     throw EFileFault(file, xml.Line(), "verzi KVTML „" + version + "“ číst nelze, jen verzi 2.0");
-  String text, word1, word2;
+  String room;
   while (xml.NextStartElement()) {
-    if (xml.Name() == "identifiers") {
+    if (xml.NameIs("identifiers")) {
       identifiersLine = xml.Line();
       while (xml.NextStartElement()) {
-        if (xml.Name() != "identifier") {
+        if (!xml.NameIs("identifier")) {
           xml.SkipElement();
           continue;
         }
@@ -133,53 +133,61 @@ WordTexts ReadKvtml(std::string_view bytes, const String& file, const ReadOption
         const String id = xml.Attribute("id");
         String name, locale;
         while (xml.NextStartElement()) {
-          if (xml.Name() == "name")
+          if (xml.NameIs("name"))
             xml.ElementText(name);
-          else if (xml.Name() == "locale")
+          else if (xml.NameIs("locale"))
             xml.ElementText(locale);
           else
             xml.SkipElement();
         }
         names[id] = name.empty() ? locale : name;
       }
-    } else if (xml.Name() == "entries") {
+    } else if (xml.NameIs("entries")) {
       // Room for the words: never more than the text, and pages not written take no memory.
       list.words1.reserve(document.text.size() / 2);
       list.words2.reserve(document.text.size() / 2);
       while (xml.NextStartElement()) {
-        if (xml.Name() != "entry") {
+        if (!xml.NameIs("entry")) {
           xml.SkipElement();
           continue;
         }
-        const long entryLine = xml.Line();
-        word1.clear();
-        word2.clear();
+        const size_t entryStart = xml.TagStart();
+        // The entry's words are made where they go, after the words before them.
+        const size_t start1 = list.words1.size(), start2 = list.words2.size();
         while (xml.NextStartElement()) {
-          if (xml.Name() != "translation") {
+          if (!xml.NameIs("translation")) {
             xml.SkipElement();
             continue;
           }
-          const String id = xml.Attribute("id");
-          const bool isFirst = id == id1, isSecond = id == id2;
+          const std::string_view id = xml.AttributeView("id", room);
+          const bool isFirst = XmlReader::Same(id, id1), isSecond = XmlReader::Same(id, id2);
           while (xml.NextStartElement()) {
-            if (xml.Name() == "text" && (isFirst || isSecond)) {
+            if (xml.NameIs("text") && (isFirst || isSecond)) {
               // The line is counted only for a text that a line break may refuse.
               const size_t at = xml.TagStart();
-              xml.ElementText(text);
-              const long line = !HasLineBreak(text) ? 0 : xml.LineAt(at);
-              String& word = isFirst ? word1 : word2;
-              word.clear();
-              AppendWord(text, options.join, file, line, word);
-              if (isFirst && isSecond) word2 = word1;
+              const std::string_view text = xml.ElementTextView(room);
+              const bool lineBreak = HasLineBreak(text);
+              String& word = isFirst ? list.words1 : list.words2;
+              word.resize(isFirst ? start1 : start2);
+              if (!lineBreak)
+                AppendComposed(text, word);
+              else
+                AppendWord(text, options.join, file, xml.LineAt(at), word);
+              if (isFirst && isSecond) {
+                list.words2.resize(start2);
+                list.words2.append(list.words1, start1);
+              }
             } else {
               xml.SkipElement();
             }
           }
         }
-        if (check) check(word1, word2, entryLine);
-        list.words1 += word1;
+        if (check)
+          check(std::string_view(list.words1).substr(start1), std::string_view(list.words2).substr(start2),
+                PairLine(&xml, entryStart, [](const void* reader, size_t position) {
+                  return static_cast<const XmlReader*>(reader)->LineAt(position);
+                }));
         list.words1 += '\n';
-        list.words2 += word2;
         list.words2 += '\n';
         ++list.pairs;
       }

@@ -349,6 +349,10 @@ void AppendWord(std::string_view text, bool join, const String& file, long line,
     }
     text = joined;
   }
+  AppendComposed(text, out);
+}
+
+void AppendComposed(std::string_view text, String& out) {
   if (rtl::SurelyComposed(text))
     out.append(text);
   else
@@ -431,7 +435,9 @@ WordTexts ReadText(std::string_view bytes, const String& file, const ReadOptions
     const size_t at1 = list.words1.size(), at2 = list.words2.size();
     appendCell(record, first, list.words1);
     appendCell(record, second, list.words2);
-    if (check) check(std::string_view(list.words1).substr(at1), std::string_view(list.words2).substr(at2), record.line);
+    if (check)
+      check(std::string_view(list.words1).substr(at1), std::string_view(list.words2).substr(at2),
+            PairLine(record.line));
     list.words1 += '\n';
     list.words2 += '\n';
     ++list.pairs;

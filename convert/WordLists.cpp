@@ -95,8 +95,9 @@ WordTexts ReadTexts(std::string_view bytes, const String& file, const ReadOption
 
 WordList Read(std::string_view bytes, const String& file, const ReadOptions& options) {
   WordList list;
-  WordTexts texts = ReadTexts(bytes, file, options,
-                              [&list](std::string_view, std::string_view, long line) { list.lines.push_back(line); });
+  WordTexts texts = ReadTexts(bytes, file, options, [&list](std::string_view, std::string_view, const PairLine& line) {
+    list.lines.push_back(line());
+  });
   for (const auto& [text, words] : {std::pair{&texts.words1, &list.words1}, std::pair{&texts.words2, &list.words2}}) {
     words->reserve(texts.pairs);
     detail::WordSource source{std::string_view(*text)};

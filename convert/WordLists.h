@@ -92,9 +92,26 @@ struct WordTexts {
   long languageLine = 0;  // where the languages' names stand, 0 if given
   String encoding;        // as in WordList
 };
+// The line a pair starts on, counted only when asked for: a check that finds nothing
+// wrong with the pair does not ask, and counting the lines of a large file takes time.
+// It can be asked only during the call it is given to.
+class PairLine {
+ public:
+  explicit PairLine(long line) : line_(line) {}
+  // The line that count(counter, position) gives.
+  PairLine(const void* counter, size_t position, long (*count)(const void*, size_t))
+      : counter_(counter), position_(position), count_(count) {}
+  long operator()() const { return count_ ? count_(counter_, position_) : line_; }
+
+ private:
+  long line_ = 0;
+  const void* counter_ = nullptr;
+  size_t position_ = 0;
+  long (*count_)(const void*, size_t) = nullptr;
+};
 // Called with each pair as it is read and the line it starts on; what it throws ends
 // the reading.
-using PairCheck = std::function<void(std::string_view word1, std::string_view word2, long line)>;
+using PairCheck = std::function<void(std::string_view word1, std::string_view word2, const PairLine& line)>;
 WordTexts ReadTexts(std::string_view bytes, const String& file, const ReadOptions& options,
                     const PairCheck& check = nullptr);
 

@@ -25,6 +25,88 @@ constexpr NameEnds kNameEnds;
 
 bool endsName(char c) { return kNameEnds.ends[static_cast<unsigned char>(c)]; }
 
+// The scans below look at 16 bytes at once where the processor can (and where 16 bytes
+// are left), byte by byte at the end of the text.
+#if defined(__SSE2__)
+__m128i block(std::string_view text, size_t i) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+}
+// The bytes of a block that are c, one bit each.
+unsigned bytesOf(__m128i bytes, char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))); }
+#endif
+
+// Where the space that starts at `i` ends: mostly at once (inline), else after a run
+// of spaces looked at in blocks.
+[[gnu::noinline]] size_t spaceRunEnd(std::string_view text, size_t i) {
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i b = block(text, i);
+    const unsigned other = ~(bytesOf(b, ' ') | bytesOf(b, '\n') | bytesOf(b, '\t') | bytesOf(b, '\r')) & 0xFFFF;
+    if (other) return i + unsigned(__builtin_ctz(other));
+  }
+#endif
+  while (i < text.size() && isSpace(text[i])) ++i;
+  return i;
+}
+[[gnu::always_inline]] inline size_t spaceEnd(std::string_view text, size_t i) {
+  if (i < text.size() && !isSpace(text[i])) return i;
+  // Mostly a single space, as between attributes.
+  if (i + 1 < text.size() && !isSpace(text[i + 1])) return i + 1;
+  return spaceRunEnd(text, i);
+}
+
+// The first byte c from `i`, or the text's end.
+size_t find(std::string_view text, size_t i, char c) {
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16)
+    if (const unsigned found = bytesOf(block(text, i), c)) return i + unsigned(__builtin_ctz(found));
+#endif
+  while (i < text.size() && text[i] != c) ++i;
+  return i;
+}
+
+// Where the name that starts at `i` ends.
+size_t nameEnd(std::string_view text, size_t i) {
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16) {
+    // The characters that end a name are all below "?": only such bytes are looked up.
+    const __m128i b = block(text, i);
+    unsigned low = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(b, _mm_set1_epi8('?')), b))) & 0xFFFF;
+    for (; low; low &= low - 1) {
+      const size_t at = i + unsigned(__builtin_ctz(low));
+      if (endsName(text[at])) return at;
+    }
+  }
+#endif
+  while (i < text.size() && !endsName(text[i])) ++i;
+  return i;
+}
+
+// The first of the bytes a and b from `i`, or the text's end.
+size_t findEither(std::string_view text, size_t i, char a, char b) {
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i bytes = block(text, i);
+    if (const unsigned found = bytesOf(bytes, a) | bytesOf(bytes, b)) return i + unsigned(__builtin_ctz(found));
+  }
+#endif
+  while (i < text.size() && text[i] != a && text[i] != b) ++i;
+  return i;
+}
+
+// Where text that reads as it stands ends: at a "<", an entity or a CR.
+size_t plainEnd(std::string_view text, size_t i) {
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i b = block(text, i);
+    if (const unsigned found = bytesOf(b, '<') | bytesOf(b, '&') | bytesOf(b, '\r'))
+      return i + unsigned(__builtin_ctz(found));
+  }
+#endif
+  while (i < text.size() && text[i] != '<' && text[i] != '&' && text[i] != '\r') ++i;
+  return i;
+}
+
 String tag(std::string_view name) { return "<" + String(name) + ">"; }
 
 }  // namespace
@@ -57,23 +139,24 @@ long XmlReader::LineAt(size_t position) const {
   return countedLines_;
 }
 
-void XmlReader::fault(size_t position, const String& what) const {
+template <class... Parts>
+void XmlReader::fault(size_t position, const Parts&... parts) const {
+  String what;
+  ((what += parts), ...);
   throw EFileFault(file_, LineAt(position), "chybný zápis XML (" + what + ")");
 }
 
-void XmlReader::skipSpace() {
-  while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
-}
+void XmlReader::skipSpace() { pos_ = spaceEnd(text_, pos_); }
 
 std::string_view XmlReader::readName() {
   const size_t from = pos_;
-  while (pos_ < text_.size() && !endsName(text_[pos_])) ++pos_;
+  pos_ = nameEnd(text_, pos_);
   return text_.substr(from, pos_ - from);
 }
 
 size_t XmlReader::skipPast(std::string_view end, size_t from, const char* what) {
   const size_t at = text_.find(end, from);
-  if (at == std::string_view::npos) fault(pos_, String(what) + " se do konce souboru neuzavře");
+  if (at == std::string_view::npos) fault(pos_, what, " se do konce souboru neuzavře");
   return at + end.size();
 }
 
@@ -103,52 +186,54 @@ void XmlReader::skipDoctype() {
 }
 
 void XmlReader::readStartTag() {
+  // Read in locals, which stay in registers (a member written in a loop of char reads
+  // is written back at every step), and pos_ set at the end.
+  const std::string_view t = text_;
   tagStart_ = pos_;
-  ++pos_;
-  name_ = readName();
+  size_t p = nameEnd(t, pos_ + 1);
+  name_ = t.substr(pos_ + 1, p - pos_ - 1);
   if (name_.empty()) fault(tagStart_, "za znakem < chybí název prvku");
-  if (open_.empty() && rootSeen_) fault(tagStart_, "prvek " + tag(name_) + " stojí za koncem kořenového prvku");
+  if (open_.empty() && rootSeen_) fault(tagStart_, "prvek <", name_, "> stojí za koncem kořenového prvku");
   attributes_.clear();
   for (;;) {
-    const size_t before = pos_;
-    skipSpace();
-    if (pos_ >= text_.size()) fault(tagStart_, "značka " + tag(name_) + " se do konce souboru neuzavře");
-    const char c = text_[pos_];
+    const size_t before = p;
+    p = spaceEnd(t, p);
+    if (p >= t.size()) fault(tagStart_, "značka <", name_, "> se do konce souboru neuzavře");
+    const char c = t[p];
     if (c == '>') {
-      ++pos_;
+      ++p;
       emptyElement_ = false;
       break;
     }
     if (c == '/') {
-      if (pos_ + 1 >= text_.size() || text_[pos_ + 1] != '>')
-        fault(pos_, "ve značce " + tag(name_) + " je znak / bez >");
-      pos_ += 2;
+      if (p + 1 >= t.size() || t[p + 1] != '>') fault(p, "ve značce <", name_, "> je znak / bez >");
+      p += 2;
       emptyElement_ = true;
       break;
     }
-    if (pos_ == before) fault(pos_, "ve značce " + tag(name_) + " chybí mezera před atributem");
-    const size_t at = pos_;
-    const std::string_view name = readName();
-    if (name.empty()) fault(pos_, "ve značce " + tag(name_) + " je znak „" + String(1, c) + "“ místo atributu");
-    skipSpace();
-    if (pos_ >= text_.size() || text_[pos_] != '=') fault(at, "atribut " + String(name) + " nemá hodnotu");
-    ++pos_;
-    skipSpace();
-    const char quote = pos_ < text_.size() ? text_[pos_] : '\0';
-    if (quote != '"' && quote != '\'') fault(at, "hodnota atributu " + String(name) + " není v uvozovkách");
-    // Values are short: looked at byte by byte first.
-    size_t close = pos_ + 1;
-    const size_t near = std::min(text_.size(), pos_ + 32);
-    while (close < near && text_[close] != quote) ++close;
-    if (close == near) close = text_.find(quote, close);
-    if (close == std::string_view::npos) fault(tagStart_, "značka " + tag(name_) + " se do konce souboru neuzavře");
-    const std::string_view value = text_.substr(pos_ + 1, close - pos_ - 1);
-    if (value.find('<') != std::string_view::npos) fault(at, "hodnota atributu " + String(name) + " obsahuje znak <");
+    if (p == before) fault(p, "ve značce <", name_, "> chybí mezera před atributem");
+    const size_t at = p;
+    p = nameEnd(t, p);
+    const std::string_view name = t.substr(at, p - at);
+    if (name.empty()) fault(p, "ve značce <", name_, "> je znak „", std::string_view(&t[p], 1), "“ místo atributu");
+    p = spaceEnd(t, p);
+    if (p >= t.size() || t[p] != '=') fault(at, "atribut ", name, " nemá hodnotu");
+    p = spaceEnd(t, p + 1);
+    const char quote = p < t.size() ? t[p] : '\0';
+    if (quote != '"' && quote != '\'') fault(at, "hodnota atributu ", name, " není v uvozovkách");
+    // The closing quote, and a "<" before it.
+    size_t close = findEither(t, p + 1, quote, '<');
+    const bool lt = close < t.size() && t[close] == '<';
+    if (lt) close = t.find(quote, close);
+    if (close >= t.size()) fault(tagStart_, "značka <", name_, "> se do konce souboru neuzavře");
+    const std::string_view value = t.substr(p + 1, close - p - 1);
+    if (lt) fault(at, "hodnota atributu ", name, " obsahuje znak <");
     for (const Attr& a : attributes_)
-      if (a.name == name) fault(at, "atribut " + String(name) + " je ve značce " + tag(name_) + " dvakrát");
-    attributes_.push_back({name, value, pos_ + 1});
-    pos_ = close + 1;
+      if (Same(a.name, name)) fault(at, "atribut ", name, " je ve značce <", name_, "> dvakrát");
+    attributes_.push_back({name, value, p + 1});
+    p = close + 1;
   }
+  pos_ = p;
   rootSeen_ = true;
   open_.push_back({name_, tagStart_});
 }
@@ -158,11 +243,10 @@ void XmlReader::readEndTag() {
   pos_ += 2;
   const std::string_view name = readName();
   skipSpace();
-  if (pos_ >= text_.size() || text_[pos_] != '>')
-    fault(start, "koncová značka </" + String(name) + "> nekončí znakem >");
+  if (pos_ >= text_.size() || text_[pos_] != '>') fault(start, "koncová značka </", name, "> nekončí znakem >");
   ++pos_;
-  if (open_.empty()) fault(start, "koncová značka </" + String(name) + "> nemá počáteční");
-  if (open_.back().name != name)
+  if (open_.empty()) fault(start, "koncová značka </", name, "> nemá počáteční");
+  if (!Same(open_.back().name, name))
     fault(start, "prvek " + tag(open_.back().name) + " z řádku " + std::to_string(LineAt(open_.back().start)) +
                      " končí značkou </" + String(name) + ">");
   name_ = name;
@@ -178,11 +262,16 @@ XmlReader::Token XmlReader::next() {
   }
   for (;;) {
     if (pos_ >= text_.size()) {
-      if (!open_.empty()) fault(text_.size(), "soubor končí uvnitř prvku " + tag(open_.back().name));
+      if (!open_.empty()) fault(text_.size(), "soubor končí uvnitř prvku <", open_.back().name, ">");
       if (!rootSeen_) fault(text_.size(), "soubor nemá žádný prvek");
       return Token::Done;
     }
     if (text_[pos_] != '<') {
+      if (!wantText_ && !open_.empty()) {
+        // Text not read (mostly the few spaces of an indentation) is passed over.
+        pos_ = find(text_, pos_ + 1, '<');
+        continue;
+      }
       // Mostly the few spaces of an indentation: looked at byte by byte first.
       size_t lt = pos_ + 1;
       const size_t near = std::min(text_.size(), pos_ + 32);
@@ -204,6 +293,17 @@ XmlReader::Token XmlReader::next() {
     if (second != '?' && second != '!' && second != '/') {
       readStartTag();
       return Token::Start;
+    }
+    if (second == '/' && !open_.empty()) {
+      // Mostly the end of the open element, written as its start was: "</" its name ">".
+      const std::string_view open = open_.back().name;
+      const size_t after = pos_ + 2 + open.size();
+      if (after < text_.size() && text_[after] == '>' && Same(text_.substr(pos_ + 2, open.size()), open)) {
+        name_ = open;
+        open_.pop_back();
+        pos_ = after + 1;
+        return Token::End;
+      }
     }
     const std::string_view rest = text_.substr(pos_);
     if (rest.starts_with("<?")) {
@@ -281,23 +381,55 @@ void XmlReader::ElementText(String& out) {
           appendText(piece_, out, false, pieceAt_);
         }
         break;
-      case Token::Start: fault(tagStart_, "v textu prvku " + tag(element) + " stojí prvek " + tag(name_));
+      case Token::Start: fault(tagStart_, "v textu prvku <", element, "> stojí prvek <", name_, ">");
       case Token::End:
       case Token::Done: return;
     }
   }
 }
 
+std::string_view XmlReader::ElementTextView(String& room) {
+  if (!emptyElement_ && !open_.empty()) {
+    // Plain text up to the element's end tag, as its start tag was written.
+    const size_t i = plainEnd(text_, pos_);
+    const std::string_view element = open_.back().name;
+    const size_t after = i + 2 + element.size();
+    if (after < text_.size() && text_[i] == '<' && text_[i + 1] == '/' && text_[after] == '>' &&
+        Same(text_.substr(i + 2, element.size()), element)) {
+      const std::string_view plain = text_.substr(pos_, i - pos_);
+      name_ = element;
+      open_.pop_back();
+      pos_ = after + 1;
+      return plain;
+    }
+  }
+  ElementText(room);
+  return room;
+}
+
+std::string_view XmlReader::AttributeView(std::string_view name, String& room) const {
+  for (const Attr& a : attributes_) {
+    if (!Same(a.name, name)) continue;
+    bool plain = true;
+    for (const char c : a.value) plain &= c != '&' && c != '\r' && c != '\t' && c != '\n';
+    if (plain) return a.value;
+    room.clear();
+    appendText(a.value, room, true, a.at);
+    return room;
+  }
+  return {};
+}
+
 bool XmlReader::HasAttribute(std::string_view name) const {
   for (const Attr& a : attributes_)
-    if (a.name == name) return true;
+    if (Same(a.name, name)) return true;
   return false;
 }
 
 String XmlReader::Attribute(std::string_view name) const {
   String value;
   for (const Attr& a : attributes_)
-    if (a.name == name) appendText(a.value, value, true, a.at);
+    if (Same(a.name, name)) appendText(a.value, value, true, a.at);
   return value;
 }
 

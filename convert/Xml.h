@@ -13,6 +13,8 @@
 // over an element and all it holds.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -30,13 +32,21 @@ class XmlReader {
   bool NextStartElement();
   // The current element's name.
   std::string_view Name() const { return name_; }
+  // Whether it is `name` (compared in place: names are compared millions of times).
+  bool NameIs(std::string_view name) const { return Same(name_, name); }
   // The value of the current element's attribute (entities decoded), empty when it has
   // none of that name.
   String Attribute(std::string_view name) const;
   bool HasAttribute(std::string_view name) const;
+  // The same value: a view of the document where it stands there as it reads (no
+  // entity, tab or line end in it), else as Attribute gives it in `room`.
+  std::string_view AttributeView(std::string_view name, String& room) const;
   // The current element's text up to its end, which is read: its text and CDATA
   // sections, comments left out. An element inside it is a fault.
   void ElementText(String& out);
+  // The same text: a view of the document where it stands there as it reads (no
+  // markup, entity or CR in it), else as ElementText gives it in `room`.
+  std::string_view ElementTextView(String& room);
   // Reads up to the current element's end, over all it holds.
   void SkipElement();
   // Reads what follows the root element's end: comments, instructions, space.
@@ -47,10 +57,35 @@ class XmlReader {
   size_t TagStart() const { return tagStart_; }
   long LineAt(size_t position) const;
 
+  // Whether two short texts are the same: in place, no library call for a few bytes.
+  static bool Same(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    // The first and the last 8 (or 4) bytes, which overlap where the texts are shorter.
+    if (n >= 8 && n <= 16)
+      return load<uint64_t>(a.data()) == load<uint64_t>(b.data()) &&
+             load<uint64_t>(a.data() + n - 8) == load<uint64_t>(b.data() + n - 8);
+    if (n >= 4 && n < 8)
+      return load<uint32_t>(a.data()) == load<uint32_t>(b.data()) &&
+             load<uint32_t>(a.data() + n - 4) == load<uint32_t>(b.data() + n - 4);
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
  private:
+  template <class Word>
+  static Word load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
   enum class Token { Start, End, Text, Done };
   Token next();
-  [[noreturn]] void fault(size_t position, const String& what) const;
+  // Ends the reading with the fault its parts tell (made only then: out of the way of
+  // the reading, which is done millions of times).
+  template <class... Parts>
+  [[noreturn, gnu::cold, gnu::noinline]] void fault(size_t position, const Parts&... parts) const;
   void readStartTag();
   void readEndTag();
   size_t skipPast(std::string_view end, size_t from, const char* what);

@@ -198,6 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "w.csv:2: pole obsahuje zalomení řádku, které slovo mít nemůže (volba --join ho nahradí mezerou)\n"},
         Refusal{"a_word_of_three_dashes", {"import", "w.csv", "--header"}, "w.csv", "A,B\r\nx,y\r\nz,---\r\n", 1,
                 "w.csv:3: Slovo „---“ nelze uložit: v souboru odděluje jazyky.\n"},
+        // The entry's line is counted when the check asks for it, after the line of a
+        // text further on was counted for its line break.
+        Refusal{"a_word_of_three_dashes_in_kvtml", {"import", "w.kvtml", "--join"}, "w.kvtml",
+                "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<identifiers><identifier id=\"0\"><name>A</name>"
+                "</identifier><identifier id=\"1\"><name>B</name></identifier></identifiers>\n<entries>\n<entry>"
+                "<translation id=\"0\"><text>x</text></translation><translation id=\"1\"><text>y</text></translation>"
+                "</entry>\n<entry>\n<translation id=\"0\"><text>a\nb</text></translation>\n<translation id=\"1\">"
+                "<text>---</text></translation></entry>\n</entries></kvtml>\n", 1,
+                "w.kvtml:6: Slovo „---“ nelze uložit: v souboru odděluje jazyky.\n"},
         Refusal{"ctrl_z_in_a_word", {"import", "w.tsv", "--languages", "A", "B"}, "w.tsv", "x\ty\nko\x1A\tz\n", 1,
                 "w.tsv:2: Znak Ctrl+Z (0x1A) nelze uložit: v souboru znamená jeho konec.\n"},
         Refusal{"ctrl_z_in_a_language", {"import", "w.csv", "--header"}, "w.csv", "A\x1A,B\r\nx,y\r\n", 1,

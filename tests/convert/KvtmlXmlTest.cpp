@@ -161,6 +161,89 @@ INSTANTIATE_TEST_SUITE_P(
               "x.kvtml:1: kódování „KOI8-R“ číst nelze; číst lze UTF-8, UTF-16, ISO-8859-1 a Windows-1250"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The shapes the reader takes the short way (an end tag written right after the name it
+// closes, a word's text without markup, an id without references; spaces, names, values
+// and texts looked at 16 bytes at a time) beside the shapes it reads the long way: the
+// same pairs, or the same fault with its line.
+struct Shape {
+  const char* name;
+  std::string entries;
+  Words words1, words2;  // what it reads
+  const char* message;   // or its fault
+};
+
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
+
+class KvtmlXmlShape : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(KvtmlXmlShape, ReadsOrIsRefusedAsWritten) {
+  convert::ReadOptions options;
+  options.format = convert::Format::Kvtml;
+  const Shape& c = GetParam();
+  try {
+    const convert::WordList list = convert::Read(Document(c.entries), "x.kvtml", options);
+    EXPECT_EQ(c.message, nullptr) << "read without a fault";
+    EXPECT_EQ(list.words1, c.words1);
+    EXPECT_EQ(list.words2, c.words2);
+  } catch (const convert::EFileFault& e) {
+    ASSERT_NE(c.message, nullptr) << e.Message();
+    EXPECT_EQ(e.Message(), c.message);
+  }
+}
+
+const std::string k20 = "0123456789abcdefghij";  // longer than a block of 16 bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, KvtmlXmlShape,
+    ::testing::Values(
+        // clang-format off
+        Shape{"end_tags_with_space_before_the_close",
+              "<entry><translation id=\"0\"><text>a</text ></translation\n><translation id=\"1\"><text>b</text\t>"
+              "</translation></entry>\n", {"a"}, {"b"}, nullptr},
+        Shape{"names_that_share_a_beginning",
+              "<entry><translation id=\"0\"><texts>x</texts><tex>y</tex><text>a</text><textx/></translation>"
+              "<translations id=\"1\"><text>n</text></translations></entry>\n", {"a"}, {""}, nullptr},
+        Shape{"attributes_and_spaces_in_odd_places",
+              "<entry\nid='7'\n><translation\tid = \"1\" ><text id=\"9\" >b</text></translation><translation id='0'/>"
+              "<translation\r\nid=\"0\"><text\n>a</text></translation></entry>\n", {"a"}, {"b"}, nullptr},
+        Shape{"ids_written_with_references_and_spaces",
+              "<entry><translation id=\"&#48;\"><text>a</text></translation><translation id=\"1&#9;\"><text>b</text>"
+              "</translation><translation id=\" 1\"><text>c</text></translation></entry>\n", {"a"}, {""}, nullptr},
+        Shape{"markup_past_the_first_16_bytes_of_a_text",
+              "<entry><translation id=\"0\"><text>" + k20 + "&amp;" + k20 + "<!-- c -->z</text></translation>"
+              "<translation id=\"1\"><text>" + k20 + k20 + "<![CDATA[<]]></text></translation></entry>\n",
+              {k20 + "&" + k20 + "z"}, {k20 + k20 + "<"}, nullptr},
+        Shape{"long_spaces_names_and_values",
+              "<entry>                    \r\n\t\t<averyveryverylongelementname attribute=\"" + k20 + " > " + k20 +
+              "\"/>                    <translation id=\"1\">" + k20 + "<text>b</text>" + k20 +
+              "</translation></entry>\n", {""}, {"b"}, nullptr},
+        Shape{"empty_texts", "<entry><translation id=\"0\"><text/></translation><translation id=\"1\"><text></text>"
+              "</translation></entry>\n", {""}, {""}, nullptr},
+        Shape{"an_end_tag_longer_than_its_start",
+              "<entry><translation id=\"0\"><text>a</texts></translation></entry>\n", {}, {},
+              "x.kvtml:4: chybný zápis XML (prvek <text> z řádku 4 končí značkou </texts>)"},
+        Shape{"an_end_tag_shorter_than_its_start",
+              "<entry><translation id=\"0\"><texts>a</text></translation></entry>\n", {}, {},
+              "x.kvtml:4: chybný zápis XML (prvek <texts> z řádku 4 končí značkou </text>)"},
+        Shape{"the_end_of_another_element_after_a_long_text",
+              "<entry><translation id=\"0\"><text>\n" + k20 + "</translation></entry>\n", {}, {},
+              "x.kvtml:5: chybný zápis XML (prvek <text> z řádku 4 končí značkou </translation>)"},
+        Shape{"an_end_tag_without_its_close",
+              "<entry><translation id=\"0\"><text>a</text</translation></entry>\n", {}, {},
+              "x.kvtml:4: chybný zápis XML (koncová značka </text> nekončí znakem >)"},
+        Shape{"a_less_than_sign_past_16_bytes_of_a_value", "<entry\nid=\"" + k20 + "<\"></entry>\n", {}, {},
+              "x.kvtml:5: chybný zápis XML (hodnota atributu id obsahuje znak <)"},
+        Shape{"a_value_never_closed", "\n<entry id=\"" + k20 + "<</entry>\n", {}, {},
+              "x.kvtml:5: chybný zápis XML (značka <entry> se do konce souboru neuzavře)"},
+        Shape{"an_attribute_twice_in_a_long_tag",
+              "<entry " + k20 + "=\"1\" id=\"0\"\nid=\"1\"></entry>\n", {}, {},
+              "x.kvtml:5: chybný zápis XML (atribut id je ve značce <entry> dvakrát)"},
+        Shape{"a_line_break_past_16_bytes_of_a_word",
+              "\n<entry><translation id=\"0\"><text>" + k20 + "\r\nk</text></translation></entry>\n", {}, {},
+              "x.kvtml:5: pole obsahuje zalomení řádku, které slovo mít nemůže (volba --join ho nahradí mezerou)"}),
+    // clang-format on
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Every cut of a document that holds each kind of markup reads or is refused with a
 // file's fault: the reader never reads past the text's end (the sanitized build says
 // so) nor fails otherwise.
@@ -222,9 +305,9 @@ TEST(WordTexts, ReadAsTextsWithEachPairChecked) {
   convert::ReadOptions options;
   options.header = true;
   std::vector<std::tuple<std::string, std::string, long>> seen;
-  const convert::WordTexts texts =
-      convert::ReadTexts("A;B\r\ndog;pes\r\n\r\n;\"a;b\"\r\n", "x.csv", options,
-                         [&](std::string_view a, std::string_view b, long line) { seen.emplace_back(a, b, line); });
+  const convert::WordTexts texts = convert::ReadTexts(
+      "A;B\r\ndog;pes\r\n\r\n;\"a;b\"\r\n", "x.csv", options,
+      [&](std::string_view a, std::string_view b, const convert::PairLine& line) { seen.emplace_back(a, b, line()); });
   EXPECT_EQ(texts.words1, "dog\n\n");
   EXPECT_EQ(texts.words2, "pes\na;b\n");
   EXPECT_EQ(texts.pairs, 2u);
@@ -232,7 +315,9 @@ TEST(WordTexts, ReadAsTextsWithEachPairChecked) {
   EXPECT_EQ(seen, (std::vector<std::tuple<std::string, std::string, long>>{{"dog", "pes", 2}, {"", "a;b", 4}}));
 
   EXPECT_THROW(convert::ReadTexts("A;B\r\nx;y\r\n", "x.csv", options,
-                                  [](std::string_view, std::string_view, long) { throw std::runtime_error("no"); }),
+                                  [](std::string_view, std::string_view, const convert::PairLine&) {
+                                    throw std::runtime_error("no");
+                                  }),
                std::runtime_error);
 }
 
