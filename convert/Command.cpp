@@ -261,7 +261,7 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
     if (wordFault) return;
     for (const std::string_view word : {word1, word2}) {
       try {
-        editor::RequireStorable(String(word), editor::Field::Words);
+        editor::RequireStorable(word, editor::Field::Words);
       } catch (const rtl::Exception& e) {
         wordFault = Refusal{shown + ":" + std::to_string(line()) + ": " + withFullStop(e.Message())};
         return;

@@ -31,7 +31,7 @@ size_t firstSeparatorWord(std::string_view text) {
 
 }  // namespace
 
-void RequireStorable(const String& text, Field field) {
+void RequireStorable(std::string_view text, Field field) {
   const size_t unencodable = field == Field::Name ? rtl::FirstOutsideWindows1250(text) : kNone;
   const size_t ctrlZ = text.find('\x1A');
   const size_t separator = field == Field::Words ? firstSeparatorWord(text) : kNone;

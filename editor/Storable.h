@@ -3,6 +3,8 @@
 // no widgets.
 #pragma once
 
+#include <string_view>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 
@@ -23,6 +25,6 @@ enum class Field { Name, Line, Words };
 // read ("Znak Ctrl+Z (0x1A) nelze uložit: v souboru znamená jeho konec"); in a word
 // field, a word "---", which ends its list ("Slovo „---“ nelze uložit: v souboru
 // odděluje jazyky"). Words and languages of every script are stored.
-void RequireStorable(const String& text, Field field);
+void RequireStorable(std::string_view text, Field field);
 
 }  // namespace editor
