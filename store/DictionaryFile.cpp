@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/LineReader.h"
@@ -85,17 +88,20 @@ void writeInEitherEncoding(rtl::LineWriter& file, const D& d) {
   }
 }
 
-// One word list as a text, each word followed by LF. Its room is reserved for all the
-// file has left (only address space, until the words fill it), so that it never grows
-// by a copy of itself.
-void readWords(rtl::LineReader& file, String& text) {
+// One word list as a text, each word followed by LF; the number of its words. Its room
+// is reserved for all the file has left (only address space, until the words fill it),
+// so that it never grows by a copy of itself.
+size_t readWords(rtl::LineReader& file, String& text) {
   text.reserve(file.BytesLeftBound() + 1);
+  size_t lines = 0;
   while (!file.Eof()) {
     std::string_view line = file.NextLine();
-    if (line == kTerminator) return;
+    if (line == kTerminator) break;
     text += line;
     text += '\n';
+    ++lines;
   }
+  return lines;
 }
 
 }  // namespace
@@ -149,6 +155,20 @@ void write(const String& name, const D& d) {
 
 Dictionary ReadDictionary(const String& name) { return read<Dictionary>(name); }
 DictionaryText ReadDictionaryText(const String& name) { return read<DictionaryText>(name); }
+
+DictionaryText ReadDictionaryText(const String& name, DictionaryFileBytes& kept) {
+  rtl::LineReader file(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8, true);
+  DictionaryText d;
+  d.Language1 = file.ReadLine();
+  kept.Lines1 = readWords(file, d.Words1);
+  d.Language2 = file.ReadLine();
+  kept.Lines2 = readWords(file, d.Words2);
+  kept.Owner = file.FileBytes();
+  kept.Text = file.FileText();
+  kept.FileEncoding = file.FileEncoding();
+  kept.Exact = file.FileTextExact();
+  return d;
+}
 void WriteDictionaryText(const String& name, const DictionaryText& d) { write(name, d); }
 
 void WriteDictionary(const String& name, const Dictionary& d) { write(name, d); }
@@ -177,6 +197,204 @@ void WriteDictionaryLines(const String& name, const DictionaryLines& d) {
   rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
   writeInEitherEncoding(file, d);
   file.Commit();
+}
+
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+// The LF, CR and CR LF counts of a range, for telling whether its line breaks are all
+// CR LF and nothing else.
+struct Breaks {
+  size_t lf = 0, cr = 0, crlf = 0;
+  bool OnlyCrLf() const { return lf == cr && lf == crlf; }
+};
+
+void countBreaks(const char* p, size_t n, char before, Breaks& b) {
+  uint32_t lf = 0, cr = 0, crlf = 0;
+  if (n > 0) {
+    lf += p[0] == '\n';
+    cr += p[0] == '\r';
+    crlf += (p[0] == '\n') & (before == '\r');
+  }
+  for (size_t i = 1; i < n; ++i) {
+    lf += p[i] == '\n';
+    cr += p[i] == '\r';
+    crlf += (p[i] == '\n') & (p[i - 1] == '\r');
+  }
+  b.lf += lf;
+  b.cr += cr;
+  b.crlf += crlf;
+}
+
+// The position after `count` more LF bytes from `from` (a line start), npos when the
+// text has fewer; the breaks of the lines passed are added to `breaks`. Lines are
+// taken at every LF, as reading takes them (a CR that is not before an LF is dropped
+// from its line, and makes no line).
+size_t afterLines(std::string_view text, size_t from, size_t count, Breaks& breaks) {
+  constexpr size_t kBlock = 4096;
+  size_t pos = from;
+  while (count > 0) {
+    if (pos >= text.size()) return kNone;
+    size_t n = std::min(kBlock, text.size() - pos);
+    const char* p = text.data() + pos;
+    const char before = pos > from ? text[pos - 1] : '\0';
+    const auto lfs = static_cast<size_t>(std::count(p, p + n, '\n'));
+    if (lfs >= count) {
+      for (size_t i = 0;; ++i)
+        if (p[i] == '\n' && --count == 0) {
+          n = i + 1;
+          break;
+        }
+    } else {
+      count -= lfs;
+    }
+    countBreaks(p, n, before, breaks);
+    pos += n;
+  }
+  return pos;
+}
+
+size_t lineFeeds(std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// The bytes of a list's unchanged first and last lines in the file, when they are as
+// this write would make them.
+struct KeptList {
+  std::string_view head, tail;
+  bool headKept = false, tailKept = false;
+};
+struct Kept {
+  KeptList list[2];
+  rtl::Encoding encoding = rtl::Encoding::Windows1250;
+  bool any = false;
+};
+
+// Whether `bytes` are the text's lines written in the file's encoding: their breaks
+// are all CR LF, and their characters one byte each (Windows-1250) or the text's own
+// bytes (UTF-8) - a check of the sizes that a list not read from this file fails.
+bool writtenForm(std::string_view bytes, const Breaks& b, std::string_view text, size_t lines, rtl::Encoding e) {
+  if (!b.OnlyCrLf() || b.lf != lines) return false;
+  const size_t characters = e == rtl::Encoding::Utf8 ? text.size() : CharacterCount(text);
+  return bytes.size() == characters + lines;
+}
+
+// Finds each list's unchanged lines in the file's text. Every line of the text is a
+// line of the lists as read (reading drops only CRs, and makes a line at each LF), so
+// the first language is line 0, the first list lines 1 to Lines1, then "---", the
+// second language, and the second list. Nothing is kept when anything does not add up.
+Kept locate(const DictionaryFileBytes& f, const DictionaryEdit& d) {
+  Kept k;
+  if (!f.Exact) return k;
+  k.encoding = f.FileEncoding;
+  const std::string_view text = f.Text;
+  const WordListEdit* edits[2] = {&d.Words1, &d.Words2};
+  const size_t lines[2] = {f.Lines1, f.Lines2};
+  Breaks ignored;
+  size_t pos = afterLines(text, 0, 1, ignored);
+  for (int i = 0; i < 2; ++i) {
+    const WordListEdit& w = *edits[i];
+    const size_t h = lineFeeds(w.Head), t = lineFeeds(w.Tail);
+    if (h + t > lines[i] || (!w.Head.empty() && w.Head.back() != '\n') || (!w.Tail.empty() && w.Tail.back() != '\n'))
+      return Kept{};
+    if (pos == kNone) {
+      if (lines[i] == 0) continue;  // a file that ends after the first list: the second is empty
+      return Kept{};
+    }
+    Breaks head, tail;
+    const size_t start = pos;
+    const size_t headEnd = afterLines(text, pos, h, head);
+    const size_t tailStart = headEnd == kNone ? kNone : afterLines(text, headEnd, lines[i] - h - t, ignored);
+    const size_t end = tailStart == kNone ? kNone : afterLines(text, tailStart, t, tail);
+    if (end == kNone) return Kept{};
+    KeptList& kl = k.list[i];
+    kl.head = text.substr(start, headEnd - start);
+    kl.tail = text.substr(tailStart, end - tailStart);
+    kl.headKept = writtenForm(kl.head, head, w.Head, h, k.encoding);
+    kl.tailKept = writtenForm(kl.tail, tail, w.Tail, t, k.encoding);
+    k.any |= kl.headKept || kl.tailKept;
+    if (i == 0) {
+      // The list's own "---", then the second language.
+      if (end < text.size() && text.substr(end, kTerminator.size()) != kTerminator) return Kept{};
+      pos = end < text.size() ? afterLines(text, end, 2, ignored) : kNone;
+    }
+  }
+  return k;
+}
+
+// Whether Windows-1250 holds all these texts, looked through in turns of a block from
+// each, so that a character it can't hold is soon found in whichever text has one.
+bool allFitWindows1250(std::vector<std::string_view> texts) {
+  constexpr size_t kBlock = 64 * 1024;
+  for (bool left = true; left;) {
+    left = false;
+    for (std::string_view& t : texts) {
+      if (t.empty()) continue;
+      size_t n = std::min(t.size(), kBlock);
+      while (n < t.size() && n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
+      if (n == 0) n = t.size();
+      if (rtl::FirstOutsideWindows1250(t.substr(0, n)) != kNone) return false;
+      t.remove_prefix(n);
+      left |= !t.empty();
+    }
+  }
+  return true;
+}
+
+bool writeEdited(rtl::LineWriter& file, const WordListEdit& w, const KeptList& k, bool useKept) {
+  if (useKept && k.headKept)
+    file.WriteEncoded(k.head);
+  else if (!file.TryWriteLfLines(w.Head))
+    return false;
+  if (!file.TryWriteLfLines(w.Middle)) return false;
+  if (useKept && k.tailKept)
+    file.WriteEncoded(k.tail);
+  else if (!file.TryWriteLfLines(w.Tail))
+    return false;
+  return true;
+}
+
+bool writeEdits(rtl::LineWriter& file, const DictionaryEdit& d, const Kept& k) {
+  const bool useKept = k.any && k.encoding == file.CurrentEncoding();
+  if (!file.TryWriteLine(d.Language1) || !writeEdited(file, d.Words1, k.list[0], useKept)) return false;
+  file.WriteLine(kTerminator);
+  if (!file.TryWriteLine(d.Language2) || !writeEdited(file, d.Words2, k.list[1], useKept)) return false;
+  file.WriteLine(kTerminator);
+  return true;
+}
+
+// Head, Middle and Tail are written one after the other, each as its own lines: the
+// same as their joined text only where each piece before another ends a line.
+bool joinsAtLineEnds(const WordListEdit& w) {
+  const auto ends = [](std::string_view t) { return t.empty() || t.back() == '\n'; };
+  return (ends(w.Head) || (w.Middle.empty() && w.Tail.empty())) && (ends(w.Middle) || w.Tail.empty());
+}
+
+WordListEdit joined(const WordListEdit& w) { return {{}, String(w.Head) + w.Middle + String(w.Tail), {}}; }
+
+}  // namespace
+
+void WriteDictionaryEdit(const String& name, const DictionaryEdit& given, const DictionaryFileBytes* file) {
+  DictionaryEdit joinedEdit;
+  const DictionaryEdit* d = &given;
+  if (!joinsAtLineEnds(given.Words1) || !joinsAtLineEnds(given.Words2)) {
+    joinedEdit = {given.Language1, joined(given.Words1), given.Language2, joined(given.Words2)};
+    d = &joinedEdit;
+    file = nullptr;
+  }
+  const Kept k = file ? locate(*file, *d) : Kept{};
+  rtl::LineWriter out(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
+  // Windows-1250 while it holds every text, as writeInEitherEncoding decides. A file
+  // kept in UTF-8 is looked through first, where a try would convert it in vain.
+  bool utf8 = startsLikeTheMark(d->Language1);
+  if (!utf8 && k.any && k.encoding == rtl::Encoding::Utf8)
+    utf8 = !allFitWindows1250({d->Language1, d->Language2, d->Words1.Middle, d->Words2.Middle, d->Words1.Head,
+                               d->Words2.Head, d->Words1.Tail, d->Words2.Tail});
+  if (utf8) out.Restart(rtl::Encoding::Utf8);
+  if (!writeEdits(out, *d, k)) {
+    out.Restart(rtl::Encoding::Utf8);
+    writeEdits(out, *d, k);
+  }
+  out.Commit();
 }
 
 void BlankDictionary(const String& name) { rtl::WriteEmptyFile(PathForWriting(name)); }
