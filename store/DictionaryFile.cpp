@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -210,49 +214,87 @@ struct Breaks {
   bool OnlyCrLf() const { return lf == cr && lf == crlf; }
 };
 
-void countBreaks(const char* p, size_t n, char before, Breaks& b) {
-  uint32_t lf = 0, cr = 0, crlf = 0;
-  if (n > 0) {
-    lf += p[0] == '\n';
-    cr += p[0] == '\r';
-    crlf += (p[0] == '\n') & (before == '\r');
+// Bit i of each mask: byte i of the 64 at p is an LF, a CR, the first byte of a
+// character (not a UTF-8 continuation byte).
+struct Masks {
+  uint64_t lf = 0, cr = 0, lead = 0;
+};
+
+Masks masksOf(const char* p) {
+  Masks m;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  const __m128i lastContinuation = _mm_set1_epi8(-65);  // 0xBF; bytes above it (signed) start a character
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const int shift = 16 * k;
+    m.lf |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << shift;
+    m.cr |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << shift;
+    m.lead |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, lastContinuation))))
+              << shift;
   }
-  for (size_t i = 1; i < n; ++i) {
-    lf += p[i] == '\n';
-    cr += p[i] == '\r';
-    crlf += (p[i] == '\n') & (p[i - 1] == '\r');
+#else
+  for (int i = 0; i < 64; ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    m.lf |= static_cast<uint64_t>(c == '\n') << i;
+    m.cr |= static_cast<uint64_t>(c == '\r') << i;
+    m.lead |= static_cast<uint64_t>((c & 0xC0) != 0x80) << i;
   }
-  b.lf += lf;
-  b.cr += cr;
-  b.crlf += crlf;
+#endif
+  return m;
 }
+
+int ones(uint64_t bits) { return __builtin_popcountll(bits); }
 
 // The position after `count` more LF bytes from `from` (a line start), npos when the
 // text has fewer; the breaks of the lines passed are added to `breaks`. Lines are
 // taken at every LF, as reading takes them (a CR that is not before an LF is dropped
-// from its line, and makes no line).
+// from its line, and makes no line). 64 bytes at a time: a list of half a million
+// words is passed in well under a millisecond.
 size_t afterLines(std::string_view text, size_t from, size_t count, Breaks& breaks) {
-  constexpr size_t kBlock = 4096;
-  size_t pos = from;
-  while (count > 0) {
-    if (pos >= text.size()) return kNone;
-    size_t n = std::min(kBlock, text.size() - pos);
-    const char* p = text.data() + pos;
-    const char before = pos > from ? text[pos - 1] : '\0';
-    const auto lfs = static_cast<size_t>(std::count(p, p + n, '\n'));
+  if (count == 0) return from;
+  const char* p = text.data();
+  size_t i = from;
+  uint64_t crBefore = 0;  // the byte before `from` ends a line: it is no CR
+  while (i + 64 <= text.size()) {
+    const Masks m = masksOf(p + i);
+    const uint64_t pairs = m.lf & ((m.cr << 1) | crBefore);
+    const auto lfs = static_cast<size_t>(ones(m.lf));
     if (lfs >= count) {
-      for (size_t i = 0;; ++i)
-        if (p[i] == '\n' && --count == 0) {
-          n = i + 1;
-          break;
-        }
-    } else {
-      count -= lfs;
+      uint64_t lf = m.lf;
+      for (size_t k = 1; k < count; ++k) lf &= lf - 1;  // the count-th LF is the lowest left
+      const int at = __builtin_ctzll(lf);
+      const uint64_t upTo = at == 63 ? ~uint64_t{0} : (uint64_t{1} << (at + 1)) - 1;
+      breaks.lf += static_cast<size_t>(ones(m.lf & upTo));
+      breaks.cr += static_cast<size_t>(ones(m.cr & upTo));
+      breaks.crlf += static_cast<size_t>(ones(pairs & upTo));
+      return i + static_cast<size_t>(at) + 1;
     }
-    countBreaks(p, n, before, breaks);
-    pos += n;
+    count -= lfs;
+    breaks.lf += lfs;
+    breaks.cr += static_cast<size_t>(ones(m.cr));
+    breaks.crlf += static_cast<size_t>(ones(pairs));
+    crBefore = m.cr >> 63;
+    i += 64;
   }
-  return pos;
+  for (bool cr = crBefore != 0; i < text.size(); ++i) {
+    const char c = text[i];
+    breaks.cr += c == '\r';
+    if (c == '\n') {
+      ++breaks.lf;
+      breaks.crlf += cr;
+      if (--count == 0) return i + 1;
+    }
+    cr = c == '\r';
+  }
+  return kNone;
+}
+
+// Characters (code points) of UTF-8 text, as CharacterCount counts them, 64 bytes at a time.
+size_t characters(std::string_view utf8) {
+  size_t n = 0, i = 0;
+  for (; i + 64 <= utf8.size(); i += 64) n += static_cast<size_t>(ones(masksOf(utf8.data() + i).lead));
+  return n + CharacterCount(utf8.substr(i));
 }
 
 size_t lineFeeds(std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
@@ -274,8 +316,7 @@ struct Kept {
 // bytes (UTF-8) - a check of the sizes that a list not read from this file fails.
 bool writtenForm(std::string_view bytes, const Breaks& b, std::string_view text, size_t lines, rtl::Encoding e) {
   if (!b.OnlyCrLf() || b.lf != lines) return false;
-  const size_t characters = e == rtl::Encoding::Utf8 ? text.size() : CharacterCount(text);
-  return bytes.size() == characters + lines;
+  return bytes.size() == (e == rtl::Encoding::Utf8 ? text.size() : characters(text)) + lines;
 }
 
 // Finds each list's unchanged lines in the file's text. Every line of the text is a
