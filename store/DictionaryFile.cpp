@@ -214,31 +214,26 @@ struct Breaks {
   bool OnlyCrLf() const { return lf == cr && lf == crlf; }
 };
 
-// Bit i of each mask: byte i of the 64 at p is an LF, a CR, the first byte of a
-// character (not a UTF-8 continuation byte).
+// Bit i of each mask: byte i of the 64 at p is an LF, a CR.
 struct Masks {
-  uint64_t lf = 0, cr = 0, lead = 0;
+  uint64_t lf = 0, cr = 0;
 };
 
 Masks masksOf(const char* p) {
   Masks m;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  const __m128i lastContinuation = _mm_set1_epi8(-65);  // 0xBF; bytes above it (signed) start a character
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     const int shift = 16 * k;
     m.lf |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << shift;
     m.cr |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << shift;
-    m.lead |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, lastContinuation))))
-              << shift;
   }
 #else
   for (int i = 0; i < 64; ++i) {
     const auto c = static_cast<unsigned char>(p[i]);
     m.lf |= static_cast<uint64_t>(c == '\n') << i;
     m.cr |= static_cast<uint64_t>(c == '\r') << i;
-    m.lead |= static_cast<uint64_t>((c & 0xC0) != 0x80) << i;
   }
 #endif
   return m;
@@ -249,13 +244,47 @@ int ones(uint64_t bits) { return __builtin_popcountll(bits); }
 // The position after `count` more LF bytes from `from` (a line start), npos when the
 // text has fewer; the breaks of the lines passed are added to `breaks`. Lines are
 // taken at every LF, as reading takes them (a CR that is not before an LF is dropped
-// from its line, and makes no line). 64 bytes at a time: a list of half a million
-// words is passed in well under a millisecond.
+// from its line, and makes no line).
 size_t afterLines(std::string_view text, size_t from, size_t count, Breaks& breaks) {
   if (count == 0) return from;
   const char* p = text.data();
   size_t i = from;
-  uint64_t crBefore = 0;  // the byte before `from` ends a line: it is no CR
+#if defined(__SSE2__)
+  // Far from the count-th LF, 16 bytes at a time with the counts in byte lanes: no run
+  // of kRun bytes holds as many LFs as are still to come. Each block's CR LF pairs are
+  // found against the block one byte before it, which from `from` on is in the text (the
+  // byte before `from` ends a line: it is no CR).
+  constexpr size_t kRounds = 255, kRun = kRounds * 16;
+  if (i == 0 && count > kRun && text.size() > kRun) {
+    breaks.cr += p[0] == '\r';
+    if (p[0] == '\n') ++breaks.lf, --count;
+    i = 1;
+  }
+  if (i > 0) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    const auto sum = [&](__m128i lanes) {
+      const __m128i total = _mm_sad_epu8(lanes, zero);
+      return static_cast<size_t>(_mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4));
+    };
+    while (count > kRun && text.size() - i >= kRun) {
+      __m128i lfs = zero, crs = zero, pairs = zero;
+      for (size_t r = 0; r < kRounds; ++r, i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+        lfs = _mm_sub_epi8(lfs, isLf);
+        crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, cr));
+        pairs = _mm_sub_epi8(pairs, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
+      }
+      const size_t lfsHere = sum(lfs);
+      count -= lfsHere;
+      breaks.lf += lfsHere;
+      breaks.cr += sum(crs);
+      breaks.crlf += sum(pairs);
+    }
+  }
+#endif
+  uint64_t crBefore = i > from && p[i - 1] == '\r';
   while (i + 64 <= text.size()) {
     const Masks m = masksOf(p + i);
     const uint64_t pairs = m.lf & ((m.cr << 1) | crBefore);
@@ -290,14 +319,50 @@ size_t afterLines(std::string_view text, size_t from, size_t count, Breaks& brea
   return kNone;
 }
 
-// Characters (code points) of UTF-8 text, as CharacterCount counts them, 64 bytes at a time.
-size_t characters(std::string_view utf8) {
+// How many bytes of the text `wanted` says yes to, 16 at a time where it can: `lanes`
+// gives 0xFF in each lane of a block it counts, `one` the same for one byte.
+template <typename Lanes, typename One>
+size_t countBytes(std::string_view text, Lanes lanes, One one) {
   size_t n = 0, i = 0;
-  for (; i + 64 <= utf8.size(); i += 64) n += static_cast<size_t>(ones(masksOf(utf8.data() + i).lead));
-  return n + CharacterCount(utf8.substr(i));
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  while (text.size() - i >= 16) {
+    // Each lane adds at most 1 a round: 255 rounds fit a byte.
+    const size_t rounds = std::min<size_t>((text.size() - i) / 16, 255);
+    __m128i sums = zero;
+    for (size_t r = 0; r < rounds; ++r, i += 16)
+      sums = _mm_sub_epi8(sums, lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i))));
+    const __m128i total = _mm_sad_epu8(sums, zero);
+    n += static_cast<size_t>(_mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4));
+  }
+#endif
+  for (; i < text.size(); ++i) n += one(static_cast<unsigned char>(text[i]));
+  return n;
 }
 
-size_t lineFeeds(std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t lineFeeds(std::string_view text) {
+  return countBytes(
+      text,
+#if defined(__SSE2__)
+      [lf = _mm_set1_epi8('\n')](__m128i v) { return _mm_cmpeq_epi8(v, lf); },
+#else
+      nullptr,
+#endif
+      [](unsigned char c) { return c == '\n'; });
+}
+
+// Characters (code points) of UTF-8 text, as CharacterCount counts them.
+size_t characters(std::string_view utf8) {
+  return countBytes(
+      utf8,
+#if defined(__SSE2__)
+      // Bytes above 0xBF (signed) start a character, as do ASCII bytes.
+      [last = _mm_set1_epi8(-65)](__m128i v) { return _mm_cmpgt_epi8(v, last); },
+#else
+      nullptr,
+#endif
+      [](unsigned char c) { return (c & 0xC0) != 0x80; });
+}
 
 // The bytes of a list's unchanged first and last lines in the file, when they are as
 // this write would make them.

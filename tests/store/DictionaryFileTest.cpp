@@ -235,6 +235,13 @@ size_t lineCount(std::string_view text) { return static_cast<size_t>(std::count(
 // back from the list's length, kAll is all of it.
 TEST(DictionaryFile, AnEditWritesWhatTheWholeListsWouldWrite) {
   TempFolder dir;
+  // Lists long enough to be looked through in runs of blocks, with one line break out
+  // of the written form deep in each, where only the runs see it.
+  const auto longFile = [](const std::string& odd) {
+    std::string list;
+    for (int i = 0; i < 12000; ++i) list += (i == 2500 ? odd : "slovo" + std::to_string(i) + "\r\n");
+    return "A\r\n" + list + "---\r\nB\r\n" + list + "---\r\n";
+  };
   struct File {
     const char* name;
     std::string bytes;
@@ -258,6 +265,11 @@ TEST(DictionaryFile, AnEditWritesWhatTheWholeListsWouldWrite) {
       {"cut by a 0x1A", "A\r\ndog\r\ncat\r\ncow\r\n---\r\nB\r\npes\r\nx\x1A\r\ny\r\n---\r\n"},
       {"empty lists", "A\r\n---\r\nB\r\n---\r\n"},
       {"empty words", "A\r\n\r\ndog\r\n\r\n\r\ncat\r\n---\r\nB\r\n\r\n\r\npes\r\n\r\n---\r\n"},
+      {"long lists", longFile("x\r\n")},
+      {"long lists, an LF alone deep in each", longFile("x\n")},
+      {"long lists, a lone CR deep in each", longFile("x\ry\r\n")},
+      {"long lists, a CR before CR LF deep in each", longFile("x\r\r\n")},
+      {"long lists, an LF alone and a lone CR deep in each", longFile("x\ny\rz\r\n")},
       {"terminator-like words", "A\r\n---x\r\n----\r\n--- \r\ncow\r\n---\r\nB\r\n-\r\n--\r\nx\r\n---\r\n"},
       // clang-format on
   };
