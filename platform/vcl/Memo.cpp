@@ -22,7 +22,7 @@ TMemo::TMemo(TWinControl* parent, int left, int top, int width, int height)
 static String heldText(std::string_view t) {
   // Every way in keeps the breaks LF; a CR could only come from outside, and breaks too.
   String lines = t.find('\r') == std::string_view::npos ? String(t) : memotext::FoldLineBreaks(t);
-  return rtl::Composed(lines);
+  return memotext::SurelyComposed(lines) ? lines : rtl::Composed(lines);
 }
 
 void TMemo::SetText(String text) {
@@ -30,7 +30,7 @@ void TMemo::SetText(String text) {
   widget_->ReplaceAll(lines, widget_->Widths().Widest(lines));
   // Kept for reading it back while nothing is typed: the field holds these lines, and
   // reads them back as they are when they are in composed form.
-  hasFilled_ = rtl::SurelyComposed(lines);
+  hasFilled_ = memotext::SurelyComposed(lines);
   filled_ = hasFilled_ ? std::move(lines) : String();
   ++fills_;
 }
