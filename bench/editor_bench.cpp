@@ -197,30 +197,6 @@ int run(int reps) {
 
     editorRun.reset();  // outside the clock: a window with two million-line fields takes a while to go
 
-    // (c): opened again, one letter typed in the middle of the first field.
-    editorRun = std::make_unique<EditorRun>(boxes);
-    editor::Form1->Button1->Click();
-    settleFields();
-    f3 = editor::Form3;
-    f3->Memo1->SetFocus();
-    f3->Memo1->SelectAll();
-    f3->Memo1->SetSelStart(f3->Memo1->SelLength() / 2);
-    testsupport::TypeText(f3->Memo1, "ř");
-    QCoreApplication::processEvents();
-    store::WriteDictionaryText(kExpectedName,
-                               editor::DictionaryOfFields(nullptr, *f3->Edit2, *f3->Memo1, *f3->Edit3, *f3->Memo2));
-    timeFloor(floor, lineFeeds);
-    {
-      bench::Stopwatch clock;
-      f3->Button2->Click();
-      QCoreApplication::processEvents();
-      saveLetter.seconds.push_back(clock.Seconds());
-    }
-    const std::string expected = bench::FileBytes(kExpectedFile);
-    if (bench::FileBytes(kDictionaryFile) == expected && expected != original) ++savedLetterRight;
-    bench::WriteBytes(kDictionaryFile, original);
-    editorRun.reset();
-
     {
       auto fields = std::make_unique<FloorFields>();
       bench::Stopwatch clock;
@@ -232,6 +208,35 @@ int run(int reps) {
       writeFloor(original);
       writeFloorTime.seconds.push_back(clock.Seconds());
     }
+  }
+
+  // (c) in runs of its own after all the others, so that (a), (b) and their floors are
+  // measured as before it was added.
+  for (int i = 0; i < reps; ++i) {
+    // (c): opened again, one letter typed in the middle of the first field.
+    auto editorRun = std::make_unique<EditorRun>(boxes);
+    editor::Form1->Button1->Click();
+    settleFields();
+    editor::TForm3* f3 = editor::Form3;
+    f3->Memo1->SetFocus();
+    f3->Memo1->SelectAll();
+    f3->Memo1->SetSelStart(f3->Memo1->SelLength() / 2);
+    testsupport::TypeText(f3->Memo1, "ř");
+    QCoreApplication::processEvents();
+    store::WriteDictionaryText(kExpectedName,
+                               editor::DictionaryOfFields(nullptr, *f3->Edit2, *f3->Memo1, *f3->Edit3, *f3->Memo2));
+    bench::Timing readBefore;  // as before (b), left out of the read floor's figures
+    timeFloor(readBefore, lineFeeds);
+    {
+      bench::Stopwatch clock;
+      f3->Button2->Click();
+      QCoreApplication::processEvents();
+      saveLetter.seconds.push_back(clock.Seconds());
+    }
+    const std::string expected = bench::FileBytes(kExpectedFile);
+    if (bench::FileBytes(kDictionaryFile) == expected && expected != original) ++savedLetterRight;
+    bench::WriteBytes(kDictionaryFile, original);
+    editorRun.reset();
   }
 
   // One information box per save is what a user sees; anything else is reported.
