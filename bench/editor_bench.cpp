@@ -1,8 +1,10 @@
 // Measures the editor's windows, created as the program creates them, on a dictionary
 // of 1,000,000 words named in the catalogue: (a) "Pokračovat" in edit mode until both
-// word fields hold and show their words, and (b) "Uložit úpravy" with nothing changed,
-// after which the file must hold the very same bytes. Each figure is set against the
-// floor of reading the file with plain read(), measured in the same run. Saving closes
+// word fields hold and show their words, (b) "Uložit úpravy" with nothing changed,
+// after which the file must hold the very same bytes, and (c) "Uložit úpravy" after one
+// letter typed in the middle of the first field, after which the file must hold what
+// writing the fields' whole texts gives. Each figure is set against the floor of
+// reading the file with plain read(), measured in the same run. Saving closes
 // the start window, so every repetition starts the editor's forms afresh (outside the
 // clock). Boxes are recorded, never opened. It is a measurement: it exits 0 whatever
 // the figures are, and 1 only when it could not measure.
@@ -24,6 +26,7 @@
 
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "editor/DictionaryFields.h"
 #include "editor/Start.h"
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
@@ -36,11 +39,14 @@
 #include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/Typing.h"
 
 namespace {
 
 const char* const kDictionaryName = "velky";
 const char* const kDictionaryFile = "slovnik/velky.slv";
+const char* const kExpectedName = "velky-ocekavany";  // the fields written whole, for (c)
+const char* const kExpectedFile = "slovnik/velky-ocekavany.slv";
 constexpr double kOpenTarget = 1.0;  // seconds
 constexpr double kSaveTarget = 0.3;
 
@@ -155,10 +161,10 @@ int run(int reps) {
               bench::Grouped(2ull * bench::kDictionaryPairs).c_str(), bench::Grouped(original.size()).c_str(),
               bench::Grouped(lineFeeds).c_str());
 
-  bench::Timing floor, open, save, fillFloor, writeFloorTime;
+  bench::Timing floor, open, save, saveLetter, fillFloor, writeFloorTime;
   size_t floorLines = 0;
   std::vector<testsupport::Box> boxes;
-  int fieldsFilled = 0, savedIdentical = 0, startWindowHidden = 0;
+  int fieldsFilled = 0, savedIdentical = 0, startWindowHidden = 0, savedLetterRight = 0;
   String selected, languages;
   for (int i = 0; i < reps; ++i) {
     auto editorRun = std::make_unique<EditorRun>(boxes);
@@ -204,6 +210,35 @@ int run(int reps) {
     }
   }
 
+  // (c) in runs of its own after all the others, so that (a), (b) and their floors are
+  // measured as before it was added.
+  for (int i = 0; i < reps; ++i) {
+    // (c): opened again, one letter typed in the middle of the first field.
+    auto editorRun = std::make_unique<EditorRun>(boxes);
+    editor::Form1->Button1->Click();
+    settleFields();
+    editor::TForm3* f3 = editor::Form3;
+    f3->Memo1->SetFocus();
+    f3->Memo1->SelectAll();
+    f3->Memo1->SetSelStart(f3->Memo1->SelLength() / 2);
+    testsupport::TypeText(f3->Memo1, "ř");
+    QCoreApplication::processEvents();
+    store::WriteDictionaryText(kExpectedName,
+                               editor::DictionaryOfFields(nullptr, *f3->Edit2, *f3->Memo1, *f3->Edit3, *f3->Memo2));
+    bench::Timing readBefore;  // as before (b), left out of the read floor's figures
+    timeFloor(readBefore, lineFeeds);
+    {
+      bench::Stopwatch clock;
+      f3->Button2->Click();
+      QCoreApplication::processEvents();
+      saveLetter.seconds.push_back(clock.Seconds());
+    }
+    const std::string expected = bench::FileBytes(kExpectedFile);
+    if (bench::FileBytes(kDictionaryFile) == expected && expected != original) ++savedLetterRight;
+    bench::WriteBytes(kDictionaryFile, original);
+    editorRun.reset();
+  }
+
   // One information box per save is what a user sees; anything else is reported.
   const QString savedText = QString::fromUtf8("Slovník úspěšně upraven!");
   std::vector<testsupport::Box> unexpected;
@@ -225,21 +260,28 @@ int run(int reps) {
               bench::FormatSeconds(open.Best()).c_str(), bench::FormatSeconds(open.Median()).c_str(), openRatio);
   std::printf("  %s %12s %12s   %8.1fx\n", bench::PadRight("(b) \"Uložit úpravy\", nothing changed", 56).c_str(),
               bench::FormatSeconds(save.Best()).c_str(), bench::FormatSeconds(save.Median()).c_str(), saveRatio);
+  std::printf("  %s %12s %12s   %8.1fx\n", bench::PadRight("(c) \"Uložit úpravy\" after one letter typed", 56).c_str(),
+              bench::FormatSeconds(saveLetter.Best()).c_str(), bench::FormatSeconds(saveLetter.Median()).c_str(),
+              saveLetter.Median() / floor.Median());
   std::printf("  %-56s %12s %12s\n", "floor of (a): two Scintilla fields filled in one pass",
               bench::FormatSeconds(fillFloor.Best()).c_str(), bench::FormatSeconds(fillFloor.Median()).c_str());
   std::printf("  %-56s %12s %12s\n", "floor of (b): write() + fsync + rename, same bytes",
               bench::FormatSeconds(writeFloorTime.Best()).c_str(),
               bench::FormatSeconds(writeFloorTime.Median()).c_str());
   std::printf(
-      "  (a) against its floor: %.2fx; (b) against its floor: %.2fx (medians); the floor's fields held %s lines\n",
-      open.Median() / fillFloor.Median(), save.Median() / writeFloorTime.Median(), bench::Grouped(floorLines).c_str());
+      "  (a) against its floor: %.2fx; (b) and (c) against theirs: %.2fx and %.2fx (medians); the floor's fields held "
+      "%s lines\n",
+      open.Median() / fillFloor.Median(), save.Median() / writeFloorTime.Median(),
+      saveLetter.Median() / writeFloorTime.Median(), bench::Grouped(floorLines).c_str());
   std::printf(
       "\n  checks: selected \"%s\"; languages \"%s\"; both fields held %s lines in %d of %d runs;\n"
       "          saved file byte-identical to the original in %d of %d runs; start window hidden after "
       "saving in %d of %d;\n"
+      "          saved after a letter as the fields written whole in %d of %d runs;\n"
       "          \"Slovník úspěšně upraven!\" boxes: %d of %d; other boxes: %zu\n",
       utf8(selected).c_str(), utf8(languages).c_str(), bench::Grouped(bench::kDictionaryPairs).c_str(), fieldsFilled,
-      reps, savedIdentical, reps, startWindowHidden, reps, savedBoxes, reps, unexpected.size());
+      reps, savedIdentical, reps, startWindowHidden, reps, savedLetterRight, reps, savedBoxes, 2 * reps,
+      unexpected.size());
   for (const testsupport::Box& b : unexpected) std::printf("            %s\n", testsupport::Describe(b).c_str());
   std::printf("\n");
 
@@ -256,6 +298,9 @@ int run(int reps) {
   std::printf("  %-52s %-34s %s\n", "saved unchanged: the same bytes as before",
               (std::to_string(savedIdentical) + " of " + std::to_string(reps) + " runs").c_str(),
               bench::Verdict(savedIdentical == reps));
+  std::printf("  %-52s %-34s %s\n", "saved after a letter: the fields' whole texts",
+              (std::to_string(savedLetterRight) + " of " + std::to_string(reps) + " runs").c_str(),
+              bench::Verdict(savedLetterRight == reps));
   return 0;
 }
 

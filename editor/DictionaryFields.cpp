@@ -17,4 +17,26 @@ store::DictionaryText DictionaryOfFields(const String* name, const vcl::TEdit& l
   return d;
 }
 
+namespace {
+
+store::WordListEdit editOf(const vcl::TMemo& words, bool filledFromFile) {
+  vcl::TMemo::Edited e;
+  if (filledFromFile && words.EditedSinceFill(e)) return {e.Head, std::move(e.Middle), e.Tail};
+  return {{}, words.TextLf(), {}};
+}
+
+}  // namespace
+
+store::DictionaryEdit EditsOfFields(const vcl::TEdit& language1, const vcl::TMemo& words1, const vcl::TEdit& language2,
+                                    const vcl::TMemo& words2, bool filledFromFile) {
+  store::DictionaryEdit d{language1.Text(), {}, language2.Text(), {}};
+  RequireStorable(d.Language1, Field::Line);
+  d.Words1 = editOf(words1, filledFromFile);
+  RequireStorable(d.Words1.Middle, Field::Words);
+  RequireStorable(d.Language2, Field::Line);
+  d.Words2 = editOf(words2, filledFromFile);
+  RequireStorable(d.Words2.Middle, Field::Words);
+  return d;
+}
+
 }  // namespace editor

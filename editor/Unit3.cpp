@@ -45,27 +45,34 @@ void TForm3::Open(const String& name) {
   // at a press of the space bar and asks nothing.
   Edit2->SetFocus();
   store::DictionaryText d;
+  store::DictionaryFileBytes file;
+  file_ = {};  // the last file's bytes go before the next one's come in
   try {
-    d = store::ReadDictionaryText(name);
+    d = store::ReadDictionaryText(name, file);
   } catch (...) {
     // Nothing of a dictionary shown before may stay under this name, where saving
     // would write it.
     Fill({});
     throw;
   }
-  Fill(std::move(d));
+  Fill(std::move(d), std::move(file));
 }
 
-void TForm3::Fill(store::DictionaryText d) {
+void TForm3::Fill(store::DictionaryText d, store::DictionaryFileBytes file) {
   Edit2->SetText(d.Language1);
   Memo1->SetText(std::move(d.Words1));
   Edit3->SetText(d.Language2);
   Memo2->SetText(std::move(d.Words2));
+  file_ = std::move(file);
+  fills1_ = Memo1->Fills();
+  fills2_ = Memo2->Fills();
 }
 
 void TForm3::Button2Click() {
   if (Edit2->Text().empty() || Edit3->Text().empty()) return;
-  store::WriteDictionaryText(Label3->Caption(), DictionaryOfFields(nullptr, *Edit2, *Memo1, *Edit3, *Memo2));
+  const bool filledFromFile = Memo1->Fills() == fills1_ && Memo2->Fills() == fills2_;
+  store::WriteDictionaryEdit(Label3->Caption(), EditsOfFields(*Edit2, *Memo1, *Edit3, *Memo2, filledFromFile),
+                             filledFromFile ? &file_ : nullptr);
   vcl::Application->ShowInformation("Slovník úspěšně upraven!");
   Form1->Close();
 }

@@ -33,7 +33,11 @@ class TForm3 : public vcl::TForm {
   void Button1Click();
 
  private:
-  void Fill(store::DictionaryText dictionary);
+  void Fill(store::DictionaryText dictionary, store::DictionaryFileBytes file = {});
+  // The file the word fields were filled from, as it was read, and the fills of the
+  // fields then: saving writes their unchanged lines from it while they hold that fill.
+  store::DictionaryFileBytes file_;
+  unsigned long fills1_ = 0, fills2_ = 0;
 };
 
 extern TForm3* Form3;

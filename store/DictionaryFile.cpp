@@ -1,5 +1,12 @@
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/LineReader.h"
@@ -85,17 +92,20 @@ void writeInEitherEncoding(rtl::LineWriter& file, const D& d) {
   }
 }
 
-// One word list as a text, each word followed by LF. Its room is reserved for all the
-// file has left (only address space, until the words fill it), so that it never grows
-// by a copy of itself.
-void readWords(rtl::LineReader& file, String& text) {
+// One word list as a text, each word followed by LF; the number of its words. Its room
+// is reserved for all the file has left (only address space, until the words fill it),
+// so that it never grows by a copy of itself.
+size_t readWords(rtl::LineReader& file, String& text) {
   text.reserve(file.BytesLeftBound() + 1);
+  size_t lines = 0;
   while (!file.Eof()) {
     std::string_view line = file.NextLine();
-    if (line == kTerminator) return;
+    if (line == kTerminator) break;
     text += line;
     text += '\n';
+    ++lines;
   }
+  return lines;
 }
 
 }  // namespace
@@ -149,6 +159,20 @@ void write(const String& name, const D& d) {
 
 Dictionary ReadDictionary(const String& name) { return read<Dictionary>(name); }
 DictionaryText ReadDictionaryText(const String& name) { return read<DictionaryText>(name); }
+
+DictionaryText ReadDictionaryText(const String& name, DictionaryFileBytes& kept) {
+  rtl::LineReader file(DictionaryPath(name), rtl::Encodings::Windows1250OrMarkedUtf8, true);
+  DictionaryText d;
+  d.Language1 = file.ReadLine();
+  kept.Lines1 = readWords(file, d.Words1);
+  d.Language2 = file.ReadLine();
+  kept.Lines2 = readWords(file, d.Words2);
+  kept.Owner = file.FileBytes();
+  kept.Text = file.FileText();
+  kept.FileEncoding = file.FileEncoding();
+  kept.Exact = file.FileTextExact();
+  return d;
+}
 void WriteDictionaryText(const String& name, const DictionaryText& d) { write(name, d); }
 
 void WriteDictionary(const String& name, const Dictionary& d) { write(name, d); }
@@ -177,6 +201,306 @@ void WriteDictionaryLines(const String& name, const DictionaryLines& d) {
   rtl::LineWriter file(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
   writeInEitherEncoding(file, d);
   file.Commit();
+}
+
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+// The LF, CR and CR LF counts of a range, for telling whether its line breaks are all
+// CR LF and nothing else.
+struct Breaks {
+  size_t lf = 0, cr = 0, crlf = 0;
+  bool OnlyCrLf() const { return lf == cr && lf == crlf; }
+};
+
+// Bit i of each mask: byte i of the 64 at p is an LF, a CR.
+struct Masks {
+  uint64_t lf = 0, cr = 0;
+};
+
+Masks masksOf(const char* p) {
+  Masks m;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const int shift = 16 * k;
+    m.lf |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << shift;
+    m.cr |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << shift;
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    m.lf |= static_cast<uint64_t>(c == '\n') << i;
+    m.cr |= static_cast<uint64_t>(c == '\r') << i;
+  }
+#endif
+  return m;
+}
+
+int ones(uint64_t bits) { return __builtin_popcountll(bits); }
+
+// The position after `count` more LF bytes from `from` (a line start), npos when the
+// text has fewer; the breaks of the lines passed are added to `breaks`. Lines are
+// taken at every LF, as reading takes them (a CR that is not before an LF is dropped
+// from its line, and makes no line).
+size_t afterLines(std::string_view text, size_t from, size_t count, Breaks& breaks) {
+  if (count == 0) return from;
+  const char* p = text.data();
+  size_t i = from;
+#if defined(__SSE2__)
+  // Far from the count-th LF, 16 bytes at a time with the counts in byte lanes: no run
+  // of kRun bytes holds as many LFs as are still to come. Each block's CR LF pairs are
+  // found against the block one byte before it, which from `from` on is in the text (the
+  // byte before `from` ends a line: it is no CR).
+  constexpr size_t kRounds = 255, kRun = kRounds * 16;
+  if (i == 0 && count > kRun && text.size() > kRun) {
+    breaks.cr += p[0] == '\r';
+    if (p[0] == '\n') ++breaks.lf, --count;
+    i = 1;
+  }
+  if (i > 0) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    const auto sum = [&](__m128i lanes) {
+      const __m128i total = _mm_sad_epu8(lanes, zero);
+      return static_cast<size_t>(_mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4));
+    };
+    while (count > kRun && text.size() - i >= kRun) {
+      __m128i lfs = zero, crs = zero, pairs = zero;
+      for (size_t r = 0; r < kRounds; ++r, i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        const __m128i isLf = _mm_cmpeq_epi8(v, lf);
+        lfs = _mm_sub_epi8(lfs, isLf);
+        crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, cr));
+        pairs = _mm_sub_epi8(pairs, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
+      }
+      const size_t lfsHere = sum(lfs);
+      count -= lfsHere;
+      breaks.lf += lfsHere;
+      breaks.cr += sum(crs);
+      breaks.crlf += sum(pairs);
+    }
+  }
+#endif
+  uint64_t crBefore = i > from && p[i - 1] == '\r';
+  while (i + 64 <= text.size()) {
+    const Masks m = masksOf(p + i);
+    const uint64_t pairs = m.lf & ((m.cr << 1) | crBefore);
+    const auto lfs = static_cast<size_t>(ones(m.lf));
+    if (lfs >= count) {
+      uint64_t lf = m.lf;
+      for (size_t k = 1; k < count; ++k) lf &= lf - 1;  // the count-th LF is the lowest left
+      const int at = __builtin_ctzll(lf);
+      const uint64_t upTo = at == 63 ? ~uint64_t{0} : (uint64_t{1} << (at + 1)) - 1;
+      breaks.lf += static_cast<size_t>(ones(m.lf & upTo));
+      breaks.cr += static_cast<size_t>(ones(m.cr & upTo));
+      breaks.crlf += static_cast<size_t>(ones(pairs & upTo));
+      return i + static_cast<size_t>(at) + 1;
+    }
+    count -= lfs;
+    breaks.lf += lfs;
+    breaks.cr += static_cast<size_t>(ones(m.cr));
+    breaks.crlf += static_cast<size_t>(ones(pairs));
+    crBefore = m.cr >> 63;
+    i += 64;
+  }
+  for (bool cr = crBefore != 0; i < text.size(); ++i) {
+    const char c = text[i];
+    breaks.cr += c == '\r';
+    if (c == '\n') {
+      ++breaks.lf;
+      breaks.crlf += cr;
+      if (--count == 0) return i + 1;
+    }
+    cr = c == '\r';
+  }
+  return kNone;
+}
+
+// How many bytes of the text `wanted` says yes to, 16 at a time where it can: `lanes`
+// gives 0xFF in each lane of a block it counts, `one` the same for one byte.
+template <typename Lanes, typename One>
+size_t countBytes(std::string_view text, Lanes lanes, One one) {
+  size_t n = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  while (text.size() - i >= 16) {
+    // Each lane adds at most 1 a round: 255 rounds fit a byte.
+    const size_t rounds = std::min<size_t>((text.size() - i) / 16, 255);
+    __m128i sums = zero;
+    for (size_t r = 0; r < rounds; ++r, i += 16)
+      sums = _mm_sub_epi8(sums, lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i))));
+    const __m128i total = _mm_sad_epu8(sums, zero);
+    n += static_cast<size_t>(_mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4));
+  }
+#endif
+  for (; i < text.size(); ++i) n += one(static_cast<unsigned char>(text[i]));
+  return n;
+}
+
+size_t lineFeeds(std::string_view text) {
+  return countBytes(
+      text,
+#if defined(__SSE2__)
+      [lf = _mm_set1_epi8('\n')](__m128i v) { return _mm_cmpeq_epi8(v, lf); },
+#else
+      nullptr,
+#endif
+      [](unsigned char c) { return c == '\n'; });
+}
+
+// Characters (code points) of UTF-8 text, as CharacterCount counts them.
+size_t characters(std::string_view utf8) {
+  return countBytes(
+      utf8,
+#if defined(__SSE2__)
+      // Bytes above 0xBF (signed) start a character, as do ASCII bytes.
+      [last = _mm_set1_epi8(-65)](__m128i v) { return _mm_cmpgt_epi8(v, last); },
+#else
+      nullptr,
+#endif
+      [](unsigned char c) { return (c & 0xC0) != 0x80; });
+}
+
+// The bytes of a list's unchanged first and last lines in the file, when they are as
+// this write would make them.
+struct KeptList {
+  std::string_view head, tail;
+  bool headKept = false, tailKept = false;
+};
+struct Kept {
+  KeptList list[2];
+  rtl::Encoding encoding = rtl::Encoding::Windows1250;
+  bool any = false;
+};
+
+// Whether `bytes` are the text's lines written in the file's encoding: their breaks
+// are all CR LF, and their characters one byte each (Windows-1250) or the text's own
+// bytes (UTF-8) - a check of the sizes that a list not read from this file fails.
+bool writtenForm(std::string_view bytes, const Breaks& b, std::string_view text, size_t lines, rtl::Encoding e) {
+  if (!b.OnlyCrLf() || b.lf != lines) return false;
+  return bytes.size() == (e == rtl::Encoding::Utf8 ? text.size() : characters(text)) + lines;
+}
+
+// Finds each list's unchanged lines in the file's text. Every line of the text is a
+// line of the lists as read (reading drops only CRs, and makes a line at each LF), so
+// the first language is line 0, the first list lines 1 to Lines1, then "---", the
+// second language, and the second list. Nothing is kept when anything does not add up.
+Kept locate(const DictionaryFileBytes& f, const DictionaryEdit& d) {
+  Kept k;
+  if (!f.Exact) return k;
+  k.encoding = f.FileEncoding;
+  const std::string_view text = f.Text;
+  const WordListEdit* edits[2] = {&d.Words1, &d.Words2};
+  const size_t lines[2] = {f.Lines1, f.Lines2};
+  Breaks ignored;
+  size_t pos = afterLines(text, 0, 1, ignored);
+  for (int i = 0; i < 2; ++i) {
+    const WordListEdit& w = *edits[i];
+    const size_t h = lineFeeds(w.Head), t = lineFeeds(w.Tail);
+    if (h + t > lines[i] || (!w.Head.empty() && w.Head.back() != '\n') || (!w.Tail.empty() && w.Tail.back() != '\n'))
+      return Kept{};
+    if (pos == kNone) {
+      if (lines[i] == 0) continue;  // a file that ends after the first list: the second is empty
+      return Kept{};
+    }
+    Breaks head, tail;
+    const size_t start = pos;
+    const size_t headEnd = afterLines(text, pos, h, head);
+    const size_t tailStart = headEnd == kNone ? kNone : afterLines(text, headEnd, lines[i] - h - t, ignored);
+    const size_t end = tailStart == kNone ? kNone : afterLines(text, tailStart, t, tail);
+    if (end == kNone) return Kept{};
+    KeptList& kl = k.list[i];
+    kl.head = text.substr(start, headEnd - start);
+    kl.tail = text.substr(tailStart, end - tailStart);
+    kl.headKept = writtenForm(kl.head, head, w.Head, h, k.encoding);
+    kl.tailKept = writtenForm(kl.tail, tail, w.Tail, t, k.encoding);
+    k.any |= kl.headKept || kl.tailKept;
+    if (i == 0) {
+      // The list's own "---", then the second language.
+      if (end < text.size() && text.substr(end, kTerminator.size()) != kTerminator) return Kept{};
+      pos = end < text.size() ? afterLines(text, end, 2, ignored) : kNone;
+    }
+  }
+  return k;
+}
+
+// Whether Windows-1250 holds all these texts, looked through in turns of a block from
+// each, so that a character it can't hold is soon found in whichever text has one.
+bool allFitWindows1250(std::vector<std::string_view> texts) {
+  constexpr size_t kBlock = 64 * 1024;
+  for (bool left = true; left;) {
+    left = false;
+    for (std::string_view& t : texts) {
+      if (t.empty()) continue;
+      size_t n = std::min(t.size(), kBlock);
+      while (n < t.size() && n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
+      if (n == 0) n = t.size();
+      if (rtl::FirstOutsideWindows1250(t.substr(0, n)) != kNone) return false;
+      t.remove_prefix(n);
+      left |= !t.empty();
+    }
+  }
+  return true;
+}
+
+bool writeEdited(rtl::LineWriter& file, const WordListEdit& w, const KeptList& k, bool useKept) {
+  if (useKept && k.headKept)
+    file.WriteEncoded(k.head);
+  else if (!file.TryWriteLfLines(w.Head))
+    return false;
+  if (!file.TryWriteLfLines(w.Middle)) return false;
+  if (useKept && k.tailKept)
+    file.WriteEncoded(k.tail);
+  else if (!file.TryWriteLfLines(w.Tail))
+    return false;
+  return true;
+}
+
+bool writeEdits(rtl::LineWriter& file, const DictionaryEdit& d, const Kept& k) {
+  const bool useKept = k.any && k.encoding == file.CurrentEncoding();
+  if (!file.TryWriteLine(d.Language1) || !writeEdited(file, d.Words1, k.list[0], useKept)) return false;
+  file.WriteLine(kTerminator);
+  if (!file.TryWriteLine(d.Language2) || !writeEdited(file, d.Words2, k.list[1], useKept)) return false;
+  file.WriteLine(kTerminator);
+  return true;
+}
+
+// Head, Middle and Tail are written one after the other, each as its own lines: the
+// same as their joined text only where each piece before another ends a line.
+bool joinsAtLineEnds(const WordListEdit& w) {
+  const auto ends = [](std::string_view t) { return t.empty() || t.back() == '\n'; };
+  return (ends(w.Head) || (w.Middle.empty() && w.Tail.empty())) && (ends(w.Middle) || w.Tail.empty());
+}
+
+WordListEdit joined(const WordListEdit& w) { return {{}, String(w.Head) + w.Middle + String(w.Tail), {}}; }
+
+}  // namespace
+
+void WriteDictionaryEdit(const String& name, const DictionaryEdit& given, const DictionaryFileBytes* file) {
+  DictionaryEdit joinedEdit;
+  const DictionaryEdit* d = &given;
+  if (!joinsAtLineEnds(given.Words1) || !joinsAtLineEnds(given.Words2)) {
+    joinedEdit = {given.Language1, joined(given.Words1), given.Language2, joined(given.Words2)};
+    d = &joinedEdit;
+    file = nullptr;
+  }
+  const Kept k = file ? locate(*file, *d) : Kept{};
+  rtl::LineWriter out(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
+  // Windows-1250 while it holds every text, as writeInEitherEncoding decides. A file
+  // kept in UTF-8 is looked through first, where a try would convert it in vain.
+  bool utf8 = startsLikeTheMark(d->Language1);
+  if (!utf8 && k.any && k.encoding == rtl::Encoding::Utf8)
+    utf8 = !allFitWindows1250({d->Language1, d->Language2, d->Words1.Middle, d->Words2.Middle, d->Words1.Head,
+                               d->Words2.Head, d->Words1.Tail, d->Words2.Tail});
+  if (utf8) out.Restart(rtl::Encoding::Utf8);
+  if (!writeEdits(out, *d, k)) {
+    out.Restart(rtl::Encoding::Utf8);
+    writeEdits(out, *d, k);
+  }
+  out.Commit();
 }
 
 void BlankDictionary(const String& name) { rtl::WriteEmptyFile(PathForWriting(name)); }

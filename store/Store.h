@@ -15,9 +15,11 @@
 // Reading takes a file with the mark as UTF-8 and any other as Windows-1250.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/LineReader.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TextLines.h"
 
@@ -54,6 +56,33 @@ struct DictionaryLines {
   rtl::TextLines Words2;
 };
 
+// What a dictionary file held when ReadDictionaryText read it, kept so that a save
+// writes the lines nobody changed since from the file's own bytes instead of converting
+// them again (WriteDictionaryEdit).
+struct DictionaryFileBytes {
+  std::shared_ptr<const char[]> Owner;  // holds Text
+  std::string_view Text;                // the file's text in its encoding: after the mark, up to a 0x1A
+  rtl::Encoding FileEncoding = rtl::Encoding::Windows1250;
+  bool Exact = false;             // every line reads as its bytes say (no malformed UTF-8 replaced)
+  size_t Lines1 = 0, Lines2 = 0;  // the lines of each word list as read
+};
+
+// A word list as its field holds it against the list read from the file: the first and
+// the last lines that no change has touched since (the read list's own text, each word
+// followed by LF; Head empty or ending with LF, Tail the list's last whole lines), and
+// the lines between as they stand now. Head + Middle + Tail is the list's text.
+struct WordListEdit {
+  std::string_view Head;
+  String Middle;
+  std::string_view Tail;
+};
+struct DictionaryEdit {
+  String Language1;
+  WordListEdit Words1;
+  String Language2;
+  WordListEdit Words2;
+};
+
 extern const char* const kCatalogueFile;  // "slovnik/seznam.slv"
 
 // "slovnik/" + name + ".slv". A name holding "/", "\\" or a byte below 0x20 (CR, LF,
@@ -85,6 +114,14 @@ void WriteDictionary(const String& name, const Dictionary& dictionary);
 // have them, each followed by LF.
 DictionaryText ReadDictionaryText(const String& name);
 void WriteDictionaryText(const String& name, const DictionaryText& dictionary);
+// The same, keeping the file's bytes in `file`.
+DictionaryText ReadDictionaryText(const String& name, DictionaryFileBytes& file);
+// Writes the very bytes WriteDictionaryText writes for the lists Head + Middle + Tail.
+// `file` (or null) is what ReadDictionaryText kept when it read the lists that Head and
+// Tail are lines of: where it holds those lines in the form this write gives them (the
+// same encoding, every line ended by CR LF), they are written from its bytes as they
+// stand, and only the rest is converted.
+void WriteDictionaryEdit(const String& name, const DictionaryEdit& dictionary, const DictionaryFileBytes* file);
 // The same as one text with an offset per word.
 DictionaryLines ReadDictionaryLines(const String& name);
 void WriteDictionaryLines(const String& name, const DictionaryLines& dictionary);

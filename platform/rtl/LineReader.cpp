@@ -44,7 +44,7 @@ String decode(std::string_view bytes, Encoding encoding) {
 
 }  // namespace
 
-LineReader::LineReader(const String& path, Encodings encodings) {
+LineReader::LineReader(const String& path, Encodings encodings, bool keepBytes) {
   const int fd = detail::OpenRegularForReading(path);
   size_t size = 0;
   try {
@@ -55,7 +55,14 @@ LineReader::LineReader(const String& path, Encodings encodings) {
   }
   ::close(fd);  // read-only: nothing can be lost at close
   std::string_view text = untilEndMark({content_.get(), size});
-  if (readsAsItStands(text, encodings, encoding_)) {
+  const bool asItStands = readsAsItStands(text, encodings, encoding_);
+  if (keepBytes) {
+    // Windows-1250 maps every byte to a character of its own and back.
+    exact_ = asItStands || encoding_ == Encoding::Windows1250;
+    fileText_ = text;
+    kept_ = std::shared_ptr<const char[]>(content_.release());
+  }
+  if (asItStands) {
     lines_ = detail::LineCursor(text.data(), text.size());
     return;
   }

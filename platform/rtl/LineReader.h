@@ -33,8 +33,9 @@ enum class Encodings { Windows1250, Windows1250OrMarkedUtf8 };
 
 class LineReader {
  public:
-  // Throws EInOutError when the file can't be opened or read.
-  explicit LineReader(const String& path, Encodings encodings = Encodings::Windows1250);
+  // Throws EInOutError when the file can't be opened or read. With `keepBytes`, the
+  // file's own bytes stay in memory beside the text too (FileText).
+  explicit LineReader(const String& path, Encodings encodings = Encodings::Windows1250, bool keepBytes = false);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -47,9 +48,18 @@ class LineReader {
   size_t BytesLeftBound() const { return lines_.BytesLeft(); }
   // The encoding the file was read in.
   Encoding FileEncoding() const { return encoding_; }
+  // Kept by a reader made with `keepBytes` (else empty): the file's text in its own
+  // encoding, after the mark and before a 0x1A, owned by FileBytes(); and whether each
+  // line of it reads as its bytes say (false when malformed UTF-8 was replaced).
+  std::string_view FileText() const { return fileText_; }
+  std::shared_ptr<const char[]> FileBytes() const { return kept_; }
+  bool FileTextExact() const { return exact_; }
 
  private:
   std::unique_ptr<char[]> content_;
+  std::shared_ptr<const char[]> kept_;
+  std::string_view fileText_;
+  bool exact_ = false;
   String decoded_;  // the text as UTF-8, when the file's bytes are not that already
   Encoding encoding_ = Encoding::Windows1250;
   detail::LineCursor lines_;

@@ -316,6 +316,16 @@ bool LineWriter::WriteBlocks(std::string_view text, bool lfBreaks) {
   return true;
 }
 
+void LineWriter::WriteEncoded(std::string_view bytes) {
+  if (bytes.size() < kChunk) {
+    out_ += bytes;
+    if (out_.size() >= kChunk) Flush();
+    return;
+  }
+  Flush();
+  detail::WriteAll(tempFd_, bytes.data(), bytes.size(), path_);
+}
+
 void LineWriter::WriteLine(std::string_view text) {
   if (!TryWriteLine(text)) throw EInOutError(io::kPathNotFound);
 }

@@ -57,6 +57,10 @@ class LineWriter {
   // each line, converted in blocks. False as TryWriteLine is, and then nothing of it is
   // written.
   [[nodiscard]] bool TryWriteLfLines(std::string_view text);
+  // Bytes already in the writer's encoding with CR LF breaks (as writing lines makes
+  // them), written as they stand.
+  void WriteEncoded(std::string_view bytes);
+  Encoding CurrentEncoding() const { return encoding_; }
   // Drops everything written so far and starts again in the other encoding.
   void Restart(Encoding encoding);
   // Makes the new content durable in the temporary file, without putting it in place

@@ -18,28 +18,45 @@ TMemo::TMemo(TWinControl* parent, int left, int top, int width, int height)
   NameAfterGroup(widget_);
 }
 
+// The text with LF breaks, composed.
+static String heldText(std::string_view t) {
+  // Every way in keeps the breaks LF; a CR could only come from outside, and breaks too.
+  String lines = t.find('\r') == std::string_view::npos ? String(t) : memotext::FoldLineBreaks(t);
+  return memotext::SurelyComposed(lines) ? lines : rtl::Composed(lines);
+}
+
 void TMemo::SetText(String text) {
   String lines = text.find('\r') == String::npos ? std::move(text) : memotext::FoldLineBreaks(text);
   widget_->ReplaceAll(lines, widget_->Widths().Widest(lines));
   // Kept for reading it back while nothing is typed: the field holds these lines, and
   // reads them back as they are when they are in composed form.
-  hasFilled_ = rtl::SurelyComposed(lines);
+  hasFilled_ = memotext::SurelyComposed(lines);
   filled_ = hasFilled_ ? std::move(lines) : String();
+  ++fills_;
 }
 
 void TMemo::Clear() { SetText({}); }
-
-// The text with LF breaks, composed.
-static String heldText(std::string_view t) {
-  // Every way in keeps the breaks LF; a CR could only come from outside, and breaks too.
-  String lines = t.find('\r') == std::string_view::npos ? String(t) : memotext::FoldLineBreaks(t);
-  return rtl::Composed(lines);
-}
 
 String TMemo::TextLf() const {
   // Undo back to what it was filled with counts as unchanged too.
   if (hasFilled_ && !widget_->Modified()) return filled_;
   return heldText(widget_->Utf8());
+}
+
+bool TMemo::EditedSinceFill(Edited& edited) const {
+  if (!hasFilled_) return false;
+  long head = 0, tail = 0;
+  widget_->UnchangedLines(head, tail);
+  const auto atEnd = static_cast<size_t>(widget_->TextLength() - tail);
+  const std::string_view filled = filled_;
+  if (static_cast<size_t>(head) + atEnd > filled.size()) {  // never so; then all counts as changed
+    edited = {{}, TextLf(), {}};
+    return true;
+  }
+  edited.Head = filled.substr(0, static_cast<size_t>(head));
+  edited.Tail = filled.substr(filled.size() - atEnd);
+  edited.Middle = heldText(widget_->Utf8Range(head, tail));
+  return true;
 }
 
 String TMemo::Text() const {

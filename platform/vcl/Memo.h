@@ -38,10 +38,25 @@ class TMemo final : public TControl {
 
   bool Focused() const;
 
+  // The text against what SetText filled in last: the first and the last lines that no
+  // change has touched since (views into the text filled in, valid until the next
+  // SetText; Head empty or ending with LF, Tail whole lines of its end) and the text
+  // between as TextLf has it, so that Head + Middle + Tail is TextLf(). False, and
+  // nothing set, when the filled text is not kept (one not in composed form).
+  struct Edited {
+    std::string_view Head;
+    String Middle;
+    std::string_view Tail;
+  };
+  bool EditedSinceFill(Edited& edited) const;
+  // How many times the field was filled (SetText, Clear): whether it still holds a fill.
+  unsigned long Fills() const { return fills_; }
+
  private:
   MemoWidget* widget_;  // this control's widget, as the word field's widget it is
   String filled_;       // the lines SetText filled in (LF breaks), when they read back as they are
   bool hasFilled_ = false;
+  unsigned long fills_ = 0;
 };
 
 }  // namespace vcl

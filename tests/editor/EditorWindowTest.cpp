@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "editor/DictionaryFields.h"
 #include "editor/Start.h"
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
@@ -249,6 +250,117 @@ TEST_F(Editor, SavingUnchangedIsByteIdentical) {
   Edit("zv");
   Click(f3->Button2);
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), withEmptyLast);
+}
+
+// Saving after edits writes the lines unchanged since the open from the file's bytes
+// where it can: every row must give the very bytes that writing the fields' whole texts
+// gives, on files in the written form and out of it.
+TEST_F(Editor, SavingAfterEditsWritesWhatTheWholeFieldsWould) {
+  String cz, ru, plain;
+  for (int i = 0; i < 12; ++i) {
+    const String n = std::to_string(i);
+    plain += "word" + n + "\r\n";
+    cz += "ko\xE8ka" + n + "\r\n";
+    ru += "\xD0\xBA\xD0\xBE\xD1\x82" + n + "\r\n";
+  }
+  struct File {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"Windows-1250", "Anglicky\r\n" + plain + "---\r\n\xC8\x65sky\r\n" + cz + "---\r\n"},
+      {"LF only", QString::fromStdString("Anglicky\r\n" + plain + "---\r\nCesky\r\n" + cz + "---\r\n")
+                      .replace("\r\n", "\n")
+                      .toStdString()},
+      {"a lone CR in a word of each list",
+       "Anglicky\r\nwo\rrd\r\n" + plain + "---\r\nCesky\r\n" + cz + "k\ro\r\n---\r\n"},
+      {"UTF-8 with Cyrillic",
+       "\xEF\xBB\xBF"
+       "Anglicky\r\n" +
+           plain + "---\r\nRusky\r\n" + ru + "---\r\n"},
+      {"UTF-8 that Windows-1250 holds",
+       "\xEF\xBB\xBF"
+       "Anglicky\r\n" +
+           plain +
+           "---\r\nCesky\r\nko\xC4\x8D"
+           "ka\r\n---\r\n"},
+  };
+  const auto keys = [](vcl::TMemo* m, std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
+    for (const auto& [key, modifiers] : presses) QTest::keyClick(QtWidget(m), key, modifiers);
+  };
+  const auto toLine = [&](vcl::TMemo* m, int line) {
+    keys(m, {{Qt::Key_Home, Qt::ControlModifier}});
+    for (int i = 0; i < line; ++i) keys(m, {{Qt::Key_Down, Qt::NoModifier}});
+  };
+  QString many;
+  for (int i = 0; i < 200; ++i) many += QStringLiteral("vloženo %1\n").arg(i);
+  struct Action {
+    const char* name;
+    std::function<void(Editor&)> edit;
+  } actions[] = {
+      {"nothing", [](Editor&) {}},
+      {"a letter in the first line", [&](Editor& t) { toLine(t.f3->Memo1, 0), Type(t.f3->Memo1, "ř"); }},
+      {"a letter after the last word",
+       [&](Editor& t) {
+         keys(t.f3->Memo2, {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Left, Qt::NoModifier}});
+         Type(t.f3->Memo2, "ů");
+       }},
+      {"a word without a break at the end", [&](Editor& t) { ToEnd(t.f3->Memo1), Type(t.f3->Memo1, "konec"); }},
+      {"a letter in the middle of each field",
+       [&](Editor& t) {
+         toLine(t.f3->Memo1, 6), Type(t.f3->Memo1, "ž");
+         toLine(t.f3->Memo2, 5), Type(t.f3->Memo2, "x");
+       }},
+      {"lines added at the start and removed at the end",
+       [&](Editor& t) {
+         toLine(t.f3->Memo2, 0), Type(t.f3->Memo2, "nový\ndruhý\n");
+         ToEnd(t.f3->Memo1);
+         keys(t.f3->Memo1, {{Qt::Key_Up, Qt::ShiftModifier}, {Qt::Key_Up, Qt::ShiftModifier}, {Qt::Key_Delete, {}}});
+       }},
+      {"lines removed at the start and added at the end",
+       [&](Editor& t) {
+         toLine(t.f3->Memo1, 0);
+         keys(t.f3->Memo1,
+              {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Delete, {}}});
+         ToEnd(t.f3->Memo2), Type(t.f3->Memo2, "a\nb\n");
+       }},
+      {"two lines joined",
+       [&](Editor& t) {
+         toLine(t.f3->Memo1, 4), keys(t.f3->Memo1, {{Qt::Key_Backspace, {}}});
+       }},
+      {"letters undone back to the start",
+       [&](Editor& t) {
+         toLine(t.f3->Memo1, 3), Type(t.f3->Memo1, "abc");
+         keys(t.f3->Memo1, {{Qt::Key_Z, Qt::ControlModifier}});
+       }},
+      {"a letter undone, then another far off",
+       [&](Editor& t) {
+         toLine(t.f3->Memo2, 2), Type(t.f3->Memo2, "a");
+         keys(t.f3->Memo2, {{Qt::Key_Z, Qt::ControlModifier}});
+         toLine(t.f3->Memo2, 9), Type(t.f3->Memo2, "b");
+       }},
+      {"many lines pasted in the middle", [&](Editor& t) { toLine(t.f3->Memo2, 6), Paste(t.f3->Memo2, many); }},
+      {"a letter Windows-1250 lacks", [&](Editor& t) { toLine(t.f3->Memo1, 5), Type(t.f3->Memo1, "Ж"); }},
+      {"the second field replaced by words Windows-1250 holds",
+       [&](Editor& t) {
+         keys(t.f3->Memo2, {{Qt::Key_A, Qt::ControlModifier}});
+         Type(t.f3->Memo2, "pes\n");
+       }},
+      {"a field filled another way", [](Editor& t) { t.f3->Memo1->SetText("jiný\r\nseznam\r\n"); }},
+  };
+  for (const File& f : files)
+    for (const Action& a : actions) {
+      boxes_.clear();
+      StartEditor();
+      WriteBytes("slovnik/zvirata.slv", f.bytes);
+      Edit("zv");
+      ASSERT_TRUE(f3->Visible()) << f.name;
+      a.edit(*this);
+      store::WriteDictionaryText("ocekavany",
+                                 editor::DictionaryOfFields(nullptr, *f3->Edit2, *f3->Memo1, *f3->Edit3, *f3->Memo2));
+      Click(f3->Button2);
+      EXPECT_EQ(testsupport::Texts(boxes_), Texts{"Slovník úspěšně upraven!"}) << f.name << ": " << a.name;
+      EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), ReadBytes("slovnik/ocekavany.slv")) << f.name << ": " << a.name;
+    }
 }
 
 TEST_F(Editor, SavingWithAnEmptyLanguageChangesNothingAndShowsNothing) {

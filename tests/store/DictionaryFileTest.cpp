@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/rtl/Exceptions.h"
@@ -205,4 +206,142 @@ TEST(DictionaryFile, WordTextsReadAndWriteAsTheWordLists) {
   WriteDictionaryText("d", {"A", "a\r\nb", "B", "дом\n\nx\r\n"});
   EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xEF\xBB\xBF\x41\r\na\r\nb\r\n---\r\nB\r\nдом\r\n\r\nx\r\n---\r\n");
   EXPECT_EQ(ReadDictionary("d"), (Dictionary{"A", {"a", "b"}, "B", {"дом", "", "x"}}));
+}
+
+namespace {
+
+// The first or the last n lines of a word text (each line ended by LF).
+std::string_view firstLines(std::string_view text, size_t n) {
+  size_t end = 0;
+  for (size_t i = 0; i < n; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+std::string_view lastLines(std::string_view text, size_t n) {
+  size_t start = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t lf = start >= 2 ? text.rfind('\n', start - 2) : std::string_view::npos;
+    start = lf == std::string_view::npos ? 0 : lf + 1;
+  }
+  return text.substr(start);
+}
+size_t lineCount(std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+}  // namespace
+
+// A list edited between unchanged first and last lines is written from the file's own
+// bytes where they are in the written form, and converted where not: either way the
+// very bytes that writing the joined lists gives, which each row compares byte for
+// byte. Every edit is tried on every file, in each list; a line count below 0 counts
+// back from the list's length, kAll is all of it.
+TEST(DictionaryFile, AnEditWritesWhatTheWholeListsWouldWrite) {
+  TempFolder dir;
+  // Lists long enough to be looked through in runs of blocks, with one line break out
+  // of the written form deep in each, where only the runs see it.
+  const auto longFile = [](const std::string& odd) {
+    std::string list;
+    for (int i = 0; i < 12000; ++i) list += (i == 2500 ? odd : "slovo" + std::to_string(i) + "\r\n");
+    return "A\r\n" + list + "---\r\nB\r\n" + list + "---\r\n";
+  };
+  struct File {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      // clang-format off
+      {"Windows-1250, CR LF", "Anglicky\r\ndog\r\ncat\r\ncow\r\nhorse\r\nbird\r\nfish\r\n---\r\n"
+                              "\xC8\x65sky\r\npes\r\nko\xE8ka\r\nkr\xE1va\r\nk\xF9\xF2\r\npt\xE1k\r\nryba\r\n---\r\n"},
+      {"LF only", "Anglicky\ndog\ncat\ncow\nhorse\nbird\nfish\n---\n\xC8\x65sky\npes\nko\xE8ka\nkr\xE1va\nk\xF9\xF2\n---\n"},
+      {"a lone CR in a word", "A\r\ndog\r\nca\rt\r\ncow\r\nhorse\r\n---\r\nB\r\npes\r\nko\rcka\r\nkr\xE1va\r\n---\r\n"},
+      {"a CR before CR LF", "A\r\ndog\r\ncat\r\r\ncow\r\nhorse\r\n---\r\nB\r\npes\r\r\nkr\xE1va\r\nx\r\n---\r\n"},
+      {"LF alone in the middle of each list", "A\r\ndog\r\ncat\ncow\r\nhorse\r\n---\r\nB\r\npes\r\nkocka\nkr\xE1va\r\nx\r\n---\r\n"},
+      {"UTF-8 with Cyrillic", "\xEF\xBB\xBF" "Anglicky\r\ndog\r\ncat\r\ncow\r\nhorse\r\n---\r\nRusky\r\n"
+                              "\xD0\xBF\xD1\x91\xD1\x81\r\n\xD0\xBA\xD0\xBE\xD1\x82\r\n\xD0\xBA\xD0\xBE\xD1\x80\r\nx\r\n---\r\n"},
+      {"UTF-8 that all fits Windows-1250", "\xEF\xBB\xBF" "A\r\ndog\r\nk\xC5\xAF\xC5\x88\r\ncow\r\n---\r\nB\r\npes\r\nx\r\n---\r\n"},
+      {"UTF-8 with one Cyrillic word, third in the second list",
+       "\xEF\xBB\xBF" "A\r\ndog\r\ncat\r\ncow\r\nhorse\r\n---\r\nB\r\npes\r\nko\xC4\x8D" "ka\r\n\xD0\xBA\xD0\xBE\xD1\x82\r\nx\r\ny\r\n---\r\n"},
+      {"UTF-8 with a malformed byte", "\xEF\xBB\xBF" "A\r\ndog\r\nc\xFFt\r\ncow\r\n---\r\nB\r\n\xD0\xBA\r\nx\r\ny\r\n---\r\n"},
+      {"ends without the second terminator and break", "A\r\ndog\r\ncat\r\ncow\r\n---\r\nB\r\npes\r\nkr\xE1va\r\nx"},
+      {"ends without the first terminator", "A\r\ndog\r\ncat\r\ncow"},
+      {"ends with a lone CR", "A\r\ndog\r\ncat\r\ncow\r\n---\r\nB\r\npes\r\nx\r"},
+      {"cut by a 0x1A", "A\r\ndog\r\ncat\r\ncow\r\n---\r\nB\r\npes\r\nx\x1A\r\ny\r\n---\r\n"},
+      {"empty lists", "A\r\n---\r\nB\r\n---\r\n"},
+      {"empty words", "A\r\n\r\ndog\r\n\r\n\r\ncat\r\n---\r\nB\r\n\r\n\r\npes\r\n\r\n---\r\n"},
+      {"long lists", longFile("x\r\n")},
+      {"long lists, an LF alone deep in each", longFile("x\n")},
+      {"long lists, a lone CR deep in each", longFile("x\ry\r\n")},
+      {"long lists, a CR before CR LF deep in each", longFile("x\r\r\n")},
+      {"long lists, an LF alone and a lone CR deep in each", longFile("x\ny\rz\r\n")},
+      {"terminator-like words", "A\r\n---x\r\n----\r\n--- \r\ncow\r\n---\r\nB\r\n-\r\n--\r\nx\r\n---\r\n"},
+      // clang-format on
+  };
+  constexpr int kAll = 1000;
+  struct Edit {
+    const char* name;
+    int head;
+    const char* middle;
+    int tail;
+  } edits[] = {
+      {"unchanged", kAll, "", 0},
+      {"the first line", 0, "DOG\n", -1},
+      {"the last line", -1, "fiš\n", 0},
+      {"a line in the middle", 2, "kůň\n", -3},
+      {"lines added at the start", 0, "a\nb\n", kAll},
+      {"lines removed at the start", 0, "", -2},
+      {"lines added at the end", kAll, "x\ny\n", 0},
+      {"lines removed at the end", -2, "", 0},
+      {"a last word without a break", kAll, "konec", 0},
+      {"everything replaced", 0, "nové\n", 0},
+      {"a letter Windows-1250 lacks", 2, "Жук\n", -3},
+      {"the third line removed", 2, "", -3},
+  };
+  // A line count of the edits' table, at most the lines left.
+  const auto lines = [](int n, size_t length, size_t left) {
+    const long count = n == kAll ? static_cast<long>(length) : n < 0 ? static_cast<long>(length) + n : n;
+    return std::min(static_cast<size_t>(std::max(0l, count)), left);
+  };
+  for (const File& f : files) {
+    WriteBytes("slovnik/puvodni.slv", f.bytes);
+    DictionaryFileBytes kept;
+    const DictionaryText read = ReadDictionaryText("puvodni", kept);
+    ASSERT_EQ(read, ReadDictionaryText("puvodni")) << f.name;
+    for (int list = 0; list < 2; ++list)
+      for (const Edit& e : edits) {
+        const std::string_view words[2] = {read.Words1, read.Words2};
+        DictionaryEdit edit{read.Language1, {words[0], {}, {}}, read.Language2, {words[1], {}, {}}};
+        WordListEdit& w = list == 0 ? edit.Words1 : edit.Words2;
+        const size_t length = lineCount(words[list]);
+        const size_t head = lines(e.head, length, length);
+        const size_t tail = lines(e.tail, length, length - head);
+        w = {firstLines(words[list], head), e.middle, lastLines(words[list], tail)};
+        const DictionaryText whole{
+            edit.Language1, String(edit.Words1.Head) + edit.Words1.Middle + String(edit.Words1.Tail), edit.Language2,
+            String(edit.Words2.Head) + edit.Words2.Middle + String(edit.Words2.Tail)};
+        WriteDictionaryText("ocekavany", whole);
+        WriteDictionaryEdit("upraveny", edit, &kept);
+        EXPECT_EQ(ReadBytes("slovnik/upraveny.slv"), ReadBytes("slovnik/ocekavany.slv"))
+            << f.name << ": " << e.name << " in list " << list + 1;
+      }
+  }
+}
+
+TEST(DictionaryFile, AnEditOfTheLanguagesOrAgainstAnotherFileWritesWhatTheWholeListsWould) {
+  TempFolder dir;
+  WriteBytes("slovnik/a.slv", "A\r\ndog\r\ncat\r\n---\r\nB\r\npes\r\nko\xE8ka\r\n---\r\n");
+  WriteBytes("slovnik/b.slv", "A\r\nhorse\r\nbird\r\n---\r\nB\r\nk\xF9\xF2\r\npt\xE1k\r\n---\r\n");
+  DictionaryFileBytes kept;
+  const DictionaryText a = ReadDictionaryText("a", kept);
+  const DictionaryText b = ReadDictionaryText("b");
+  struct Row {
+    const char* name;
+    DictionaryText d;
+  } rows[] = {
+      {"a first language that begins like the mark makes the file UTF-8",
+       {"\u010F\u00BB\u017C", a.Words1, "B", a.Words2}},
+      {"a language Windows-1250 lacks makes the file UTF-8", {"A", a.Words1, "Русский", a.Words2}},
+      {"lists of another file, where the kept bytes do not fit", {"A", b.Words1, "B", b.Words2}},
+  };
+  for (const Row& r : rows) {
+    WriteDictionaryText("ocekavany", r.d);
+    WriteDictionaryEdit("upraveny", {r.d.Language1, {r.d.Words1, {}, {}}, r.d.Language2, {r.d.Words2, {}, {}}}, &kept);
+    EXPECT_EQ(ReadBytes("slovnik/upraveny.slv"), ReadBytes("slovnik/ocekavany.slv")) << r.name;
+  }
 }

@@ -389,6 +389,89 @@ TEST_F(MemoTest, TextIsWhatTheFieldHoldsComposed) {
   }
 }
 
+// What a save writes from the file's bytes: the lines before the first change and
+// after the last, which must be the filled text's own whole lines, and the rest as it
+// stands. Each row checks that the three parts make the field's text, that the ends are
+// the filled text's, and how many lines they keep (so that a letter costs one line).
+TEST_F(MemoTest, TheLinesUnchangedSinceTheFillAreTheFilledTextsOwn) {
+  String filled;
+  for (int i = 0; i < 10; ++i) filled += "řádek " + std::to_string(i) + "\n";
+  const auto down = [](int n) { return std::vector<Press>(n, Press{Qt::Key_Down}); };
+  const auto join = [](std::vector<Press> a, const std::vector<Press>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Press home{Qt::Key_Home, Qt::ControlModifier}, end{Qt::Key_End, Qt::ControlModifier};
+  const Press undo{Qt::Key_Z, Qt::ControlModifier};
+  QString pasted;
+  for (int i = 0; i < 50; ++i) pasted += QStringLiteral("vloženo %1\n").arg(i);
+  struct Row {
+    const char* name;
+    std::vector<Action> actions;
+    size_t head, tail;  // lines kept at each end
+  } rows[] = {
+      {"unchanged", {}, 10, 0},
+      {"a letter in the fifth line", {Keys(join({home}, down(4))), Typed("x")}, 4, 5},
+      {"a letter at the start", {Keys({home}), Typed("x")}, 0, 9},
+      {"a letter after the last word", {Keys(join(join({home}, down(9)), {{Qt::Key_End}})), Typed("x")}, 9, 0},
+      {"a word without a break after the last line", {Keys({end}), Typed("x")}, 10, 0},
+      {"a line broken in two",
+       {Keys(join(join({home}, down(4)), {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Return}}))},
+       4,
+       5},
+      {"two lines joined by Delete", {Keys(join(join({home}, down(4)), {{Qt::Key_End}, {Qt::Key_Delete}}))}, 4, 4},
+      {"two lines joined by Backspace", {Keys(join(join({home}, down(5)), {{Qt::Key_Backspace}}))}, 4, 4},
+      {"lines removed at the start",
+       {Keys({home,
+              {Qt::Key_Down, Qt::ShiftModifier},
+              {Qt::Key_Down, Qt::ShiftModifier},
+              {Qt::Key_Down, Qt::ShiftModifier},
+              {Qt::Key_Delete}})},
+       0,
+       6},  // the line after the change counts as changed: the break before it went
+      {"lines removed at the end",
+       {Keys({end,
+              {Qt::Key_Up, Qt::ShiftModifier},
+              {Qt::Key_Up, Qt::ShiftModifier},
+              {Qt::Key_Up, Qt::ShiftModifier},
+              {Qt::Key_Delete}})},
+       7,
+       0},
+      {"lines added at the start", {Keys({home}), Typed("nový\ndruhý\n")}, 0, 9},
+      {"lines added at the end", {Keys({end}), Typed("nový\ndruhý\n")}, 10, 0},
+      {"two letters far apart", {Keys(join({home}, down(2))), Typed("x"), Keys(down(5)), Typed("y")}, 2, 2},
+      {"a letter undone: back to the start", {Keys(join({home}, down(4))), Typed("xy"), Keys({undo})}, 10, 0},
+      {"a letter undone, then another",
+       {Keys(join({home}, down(2))), Typed("x"), Keys({undo}), Keys(down(5)), Typed("y")},
+       2,
+       2},
+      {"many lines pasted", {Keys(join({home}, down(5))), Pasted(pasted)}, 5, 4},
+      {"everything replaced", {Keys({{Qt::Key_A, Qt::ControlModifier}}), Typed("x")}, 0, 0},
+  };
+  for (const Row& r : rows) {
+    memo_->SetText(filled);
+    for (const Action& a : r.actions) a(field());
+    vcl::TMemo::Edited e;
+    ASSERT_TRUE(memo_->EditedSinceFill(e)) << r.name;
+    EXPECT_EQ(String(e.Head) + e.Middle + String(e.Tail), memo_->TextLf()) << r.name;
+    EXPECT_EQ(String(e.Head), filled.substr(0, e.Head.size())) << r.name;
+    ASSERT_LE(e.Tail.size(), filled.size() - e.Head.size()) << r.name;
+    const size_t tailStart = filled.size() - e.Tail.size();
+    EXPECT_EQ(String(e.Tail), filled.substr(tailStart)) << r.name;
+    EXPECT_TRUE(e.Head.empty() || e.Head.back() == '\n') << r.name;
+    EXPECT_TRUE(tailStart == 0 || filled[tailStart - 1] == '\n')
+        << r.name << ": the tail starts a line of the filled text";
+    EXPECT_EQ(std::count(e.Head.begin(), e.Head.end(), '\n'), static_cast<long>(r.head)) << r.name;
+    EXPECT_EQ(std::count(e.Tail.begin(), e.Tail.end(), '\n'), static_cast<long>(r.tail)) << r.name;
+  }
+  const unsigned long fills = memo_->Fills();
+  memo_->SetText("nový text\n");
+  EXPECT_EQ(memo_->Fills(), fills + 1) << "a fill of its own";
+  memo_->SetText("a\u0301\n");
+  vcl::TMemo::Edited e;
+  EXPECT_FALSE(memo_->EditedSinceFill(e)) << "a fill not in composed form is not kept";
+}
+
 TEST_F(MemoTest, PastedLineBreaksOfAnyKindBreakLines) {
   struct Row {
     const char* name;

@@ -81,6 +81,36 @@ TEST(MemoText, TextBelowTheCombiningMarksIsComposedAlready) {
   }
 }
 
+// The field's quicker check gives rtl::SurelyComposed's answer on every text: texts of
+// pieces that its blocks take (ASCII, Czech, Greek, Cyrillic) and that they leave to the
+// exact check (marks, letters beyond U+04FF, broken sequences), at every place in a
+// block and across blocks.
+TEST(MemoText, TheQuickCompositionCheckAnswersAsTheExactOne) {
+  // clang-format off
+  const std::vector<std::string> pieces = {
+      "a", "word ", "\n", "\xC4\x8D", "\xC5\xAF", "\xD0\xB6", "\xD1\x8F", "\xCF\x80", "\xD3\x81", "\xC2\xA0",
+      "\xCC\x81",          // a combining acute
+      "\xCD\xB4",          // U+0374, which composition changes
+      "\xCE\x87",          // U+0387, the same
+      "\xD2\x83",          // a combining Cyrillic mark
+      "\xD4\xB1",          // Armenian, beyond the letters told at once
+      "\xE2\x82\xAC",      // three bytes
+      "\xF0\x9F\x98\x80",  // four bytes
+      "\x80", "\xC3", "\xD0", "\xFF", "\xC0\x80",  // broken: a lone continuation, leads without one, overlong
+  };
+  // clang-format on
+  std::mt19937 random(20);
+  std::vector<std::string> texts = {"", std::string(40, 'x'), std::string(15, 'x') + "\xD0\xB6"};
+  for (int i = 0; i < 4000; ++i) {
+    std::string t;
+    const int length = static_cast<int>(random() % 60);
+    // Mostly the pieces the blocks take, so that an odd one falls anywhere in a block.
+    for (int k = 0; k < length; ++k) t += pieces[random() % 8 == 0 ? random() % pieces.size() : random() % 10];
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) EXPECT_EQ(SurelyComposed(t), rtl::SurelyComposed(t)) << testing::PrintToString(t);
+}
+
 TEST_F(VclTest, ALinesWidthIsNeverUnderestimated) {
   vcl::LineWidths widths(QApplication::font());
   const QFontMetricsF metrics(QApplication::font());

@@ -1,5 +1,7 @@
 #include "platform/vcl/detail/MemoText.h"
 
+#include "platform/rtl/Unicode.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -29,6 +31,43 @@ std::string FoldLineBreaks(std::string_view text) {
   }
   out.resize(static_cast<size_t>(d - out.data()));
   return out;
+}
+
+bool SurelyComposed(std::string_view utf8) {
+  std::size_t i = 0;
+  bool high = false;  // a lead byte from 0xCC on came before i
+#if defined(__SSE2__)
+  // Blocks of ASCII and of two-byte letters that are composed whatever follows them:
+  // lead bytes C2 to CB (to U+02FF), CF to D1 (U+03C0 to U+047F) and D3 (U+04C0 to
+  // U+04FF), each followed by its one continuation byte. The rest of the text from the
+  // first other block on is told as rtl::SurelyComposed tells it.
+  const auto inRange = [](__m128i v, char lo, char hi) {
+    const __m128i above = _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)));
+    return _mm_cmpeq_epi8(above, _mm_setzero_si128());
+  };
+  const __m128i beforeLeads = _mm_set1_epi8(-64);  // 0xC0; 0x80 to 0xBF are -128 to -65
+  unsigned carried = 0;                            // the block before ended with a lead byte
+  unsigned highLeads = 0;
+  for (; utf8.size() - i >= 16; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + i));
+    const unsigned ascii = ~static_cast<unsigned>(_mm_movemask_epi8(v)) & 0xFFFF;
+    const auto continuation = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, beforeLeads))) & ~ascii;
+    const __m128i upper = _mm_or_si128(inRange(v, '\xCF', '\xD1'), _mm_cmpeq_epi8(v, _mm_set1_epi8('\xD3')));
+    const auto upperLeads = static_cast<unsigned>(_mm_movemask_epi8(upper));
+    const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(inRange(v, '\xC2', '\xCB'))) | upperLeads;
+    if ((ascii | continuation | leads) != 0xFFFF || continuation != (((leads << 1) | carried) & 0xFFFF)) break;
+    carried = leads >> 15;
+    highLeads |= upperLeads;
+  }
+  if (carried) --i;  // the rest starts with the lead byte the block ended with
+  high = highLeads != 0;
+#endif
+  const std::string_view rest = utf8.substr(i);
+  // With a lead byte from 0xCC on before it, rtl::SurelyComposed would look at each
+  // character of the rest, where text below the combining marks is composed when it is
+  // well-formed.
+  if (high && rtl::BelowCombiningMarks(rest)) return rtl::IsWellFormedUtf8(rest);
+  return rtl::SurelyComposed(rest);
 }
 
 QByteArray UnicodeToUtf8Lines(const QString& text) {

@@ -19,6 +19,10 @@ namespace vcl::memotext {
 // The text with CR LF and a lone CR each made one LF.
 std::string FoldLineBreaks(std::string_view text);
 
+// rtl::SurelyComposed's answer, found faster for text of Latin letters to U+02FF, Greek
+// and Cyrillic (the lists of a dictionary): their runs are taken 16 bytes at a time.
+bool SurelyComposed(std::string_view utf8);
+
 // Qt text as UTF-8; CR LF and a lone CR each become one LF.
 QByteArray UnicodeToUtf8Lines(const QString& text);
 

@@ -185,8 +185,36 @@ void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1l);
   SendScintilla(SCI_SETSAVEPOINT);
+  changedFrom_ = unchangedAtEnd_ = kUnchanged;
   SendScintilla(SCI_GOTOPOS, 0l);
   fitTopMargin();
+}
+
+std::string_view MemoWidget::Utf8Range(long start, long end) const {
+  if (end <= start) return {};
+  const auto* p =
+      reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+  return p ? std::string_view(p, static_cast<size_t>(end - start)) : std::string_view();
+}
+
+long MemoWidget::TextLength() const { return SendScintilla(SCI_GETLENGTH); }
+
+void MemoWidget::UnchangedLines(long& head, long& tail) const {
+  const long length = TextLength();
+  if (!Modified() || changedFrom_ == kUnchanged) {
+    head = tail = length;
+    return;
+  }
+  // The line the first change is in starts the changed part; its line break before is
+  // untouched. The changed part ends with the line break after the last change (which
+  // may itself be untouched, but must be for the next line to start the same way).
+  head = LineStart(LineOf(std::min(changedFrom_, length)));
+  tail = length;
+  if (unchangedAtEnd_ > 0) {
+    const long line = LineOf(length - std::min(unchangedAtEnd_, length)) + 1;
+    if (line < LineCount()) tail = LineStart(line);
+  }
+  tail = std::max(tail, head);
 }
 
 void MemoWidget::fitTopMargin() {
@@ -751,6 +779,12 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 void MemoWidget::onModified(int position, int type, int length) {
   SettleChange();  // the change reported before is complete by now
+  if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+    // The bytes after the change stay as they are, at the end of the text.
+    const long after = TextLength() - position - ((type & SC_MOD_BEFOREDELETE) ? length : 0);
+    changedFrom_ = std::min<long>(changedFrom_, position);
+    unchangedAtEnd_ = std::min(unchangedAtEnd_, after);
+  }
   // Undo and redo bring back lines that were there before, all of them measured when
   // they first came in (the widest width seen is never lowered).
   const bool fitted = (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0;

@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -56,7 +57,14 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   // starts afresh. The caret goes to the start. `widest` is Widths()'s measure of it.
   void ReplaceAll(std::string_view utf8, double widest);
   LineWidths& Widths() { return *widths_; }
-  QString Range(long start, long end) const;  // the text between two byte positions
+  QString Range(long start, long end) const;               // the text between two byte positions
+  std::string_view Utf8Range(long start, long end) const;  // the same as UTF-8, valid until the next change
+  long TextLength() const;
+  // The first and the last whole lines that no change has touched since the last
+  // ReplaceAll: [0, head) and [tail, TextLength()) hold the bytes that were put in then at
+  // its start and at its end, each a run of whole lines there as well (a text that is
+  // unmodified, undo back to it included, is all head). head <= tail.
+  void UnchangedLines(long& head, long& tail) const;
 
   // UTF-16 offsets, as Qt counts characters, against byte positions in Utf8().
   qsizetype OffsetOf(long position) const;
@@ -190,6 +198,11 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
     bool inserted = false;
     bool fitted = false;  // needs no measuring
   } pending_;
+  // Where the first change since ReplaceAll began, and how many bytes at the end no
+  // change has reached: kept up from the notices before each change.
+  long changedFrom_ = kUnchanged;
+  long unchangedAtEnd_ = kUnchanged;
+  static constexpr long kUnchanged = std::numeric_limits<long>::max();
   qsizetype caretOffset_ = -1;
   bool hadSelection_ = false;
 };
