@@ -125,3 +125,36 @@ TEST_F(VclTest, ALinesWidthIsNeverUnderestimated) {
   EXPECT_EQ(widths.Widest("a\nWWWW\nb"), widths.Widest("WWWW")) << "the widest line counts";
   EXPECT_EQ(widths.Widest(""), 0);
 }
+
+// The widths are summed a byte at a time by the byte and the one before it; a line of
+// characters must come to the sum of its characters, each measured alone, whatever
+// stands beside it: letters of one to four bytes, tabs, control characters, and lead
+// bytes that no last byte follows.
+TEST_F(VclTest, ALinesWidthIsTheSumOfItsCharactersWherePiecesMeet) {
+  vcl::LineWidths widths(QApplication::font());
+  // Back from pixels to the sum of advances, in 64ths of a pixel.
+  auto units = [&](std::string_view text) {
+    const double w = widths.Widest(text);
+    return w == 0 ? 0L : std::lround((w - 2.0) / 1.03 * 64);
+  };
+  const char* pieces[] = {"a", "W", " ", "\t", "\x01", "\x7F", "ř",    "Ж",   "\xC2\x85",
+                          "́",  "€", "…", "中", "😀",    "\xC5", "\xE2", "\xF0"};
+  std::mt19937 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::string text;
+    long widest = 0, line = 0;
+    for (int n = static_cast<int>(random() % 40); n > 0; --n) {
+      if (random() % 8 == 0) {
+        text += '\n';
+        widest = std::max(widest, line);
+        line = 0;
+        continue;
+      }
+      const char* piece = pieces[random() % std::size(pieces)];
+      text += piece;
+      line += units(piece);
+    }
+    widest = std::max(widest, line);
+    EXPECT_EQ(units(text), widest) << testing::PrintToString(text);
+  }
+}
