@@ -1,6 +1,7 @@
 #include "platform/rtl/Unicode.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "platform/rtl/QtText.h"
 
@@ -52,29 +53,43 @@ bool IsAscii(std::string_view bytes) {
 bool IsWellFormedUtf8(std::string_view bytes) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = s + bytes.size();
+#if defined(__SSE2__)
+  const __m128i lastBelow = _mm_set1_epi8(static_cast<char>(0xC0));  // 80..BF: below C0, signed
+  const __m128i leadAbove = _mm_set1_epi8(static_cast<char>(0xC1)), leadBelow = _mm_set1_epi8(static_cast<char>(0xE0));
+#endif
   while (s < end) {
 #if defined(__SSE2__)
-    // The ASCII bytes ahead, 16 at a time.
-    if (end - s >= 16) {
-      const unsigned high =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))));
+    // Blocks of ASCII and two-byte letters (Latin, Greek, Cyrillic), 16 bytes at a
+    // time: each last byte must follow a lead byte C2..DF, and each such lead byte be
+    // followed by one (the block's last lead byte by the next block's first byte). A
+    // block with any other byte beyond ASCII, or one that starts with a last byte, is
+    // looked at byte by byte below.
+    while (end - s >= 17) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
       if (high == 0) {
         s += 16;
         continue;
       }
-      s += __builtin_ctz(high);
+      const unsigned last = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, lastBelow)));
+      const unsigned lead = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(block, leadAbove), _mm_cmplt_epi8(block, leadBelow))));
+      const bool carried = (lead >> 15) != 0;
+      if ((high & ~(last | lead)) != 0 || last != ((lead << 1) & 0xFFFF) || (carried && (s[16] & 0xC0) != 0x80)) break;
+      s += carried ? 17 : 16;
     }
 #endif
-    if (*s < 0x80) {
-      ++s;
-      continue;
+    // Byte by byte for a block's length, then back to whole blocks: every step ends
+    // at a character's end.
+    for (const auto* stop = std::min(end, s + 16); s < stop;) {
+      if (*s < 0x80) {
+        ++s;
+        continue;
+      }
+      const int n = sequenceAt(s, end);
+      if (n == 0) return false;
+      s += n;
     }
-    // Runs of two-byte letters (Czech, Cyrillic, Greek) in a tight loop.
-    while (end - s >= 2 && s[0] >= 0xC2 && s[0] <= 0xDF && (s[1] & 0xC0) == 0x80) s += 2;
-    if (s == end || *s < 0x80) continue;
-    const int n = sequenceAt(s, end);
-    if (n == 0) return false;
-    s += n;
   }
   return true;
 }

@@ -131,11 +131,24 @@ TEST(Unicode, BadBytesOfAMarkedFileReadAsReplacementCharacters) {
       {"an overlong slash", "\xC0\xAF", false, "\uFFFD\uFFFD"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"0xFF", "x\xFFy", false, "x\uFFFDy"},
+      {"a last byte alone", "a\x80\x62", false, "a\uFFFD\x62"},
+      {"a lead byte before ASCII", "\xD0x", false, "\uFFFDx"},
+      {"a sign of three bytes", "3 €", true, "3 €"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(IsWellFormedUtf8(r.bytes), r.wellFormed) << r.name;
     EXPECT_EQ(WellFormedUtf8(r.bytes), r.text) << r.name;
     EXPECT_TRUE(IsWellFormedUtf8(WellFormedUtf8(r.bytes))) << r.name;
+    // The same among ASCII and two-byte letters, wherever it falls in the blocks the
+    // check takes at once, with a letter split across a block's edge beside it.
+    for (const char* around : {"x", "\xD0\xB4"})
+      for (size_t before = 0; before < 40; ++before) {
+        std::string text;
+        while (text.size() < before) text += around;
+        text += r.bytes;
+        for (int k = 0; k < 20; ++k) text += around;
+        EXPECT_EQ(IsWellFormedUtf8(text), r.wellFormed) << r.name << " after " << text.size() << " " << before;
+      }
   }
 }
 
