@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/rtl/detail/Utf8Scan.h"
+
 namespace rtl {
 
 // ---- Starts ----
@@ -163,25 +165,7 @@ unsigned splitLf(const char* text, size_t from, size_t to, size_t end, TextLines
   return found;
 }
 
-// The length of the well-formed UTF-8 sequence at s from 0x80 on, 0 when none is.
-inline int sequenceAt(const unsigned char* s, const unsigned char* end) {
-  const unsigned b = s[0];
-  const std::ptrdiff_t left = end - s;
-  if (b >= 0xC2 && b <= 0xDF) return left >= 2 && (s[1] & 0xC0) == 0x80 ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    if (left < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) return 0;
-    if (b == 0xE0 && s[1] < 0xA0) return 0;   // overlong
-    if (b == 0xED && s[1] >= 0xA0) return 0;  // a surrogate
-    return 3;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    if (left < 4 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80 || (s[3] & 0xC0) != 0x80) return 0;
-    if (b == 0xF0 && s[1] < 0x90) return 0;   // overlong
-    if (b == 0xF4 && s[1] >= 0x90) return 0;  // beyond U+10FFFF
-    return 4;
-  }
-  return 0;
-}
+using detail::SequenceAt;
 
 // The same split of [from, to) while the bytes are checked to be well-formed UTF-8;
 // `check` is where the next sequence to check begins (it may lie up to three bytes into
@@ -198,26 +182,18 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
   size_t n = 0;
   const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r'), markByte = _mm_set1_epi8('\x1a');
   __m128i mark = _mm_setzero_si128();
-  const __m128i contBelow = _mm_set1_epi8(static_cast<char>(0xC0)), threeUp = _mm_set1_epi8(static_cast<char>(0xE0));
-  const __m128i twoMask = _mm_set1_epi8(static_cast<char>(0xFE)), overlong = _mm_set1_epi8(static_cast<char>(0xC0));
   unsigned lone = 0;
   for (; i + 16 < to; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
     if (high != 0 || check > i) {
       // Text of ASCII and two-byte letters (Czech, Cyrillic, Greek) is checked 16
-      // bytes at a time: every lead byte C2..DF is followed by a continuation byte and
-      // every continuation byte follows one. Anything else is checked byte by byte.
-      const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, contBelow)));
-      const unsigned long3 =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(block, threeUp), block)));
-      const unsigned c0c1 =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, twoMask), overlong)));
-      const unsigned lead = high & ~cont;
+      // bytes at a time; anything else byte by byte.
       const size_t carried = check - i;  // 0, or 1 after a lead byte as the last one
-      if (long3 == 0 && c0c1 == 0 && carried <= 1 && cont == (((lead << 1) | carried) & 0xFFFF)) {
+      bool lastLeads = false;
+      if (carried <= 1 && detail::TwoByteLettersBlock(block, static_cast<unsigned>(carried), lastLeads)) {
         check = i + 16;
-        if (lead >> 15) {  // the last byte leads: the next one must continue it
+        if (lastLeads) {  // the next byte must continue it
           if ((u[i + 16] & 0xC0) != 0x80) return kMalformed;
           ++check;
         }
@@ -227,7 +203,7 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
             ++check;
             continue;
           }
-          const int n = sequenceAt(u + check, u + end);
+          const int n = SequenceAt(u + check, u + end);
           if (n == 0) return kMalformed;
           check += static_cast<size_t>(n);
         }
@@ -259,7 +235,7 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
       check = i + 1;
       continue;
     }
-    const int n = sequenceAt(u + i, u + end);
+    const int n = SequenceAt(u + i, u + end);
     if (n == 0) return found | kMalformed;
     check = i + static_cast<size_t>(n);
   }

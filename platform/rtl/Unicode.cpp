@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/rtl/QtText.h"
+#include "platform/rtl/detail/Utf8Scan.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,27 +13,7 @@
 namespace rtl {
 namespace {
 
-// The length of the well-formed sequence at s, 0 when none starts there.
-inline int sequenceAt(const unsigned char* s, const unsigned char* end) {
-  const unsigned b = s[0];
-  const std::ptrdiff_t left = end - s;
-  auto cont = [&](int i) { return (s[i] & 0xC0) == 0x80; };
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return left >= 2 && cont(1) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    if (left < 3 || !cont(1) || !cont(2)) return 0;
-    if (b == 0xE0 && s[1] < 0xA0) return 0;   // overlong
-    if (b == 0xED && s[1] >= 0xA0) return 0;  // a surrogate
-    return 3;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    if (left < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
-    if (b == 0xF0 && s[1] < 0x90) return 0;   // overlong
-    if (b == 0xF4 && s[1] >= 0x90) return 0;  // beyond U+10FFFF
-    return 4;
-  }
-  return 0;
-}
+using detail::SequenceAt;
 
 inline const unsigned char* skipAscii(const unsigned char* s, const unsigned char* end) {
 #if defined(__SSE2__)
@@ -53,29 +34,19 @@ bool IsAscii(std::string_view bytes) {
 bool IsWellFormedUtf8(std::string_view bytes) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = s + bytes.size();
-#if defined(__SSE2__)
-  const __m128i lastBelow = _mm_set1_epi8(static_cast<char>(0xC0));  // 80..BF: below C0, signed
-  const __m128i leadAbove = _mm_set1_epi8(static_cast<char>(0xC1)), leadBelow = _mm_set1_epi8(static_cast<char>(0xE0));
-#endif
   while (s < end) {
 #if defined(__SSE2__)
-    // Blocks of ASCII and two-byte letters (Latin, Greek, Cyrillic), 16 bytes at a
-    // time: each last byte must follow a lead byte C2..DF, and each such lead byte be
-    // followed by one (the block's last lead byte by the next block's first byte). A
-    // block with any other byte beyond ASCII, or one that starts with a last byte, is
-    // looked at byte by byte below.
+    // Blocks of ASCII and two-byte letters, 16 bytes at a time (a block's last lead
+    // byte with the next block's first byte). A block with anything else is looked at
+    // byte by byte below.
     while (end - s >= 17) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
-      if (high == 0) {
+      if (_mm_movemask_epi8(block) == 0) {
         s += 16;
         continue;
       }
-      const unsigned last = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, lastBelow)));
-      const unsigned lead = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(block, leadAbove), _mm_cmplt_epi8(block, leadBelow))));
-      const bool carried = (lead >> 15) != 0;
-      if ((high & ~(last | lead)) != 0 || last != ((lead << 1) & 0xFFFF) || (carried && (s[16] & 0xC0) != 0x80)) break;
+      bool carried = false;
+      if (!detail::TwoByteLettersBlock(block, 0, carried) || (carried && (s[16] & 0xC0) != 0x80)) break;
       s += carried ? 17 : 16;
     }
 #endif
@@ -86,7 +57,7 @@ bool IsWellFormedUtf8(std::string_view bytes) {
         ++s;
         continue;
       }
-      const int n = sequenceAt(s, end);
+      const int n = SequenceAt(s, end);
       if (n == 0) return false;
       s += n;
     }
@@ -104,7 +75,7 @@ String WellFormedUtf8(std::string_view bytes) {
     out.append(reinterpret_cast<const char*>(s), static_cast<std::size_t>(ascii - s));
     s = ascii;
     if (s == end) break;
-    if (const int n = sequenceAt(s, end)) {
+    if (const int n = SequenceAt(s, end)) {
       out.append(reinterpret_cast<const char*>(s), static_cast<std::size_t>(n));
       s += n;
     } else {
@@ -137,7 +108,7 @@ bool SurelyComposed(std::string_view utf8) {
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = s + utf8.size();
   while ((s = skipAscii(s, end)) < end) {
-    const int n = sequenceAt(s, end);
+    const int n = SequenceAt(s, end);
     if (n != 2) return false;  // malformed, or beyond U+07FF
     const unsigned c = ((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu);
     const bool plain = c < 0x300 || (c >= 0x370 && c <= 0x52F && c != 0x374 && c != 0x37E && c != 0x387 &&
