@@ -108,15 +108,42 @@ size_t readWords(rtl::LineReader& file, String& text) {
   return lines;
 }
 
+// How many bytes of the text are counted, 16 at a time where it can: `lanes`
+// gives 0xFF in each lane of a block it counts, `one` the same for one byte.
+template <typename Lanes, typename One>
+size_t countBytes(std::string_view text, Lanes lanes, One one) {
+  size_t n = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  while (text.size() - i >= 16) {
+    // Each lane adds at most 1 a round: 255 rounds fit a byte.
+    const size_t rounds = std::min<size_t>((text.size() - i) / 16, 255);
+    __m128i sums = zero;
+    for (size_t r = 0; r < rounds; ++r, i += 16)
+      sums = _mm_sub_epi8(sums, lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i))));
+    const __m128i total = _mm_sad_epu8(sums, zero);
+    n += static_cast<size_t>(_mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4));
+  }
+#endif
+  for (; i < text.size(); ++i) n += one(static_cast<unsigned char>(text[i]));
+  return n;
+}
+
 }  // namespace
 
 void WriteDictionaryInto(rtl::LineWriter& file, const Dictionary& d) { writeInEitherEncoding(file, d); }
 void WriteDictionaryInto(rtl::LineWriter& file, const DictionaryText& d) { writeInEitherEncoding(file, d); }
 
 size_t CharacterCount(std::string_view utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
+  return countBytes(
+      utf8,
+#if defined(__SSE2__)
+      // Bytes above 0xBF (signed) start a character, as do ASCII bytes.
+      [last = _mm_set1_epi8(-65)](__m128i v) { return _mm_cmpgt_epi8(v, last); },
+#else
+      nullptr,
+#endif
+      [](unsigned char c) { return (c & 0xC0) != 0x80; });
 }
 
 String DictionaryPath(const String& name) {
@@ -319,27 +346,6 @@ size_t afterLines(std::string_view text, size_t from, size_t count, Breaks& brea
   return kNone;
 }
 
-// How many bytes of the text `wanted` says yes to, 16 at a time where it can: `lanes`
-// gives 0xFF in each lane of a block it counts, `one` the same for one byte.
-template <typename Lanes, typename One>
-size_t countBytes(std::string_view text, Lanes lanes, One one) {
-  size_t n = 0, i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  while (text.size() - i >= 16) {
-    // Each lane adds at most 1 a round: 255 rounds fit a byte.
-    const size_t rounds = std::min<size_t>((text.size() - i) / 16, 255);
-    __m128i sums = zero;
-    for (size_t r = 0; r < rounds; ++r, i += 16)
-      sums = _mm_sub_epi8(sums, lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i))));
-    const __m128i total = _mm_sad_epu8(sums, zero);
-    n += static_cast<size_t>(_mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4));
-  }
-#endif
-  for (; i < text.size(); ++i) n += one(static_cast<unsigned char>(text[i]));
-  return n;
-}
-
 size_t lineFeeds(std::string_view text) {
   return countBytes(
       text,
@@ -349,19 +355,6 @@ size_t lineFeeds(std::string_view text) {
       nullptr,
 #endif
       [](unsigned char c) { return c == '\n'; });
-}
-
-// Characters (code points) of UTF-8 text, as CharacterCount counts them.
-size_t characters(std::string_view utf8) {
-  return countBytes(
-      utf8,
-#if defined(__SSE2__)
-      // Bytes above 0xBF (signed) start a character, as do ASCII bytes.
-      [last = _mm_set1_epi8(-65)](__m128i v) { return _mm_cmpgt_epi8(v, last); },
-#else
-      nullptr,
-#endif
-      [](unsigned char c) { return (c & 0xC0) != 0x80; });
 }
 
 // The bytes of a list's unchanged first and last lines in the file, when they are as
@@ -381,7 +374,7 @@ struct Kept {
 // bytes (UTF-8) - a check of the sizes that a list not read from this file fails.
 bool writtenForm(std::string_view bytes, const Breaks& b, std::string_view text, size_t lines, rtl::Encoding e) {
   if (!b.OnlyCrLf() || b.lf != lines) return false;
-  return bytes.size() == (e == rtl::Encoding::Utf8 ? text.size() : characters(text)) + lines;
+  return bytes.size() == (e == rtl::Encoding::Utf8 ? text.size() : CharacterCount(text)) + lines;
 }
 
 // Finds each list's unchanged lines in the file's text. Every line of the text is a

@@ -162,6 +162,9 @@ TEST(DictionaryFile, NamesAndPaths) {
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "");
   // 247 bytes is the longest name: the path is then 259 bytes.
   EXPECT_EQ(IOCodeOf([&] { WriteDictionary(String(247, 'n'), d); }), 0);
+  // Counted in characters, not bytes: four letters of two bytes among them.
+  EXPECT_EQ(IOCodeOf([&] { WriteDictionary("čřžš" + String(243, 'n'), d); }), 0);
+  EXPECT_EQ(IOCodeOf([&] { WriteDictionary("čřžš" + String(244, 'n'), d); }), 3);
 }
 
 TEST(DictionaryFile, MissingFileAndFolder) {
