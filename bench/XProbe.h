@@ -1,6 +1,7 @@
 // What the probes that measure a program from outside share: xdotool and xwininfo
 // run for them, windows found by title, the screen read and its pixels counted, the
-// time until something is seen on the screen, and a process's peak memory.
+// time until something is seen on the screen, a process's peak memory, and a line of
+// the table of times.
 #pragma once
 
 #include <QElapsedTimer>
@@ -12,8 +13,12 @@
 #include <QRect>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
+
+#include "bench/Harness.h"
 
 namespace bench {
 
@@ -116,6 +121,12 @@ inline QPoint centre(const Window& w, const QRect& r) { return w.origin + r.cent
 
 inline QStringList clickAt(QPoint p) {
   return {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"};
+}
+
+// One line of a probe's table: the median, best and worst of the times, and the goal.
+inline void PrintRow(const char* what, const Timing& t, const char* goal) {
+  std::printf("  %s %10.1f ms %10.1f ms %10.1f ms   %s\n", PadRight(what, 52).c_str(), t.Median() * 1e3, t.Best() * 1e3,
+              *std::max_element(t.seconds.begin(), t.seconds.end()) * 1e3, goal);
 }
 
 }  // namespace bench

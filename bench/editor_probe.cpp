@@ -161,11 +161,6 @@ Run measureOnce(const QString& editor, const QString& folder, const std::string&
   return r;
 }
 
-void row(const char* what, const bench::Timing& t, const char* goal) {
-  std::printf("  %s %10.1f ms %10.1f ms %10.1f ms   %s\n", bench::PadRight(what, 52).c_str(), t.Median() * 1e3,
-              t.Best() * 1e3, *std::max_element(t.seconds.begin(), t.seconds.end()) * 1e3, goal);
-}
-
 int measure(const QString& editor, const QString& folder, int runs) {
   const std::string original = bench::FileBytes((folder.toStdString() + "/" + kDictionaryFile).c_str());
   bench::Timing open, toEnd, selectAll, selectAllDelete, undo, typeTop, save, xdotool;
@@ -200,14 +195,14 @@ int measure(const QString& editor, const QString& folder, int runs) {
     return 1;
   }
   std::printf("\n  %d of %d runs complete          %36s %13s %13s\n", complete, runs, "median", "best", "worst");
-  row("\"Pokračovat\" until both word fields are drawn", open, "goal 1000 ms");
-  row("Ctrl+End at once until the last lines are drawn", toEnd, "goal 100 ms");
-  row("Ctrl+A until the selection is drawn", selectAll, "goal 100 ms");
-  row("Ctrl+A, Delete until the field is drawn empty", selectAllDelete, "goal 100 ms");
-  row("Ctrl+Z until the words are drawn again", undo, "goal 100 ms");
-  row("a letter at the top until the first line changes", typeTop, "goal 100 ms");
-  row("\"Uložit úpravy\" (unchanged) until the box is drawn", save, "goal 300 ms");
-  row("of each: xdotool alone (a key)", xdotool, "");
+  bench::PrintRow("\"Pokračovat\" until both word fields are drawn", open, "goal 1000 ms");
+  bench::PrintRow("Ctrl+End at once until the last lines are drawn", toEnd, "goal 100 ms");
+  bench::PrintRow("Ctrl+A until the selection is drawn", selectAll, "goal 100 ms");
+  bench::PrintRow("Ctrl+A, Delete until the field is drawn empty", selectAllDelete, "goal 100 ms");
+  bench::PrintRow("Ctrl+Z until the words are drawn again", undo, "goal 100 ms");
+  bench::PrintRow("a letter at the top until the first line changes", typeTop, "goal 100 ms");
+  bench::PrintRow("\"Uložit úpravy\" (unchanged) until the box is drawn", save, "goal 300 ms");
+  bench::PrintRow("of each: xdotool alone (a key)", xdotool, "");
   std::printf("  editor's peak memory (VmHWM), largest of the runs: %.1f MB (goal 150 MB)\n", peak / 1024.0);
   std::printf("  saved file byte-identical to the original: %d of %d runs\n", identical, complete);
   return 0;

@@ -33,14 +33,6 @@ const QRect kLoad(192, 16, 121, 25);
 const QRect kList1(16, 88, 161, 153);
 const QRect kList2(200, 88, 161, 153);
 
-long statusKb(qint64 pid, const char* field) {
-  QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(int(std::strlen(field))).trimmed().split(' ').first().toLong();
-  return -1;
-}
-
 struct Run {
   double load = -1;
   long shownKb = -1, peakKb = -1;
@@ -59,7 +51,7 @@ Run measureOnce(const QString& trainer, const QString& folder) {
     const QPoint button = bench::centre(*window, kLoad);
     bench::run({"mousemove", QString::number(button.x()), QString::number(button.y())});
     QThread::msleep(200);
-    r.shownKb = statusKb(program.processId(), "VmHWM:");
+    r.shownKb = bench::peakKb(program.processId());
     // Words on a white ground in both lists.
     auto drawn = [](const QRect& rect) {
       const bench::Pixels p = bench::count(bench::grab(rect));
@@ -69,7 +61,7 @@ Run measureOnce(const QString& trainer, const QString& folder) {
       return drawn(kList1.translated(window->origin)) && drawn(kList2.translated(window->origin));
     });
     QThread::msleep(100);
-    r.peakKb = statusKb(program.processId(), "VmHWM:");
+    r.peakKb = bench::peakKb(program.processId());
   }
   program.terminate();
   if (!program.waitForFinished(10000)) {
@@ -77,11 +69,6 @@ Run measureOnce(const QString& trainer, const QString& folder) {
     program.waitForFinished();
   }
   return r;
-}
-
-void row(const char* what, const bench::Timing& t, const char* goal) {
-  std::printf("  %s %10.1f ms %10.1f ms %10.1f ms   %s\n", bench::PadRight(what, 52).c_str(), t.Median() * 1e3,
-              t.Best() * 1e3, *std::max_element(t.seconds.begin(), t.seconds.end()) * 1e3, goal);
 }
 
 int measure(const QString& trainer, const QString& folder, int runs) {
@@ -114,9 +101,9 @@ int measure(const QString& trainer, const QString& folder, int runs) {
   }
   const double floor = click.Median() + floorRead.Median();
   std::printf("\n  %d of %d runs complete          %36s %13s %13s\n", complete, runs, "median", "best", "worst");
-  row("\"Nahrát slovník\" until both lists are drawn", load, "");
-  row("the same with a dictionary of two words", click, "");
-  row("read() of the big file, its LF bytes counted", floorRead, "");
+  bench::PrintRow("\"Nahrát slovník\" until both lists are drawn", load, "");
+  bench::PrintRow("the same with a dictionary of two words", click, "");
+  bench::PrintRow("read() of the big file, its LF bytes counted", floorRead, "");
   std::printf("  floor: the click of two words + the read: %.1f ms; the load %.2fx the floor (goal 2.5x)\n",
               floor * 1e3, load.Median() / floor);
   std::printf(
