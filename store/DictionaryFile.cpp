@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -79,14 +81,76 @@ bool writeLines(rtl::LineWriter& file, const D& d) {
 // UTF-8 byte order mark: such a file would read back as UTF-8, so it is written so.
 bool startsLikeTheMark(std::string_view language1) { return language1.substr(0, 6) == "\u010F\u00BB\u017C"; }
 
-// Windows-1250 while it holds every text, as older installations read it; from the
-// first text it can't hold on, the whole file again in UTF-8.
+// Whether Windows-1250 holds the texts of a file, looked through in turns of about a
+// block of each text, so that a character it can't hold is soon found in whichever
+// text has one (a Czech first list and a Cyrillic second one: in the second's first
+// block). Each turn looks through its text's next block and says whether it fits, and
+// in `left` whether the text has more. `rounds` bounds the turns of each text; a text
+// left over counts as fitting.
+constexpr size_t kFitBlock = 64 * 1024;
+constexpr size_t kEveryBlock = ~size_t{0};
+using FitTurn = std::function<bool(bool& left)>;
+
+bool allFitWindows1250(std::vector<FitTurn> turns, size_t rounds) {
+  for (bool left = true; left && rounds > 0; --rounds) {
+    left = false;
+    for (FitTurn& turn : turns) {
+      bool more = false;
+      if (!turn(more)) return false;
+      left |= more;
+    }
+  }
+  return true;
+}
+
+bool fits(std::string_view text) { return rtl::FirstOutsideWindows1250(text) == std::string_view::npos; }
+
+// A whole text, a block at a time, each cut where a character begins.
+FitTurn turnsOf(std::string_view text) {
+  return [text](bool& left) mutable {
+    size_t n = std::min(text.size(), kFitBlock);
+    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    if (n == 0) n = text.size();
+    const bool ok = fits(text.substr(0, n));
+    text.remove_prefix(n);
+    left = !text.empty();
+    return ok;
+  };
+}
+
+// A list's words, as many as make about a block at a time.
+template <typename Words>
+FitTurn turnsOfWords(const Words& words) {
+  return [&words, i = size_t{0}](bool& left) mutable {
+    for (size_t bytes = 0; i < words.size() && bytes < kFitBlock; ++i) {
+      const std::string_view w = words[i];
+      if (!fits(w)) return false;
+      bytes += w.size() + 1;
+    }
+    left = i < words.size();
+    return true;
+  };
+}
+
+FitTurn turnsOf(const std::vector<String>& words) { return turnsOfWords(words); }
+FitTurn turnsOf(const rtl::TextLines& words) {
+  // A list read from a file of CR LF lines is its one text.
+  if (const std::string_view text = words.CrLfText(); !text.empty()) return turnsOf(text);
+  return turnsOfWords(words);
+}
+
+// Windows-1250 while it holds every text, as older installations read it, else UTF-8.
+// The first block of each text is looked at before anything is written, which finds a
+// list or a language of another script at once, so that such a file is encoded once.
+// The rest is not looked through first: that costs as much as encoding it, and
+// Windows-1250's encoding finds a character it can't hold on its own, from where the
+// whole file is written again in UTF-8.
 template <typename D>
 void writeInEitherEncoding(rtl::LineWriter& file, const D& d) {
-  if (startsLikeTheMark(d.Language1)) {
+  if (startsLikeTheMark(d.Language1) ||
+      !allFitWindows1250({turnsOf(d.Language1), turnsOf(d.Language2), turnsOf(d.Words1), turnsOf(d.Words2)}, 1))
     file.Restart(rtl::Encoding::Utf8);
-    writeLines(file, d);
-  } else if (!writeLines(file, d)) {
+  if (!writeLines(file, d)) {
     file.Restart(rtl::Encoding::Utf8);
     writeLines(file, d);
   }
@@ -420,25 +484,6 @@ Kept locate(const DictionaryFileBytes& f, const DictionaryEdit& d) {
   return k;
 }
 
-// Whether Windows-1250 holds all these texts, looked through in turns of a block from
-// each, so that a character it can't hold is soon found in whichever text has one.
-bool allFitWindows1250(std::vector<std::string_view> texts) {
-  constexpr size_t kBlock = 64 * 1024;
-  for (bool left = true; left;) {
-    left = false;
-    for (std::string_view& t : texts) {
-      if (t.empty()) continue;
-      size_t n = std::min(t.size(), kBlock);
-      while (n < t.size() && n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
-      if (n == 0) n = t.size();
-      if (rtl::FirstOutsideWindows1250(t.substr(0, n)) != kNone) return false;
-      t.remove_prefix(n);
-      left |= !t.empty();
-    }
-  }
-  return true;
-}
-
 bool writeEdited(rtl::LineWriter& file, const WordListEdit& w, const KeptList& k, bool useKept) {
   if (useKept && k.headKept)
     file.WriteEncoded(k.head);
@@ -483,12 +528,19 @@ void WriteDictionaryEdit(const String& name, const DictionaryEdit& given, const 
   const Kept k = file ? locate(*file, *d) : Kept{};
   rtl::LineWriter out(PathForWriting(name), rtl::LineWriter::Target::MayBeNew);
   // Windows-1250 while it holds every text, as writeInEitherEncoding decides. A file
-  // kept in UTF-8 is looked through first, where a try would convert it in vain.
-  bool utf8 = startsLikeTheMark(d->Language1);
-  if (!utf8 && k.any && k.encoding == rtl::Encoding::Utf8)
-    utf8 = !allFitWindows1250({d->Language1, d->Language2, d->Words1.Middle, d->Words2.Middle, d->Words1.Head,
-                               d->Words2.Head, d->Words1.Tail, d->Words2.Tail});
-  if (utf8) out.Restart(rtl::Encoding::Utf8);
+  // kept in UTF-8 is looked through whole first, where a try would convert it in vain;
+  // lines kept from a Windows-1250 file are its own characters, which it holds.
+  const bool keptUtf8 = k.any && k.encoding == rtl::Encoding::Utf8;
+  const bool keptWindows1250 = k.any && k.encoding == rtl::Encoding::Windows1250;
+  std::vector<FitTurn> turns = {turnsOf(d->Language1), turnsOf(d->Language2), turnsOf(d->Words1.Middle),
+                                turnsOf(d->Words2.Middle)};
+  for (int i = 0; i < 2; ++i) {
+    const WordListEdit& w = i == 0 ? d->Words1 : d->Words2;
+    if (!(keptWindows1250 && k.list[i].headKept)) turns.push_back(turnsOf(w.Head));
+    if (!(keptWindows1250 && k.list[i].tailKept)) turns.push_back(turnsOf(w.Tail));
+  }
+  if (startsLikeTheMark(d->Language1) || !allFitWindows1250(std::move(turns), keptUtf8 ? kEveryBlock : 1))
+    out.Restart(rtl::Encoding::Utf8);
   if (!writeEdits(out, *d, k)) {
     out.Restart(rtl::Encoding::Utf8);
     writeEdits(out, *d, k);

@@ -359,9 +359,16 @@ bool Utf8ToWindows1250(std::string_view utf8, std::string& out) {
 std::size_t FirstOutsideWindows1250(std::string_view utf8) {
   const auto* begin = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = begin + utf8.size();
+  const unsigned char* const twoByte = tables().byte.data();  // below U+0800, all in the table
   for (const auto* s = begin; s < end;) {
     s += asciiRun(s, end);
     if (s == end) break;
+    // A two-byte letter (every Czech one) looked up at once, as the conversion does.
+    if (const unsigned b = *s; b >= 0xC2 && b <= 0xDF && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+      if (twoByte[((b & 0x1F) << 6) | (s[1] & 0x3F)] == 0) return static_cast<std::size_t>(s - begin);
+      s += 2;
+      continue;
+    }
     int n = 1;
     if (byteOf(decodeOne(s, end, n)) == 0) return static_cast<std::size_t>(s - begin);
     s += n;

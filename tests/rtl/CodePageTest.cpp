@@ -94,6 +94,25 @@ TEST(CodePage, WhatTheCodePageCannotHold) {
   }
 }
 
+// Every two-byte sequence, well-formed or not, after ASCII at each place of a 16-byte
+// run: a letter fits exactly when it is the UTF-8 form of one of the code page's 256
+// bytes (the reading direction's table), and anything else is the first outside.
+TEST(CodePage, EveryTwoByteSequenceIsLookedUpAsTheCodePageHoldsIt) {
+  std::set<std::string> held;
+  for (int b = 0; b < 256; ++b) held.insert(Windows1250ToUtf8(std::string(1, static_cast<char>(b))));
+  for (int lead = 0x80; lead < 0x100; ++lead)
+    for (int next = 0; next < 0x100; ++next) {
+      const std::string pair = {static_cast<char>(lead), static_cast<char>(next)};
+      const bool letter = lead >= 0xC2 && lead <= 0xDF && (next & 0xC0) == 0x80;
+      const bool fits = letter && held.count(pair) == 1;
+      const size_t ascii = static_cast<size_t>(lead + next) % 20;
+      const std::string text = std::string(ascii, 'a') + pair + (fits ? "" : "x");
+      // Not a letter: the lead byte is the first outside (a continuation byte after it
+      // may then start nothing either).
+      EXPECT_EQ(FirstOutsideWindows1250(text), fits ? std::string_view::npos : ascii) << lead << " " << next;
+    }
+}
+
 // Encoding with CR LF breaks is encoding after each LF was widened to CR LF (one with
 // a CR before it left alone), wherever the LF and the letters fall in the 16-byte runs.
 TEST(CodePage, EncodingWithCrLfBreaks) {

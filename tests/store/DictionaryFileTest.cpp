@@ -23,6 +23,27 @@ Dictionary plain(const DictionaryLines& d) {
   return {d.Language1, d.Words1.ToVector(), d.Language2, d.Words2.ToVector()};
 }
 
+// The dictionary as word texts, each word followed by LF.
+DictionaryText text(const Dictionary& d) {
+  const auto join = [](const Words& words) {
+    String t;
+    for (const String& w : words) t += w + "\n";
+    return t;
+  };
+  return {d.Language1, join(d.Words1), d.Language2, join(d.Words2)};
+}
+
+// Each of the store's writers writes these bytes for the dictionary.
+void expectEveryWriterWrites(const Dictionary& d, const std::string& bytes, const std::string& what) {
+  const DictionaryText t = text(d);
+  WriteDictionaryText("d", t);
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"), bytes) << what << ", written as word texts";
+  WriteDictionaryLines("d", {d.Language1, rtl::TextLines(t.Words1), d.Language2, rtl::TextLines(t.Words2)});
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"), bytes) << what << ", written as one text with an offset per word";
+  WriteDictionaryEdit("d", {d.Language1, {{}, t.Words1, {}}, d.Language2, {{}, t.Words2, {}}}, nullptr);
+  EXPECT_EQ(ReadBytes("slovnik/d.slv"), bytes) << what << ", written as an edit";
+}
+
 }  // namespace
 
 TEST(DictionaryFile, ReadByteFixtures) {
@@ -119,11 +140,54 @@ TEST(DictionaryFile, WrittenInWindows1250WhenItHoldsEveryTextElseInUtf8) {
     WriteDictionary("d", r.d);
     EXPECT_EQ(ReadBytes("slovnik/d.slv"), r.bytes) << r.name;
     EXPECT_EQ(ReadDictionary("d"), r.d) << r.name;
+    expectEveryWriterWrites(r.d, r.bytes, r.name);
   }
   // The word Windows-1250 could not hold is gone: the file is Windows-1250 again.
   WriteDictionary("d", {"Čeština", {"rok"}, "Španělština", {"ano"}});
   EXPECT_EQ(ReadBytes("slovnik/d.slv"), "\xC8\x65\x9Atina\r\nrok\r\n---\r\n\x8Apan\xECl\x9Atina\r\nano\r\n---\r\n");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "d.slv");
+}
+
+// Lists longer than the block of each text that is looked at before writing: the one
+// character Windows-1250 lacks at the end of either (found only as it is encoded) or
+// in a language name, none, and a letter it holds across the edge of a block.
+TEST(DictionaryFile, TheEncodingOfLongListsIsTheirWholeTextsOwn) {
+  TempFolder dir;
+  const std::string bom = "\xEF\xBB\xBF";
+  const auto bytesOf = [](const std::string& first, const Words& words) {
+    std::string b = first;
+    for (const String& w : words) b += w + "\r\n";
+    return b;
+  };
+  Words czech(40000, "kůň"), czechBytes(40000, "k\xF9\xF2");
+  Words czechThenRussian = czech, acrossTheEdge = {String(65535, 'a') + "č"};
+  czechThenRussian.push_back("дом");
+  struct Row {
+    const char* name;
+    Dictionary d;
+    std::string bytes;
+  } rows[] = {
+      {"the last word of the first list",
+       {"A", czechThenRussian, "B", czech},
+       bom + bytesOf("A\r\n", czechThenRussian) + bytesOf("---\r\nB\r\n", czech) + "---\r\n"},
+      {"the last word of the second list",
+       {"A", czech, "B", czechThenRussian},
+       bom + bytesOf("A\r\n", czech) + bytesOf("---\r\nB\r\n", czechThenRussian) + "---\r\n"},
+      {"the second language name",
+       {"A", czech, "Русский", czech},
+       bom + bytesOf("A\r\n", czech) + bytesOf("---\r\nРусский\r\n", czech) + "---\r\n"},
+      {"no such word",
+       {"A", czech, "B", czech},
+       bytesOf("A\r\n", czechBytes) + bytesOf("---\r\nB\r\n", czechBytes) + "---\r\n"},
+      {"č across a block's edge",
+       {"A", acrossTheEdge, "B", {}},
+       "A\r\n" + String(65535, 'a') + "\xE8\r\n---\r\nB\r\n---\r\n"},
+  };
+  for (const Row& r : rows) {
+    WriteDictionary("d", r.d);
+    EXPECT_EQ(ReadBytes("slovnik/d.slv"), r.bytes) << r.name;
+    expectEveryWriterWrites(r.d, r.bytes, r.name);
+  }
 }
 
 TEST(DictionaryFile, AMarkedFileWithBadBytesWritesThemBackAsReplacementCharacters) {
