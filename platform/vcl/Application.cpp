@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QStyleFactory>
+#include <QTimer>
 #include <new>
 
 #include "platform/rtl/QtText.h"
@@ -61,6 +62,27 @@ class HelpKey : public QObject {
   TApplication& application_;
 };
 
+// Runs `idle` once, when the event loop is back after the watched window's first paint
+// (the picture handed to the platform), so that what it does never delays that paint.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(QWidget* window, std::function<void()> idle) : window_(window), idle_(std::move(idle)) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint && idle_) {
+      window_->removeEventFilter(this);
+      QTimer::singleShot(0, this, [idle = std::move(idle_)] { idle(); });
+      idle_ = nullptr;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::function<void()> idle_;
+};
+
 }  // namespace
 
 bool DesktopUrlOpener::Open(const String& url) { return QDesktopServices::openUrl(QUrl(rtl::ToQString(url))); }
@@ -103,9 +125,14 @@ QString WithFullStop(const QString& message) {
   return message;
 }
 
+MessageBoxPresenter::MessageBoxPresenter() : prepared_(std::make_unique<PreparedBoxes>()) {}
+MessageBoxPresenter::~MessageBoxPresenter() = default;
+
 void MessageBoxPresenter::Show(BoxKind kind, const String& title, const String& text) {
-  ShowMessageBox(kind, rtl::ToQString(title), rtl::ToQString(text));
+  prepared_->Show(kind, rtl::ToQString(title), rtl::ToQString(text));
 }
+
+void MessageBoxPresenter::Prepare(const String& title) { prepared_->Prepare(rtl::ToQString(title)); }
 
 TApplication::TApplication()
     : run_(std::make_unique<rtl::Run>()),
@@ -147,7 +174,10 @@ void TApplication::adopt(TForm* form, std::function<void()> forget) {
 }
 
 int TApplication::Run() {
-  if (TForm* main = MainForm()) main->Show();
+  if (TForm* main = MainForm()) {
+    firstPaint_ = std::make_unique<FirstPaint>(&QtAccess::Widget(*main), [this] { presenter_->Prepare(title_); });
+    main->Show();
+  }
   return QApplication::exec();
 }
 

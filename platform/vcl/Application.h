@@ -34,13 +34,25 @@ class BoxPresenter {
   virtual ~BoxPresenter() = default;
   // Returns when the user has closed the box.
   virtual void Show(BoxKind kind, const String& title, const String& text) = 0;
+  // Called once the program's first window is drawn and the program is idle: makes
+  // ahead what the next information box of this title needs, so that showing it costs
+  // only the showing.
+  virtual void Prepare(const String& title) { (void)title; }
 };
+
+class PreparedBoxes;
 
 // The real boxes: application-modal Qt message boxes, centred on the screen, closed by
 // OK, Enter or Esc.
 class MessageBoxPresenter : public BoxPresenter {
  public:
+  MessageBoxPresenter();
+  ~MessageBoxPresenter() override;
   void Show(BoxKind kind, const String& title, const String& text) override;
+  void Prepare(const String& title) override;
+
+ private:
+  std::unique_ptr<PreparedBoxes> prepared_;
 };
 
 // Opens a file or web address with the desktop's program for it.
@@ -86,7 +98,8 @@ class TApplication {
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
   const std::vector<TForm*>& Forms() const { return forms_; }
 
-  // Shows the main window and runs the event loop until it is closed.
+  // Shows the main window and runs the event loop until it is closed. Once the main
+  // window is first drawn, the box presenter prepares the information box.
   int Run();
   void Terminate();
 
@@ -116,6 +129,7 @@ class TApplication {
   String helpFile_;
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unique_ptr<QObject> helpKey_;
+  std::unique_ptr<QObject> firstPaint_;
 };
 
 // The one application object of the program, set while a TApplication exists.

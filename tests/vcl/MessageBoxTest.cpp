@@ -6,6 +6,9 @@
 // overload hands the event straight to the button and would get past any modal box.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -197,7 +200,9 @@ struct LaidOutBox {
   QRect area;
 };
 
-LaidOutBox OpenAndLook(vcl::BoxKind kind, const QString& title, const QString& text) {
+// The box opened by the real presenter; `prepared`: after the presenter prepared the
+// information box of that title, as a program's is once its first window is drawn.
+LaidOutBox OpenAndLook(vcl::BoxKind kind, const QString& title, const QString& text, bool prepared = false) {
   LaidOutBox seen;
   QTimer look;
   look.setInterval(5);
@@ -232,7 +237,9 @@ LaidOutBox OpenAndLook(vcl::BoxKind kind, const QString& title, const QString& t
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   failSafe.start(10000);
-  vcl::MessageBoxPresenter().Show(kind, title.toStdString(), text.toStdString());
+  vcl::MessageBoxPresenter presenter;
+  if (prepared) presenter.Prepare(title.toStdString());
+  presenter.Show(kind, title.toStdString(), text.toStdString());
   return seen;
 }
 
@@ -288,10 +295,13 @@ TEST_F(VclTest, EveryBoxShowsItsWholeMessageAndTitle) {
   for (const MessageRow& row : kEveryMessage) {
     for (const QString& title : {trainer, editor}) {
       if (row.by == kEditorOnly && title == trainer) continue;
-      for (vcl::BoxKind kind : {vcl::BoxKind::Error, vcl::BoxKind::Information}) {
-        const LaidOutBox box = OpenAndLook(kind, title, U(row.text));
+      for (const auto& [kind, prepared] : {std::pair{vcl::BoxKind::Error, false},
+                                           {vcl::BoxKind::Information, false},
+                                           {vcl::BoxKind::Information, true}}) {
+        const LaidOutBox box = OpenAndLook(kind, title, U(row.text), prepared);
         SCOPED_TRACE(testing::Message() << (kind == vcl::BoxKind::Error ? "error" : "information") << " box \""
-                                        << title.toStdString() << "\": " << row.text);
+                                        << title.toStdString() << "\"" << (prepared ? ", prepared" : "") << ": "
+                                        << row.text);
         ASSERT_TRUE(box.found) << "no box was opened";
         EXPECT_FALSE(box.wraps) << "a message this short stays on one line";
         EXPECT_GE(box.labelRoom, box.textWidth) << "the message is cut";
@@ -307,12 +317,72 @@ TEST_F(VclTest, AMessageWiderThanTwoThirdsOfTheScreenWrapsOntoFurtherLines) {
   QString text = U("'");
   for (int i = 0; i < 40; ++i) text += U("dvě slova ");
   text += U("' is not a valid integer value.");
-  const LaidOutBox box = OpenAndLook(vcl::BoxKind::Error, U("Vokabo 3.0"), text);
-  ASSERT_TRUE(box.found);
-  ASSERT_GT(box.textWidth, box.area.width()) << "the message is meant to be wider than the screen";
-  EXPECT_TRUE(box.wraps);
-  EXPECT_LE(box.frame.width(), box.area.width() * 2 / 3);
-  EXPECT_GE(box.labelHeight, box.heightForWidth) << "the wrapped lines are cut";
-  EXPECT_GE(box.heightForWidth, 3 * QFontMetrics(QApplication::font()).height()) << "onto three lines or more";
-  EXPECT_TRUE(box.area.contains(box.frame));
+  for (const auto& [kind, prepared] : {std::pair{vcl::BoxKind::Error, false}, {vcl::BoxKind::Information, true}}) {
+    SCOPED_TRACE(prepared ? "a prepared information box" : "an error box");
+    const LaidOutBox box = OpenAndLook(kind, U("Vokabo 3.0"), text, prepared);
+    ASSERT_TRUE(box.found);
+    ASSERT_GT(box.textWidth, box.area.width()) << "the message is meant to be wider than the screen";
+    EXPECT_TRUE(box.wraps);
+    EXPECT_LE(box.frame.width(), box.area.width() * 2 / 3);
+    EXPECT_GE(box.labelHeight, box.heightForWidth) << "the wrapped lines are cut";
+    EXPECT_GE(box.heightForWidth, 3 * QFontMetrics(QApplication::font()).height()) << "onto three lines or more";
+    EXPECT_TRUE(box.area.contains(box.frame));
+  }
+}
+
+// The hidden top-level message boxes there are.
+std::vector<QMessageBox*> hiddenBoxes() {
+  std::vector<QMessageBox*> boxes;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && !box->isVisible()) boxes.push_back(box);
+  return boxes;
+}
+
+// A prepared information box waits hidden, its window made, and is the one the next
+// information box of its title shows, once; a box of another kind or title is its own.
+TEST_F(VclTest, APreparedInformationBoxIsTheNextOneOfItsTitle) {
+  const QString title = U("Vokabo 3.0 - Editor slovníku");
+  vcl::MessageBoxPresenter presenter;
+  ASSERT_TRUE(hiddenBoxes().empty());
+  presenter.Prepare(title.toStdString());
+  const std::vector<QMessageBox*> prepared = hiddenBoxes();
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(prepared[0]->windowTitle(), title);
+  EXPECT_TRUE(prepared[0]->testAttribute(Qt::WA_WState_Created)) << "its window is made";
+  EXPECT_EQ(prepared[0]->icon(), QMessageBox::NoIcon);
+
+  struct Opened {
+    QMessageBox* box;
+    QString title, text;
+    QMessageBox::Icon icon;
+  };
+  std::vector<Opened> opened;
+  QTimer look;
+  look.setInterval(5);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    opened.push_back({box, box->windowTitle(), box->text(), box->icon()});
+    box->done(0);
+  });
+  look.start();
+  const auto show = [&](vcl::BoxKind kind, const QString& t, const char* text) {
+    presenter.Show(kind, t.toStdString(), text);
+  };
+  show(vcl::BoxKind::Error, title, "File not found.");
+  show(vcl::BoxKind::Information, U("Vokabo 3.0"), "Jiný titulek.");
+  ASSERT_EQ(hiddenBoxes().size(), 1u) << "still waiting";
+  show(vcl::BoxKind::Information, title, "Slovník úspěšně upraven!");
+  EXPECT_TRUE(hiddenBoxes().empty()) << "used and gone";
+  show(vcl::BoxKind::Information, title, "Slovník úspěšně upraven!");
+  ASSERT_EQ(opened.size(), 4u);
+  EXPECT_NE(opened[0].box, prepared[0]);
+  EXPECT_EQ(opened[0].icon, QMessageBox::Critical);
+  EXPECT_NE(opened[1].box, prepared[0]);
+  EXPECT_EQ(opened[1].title, U("Vokabo 3.0"));
+  EXPECT_EQ(opened[2].box, prepared[0]);
+  EXPECT_EQ(opened[2].title, title);
+  EXPECT_EQ(opened[2].text, U("Slovník úspěšně upraven!"));
+  EXPECT_EQ(opened[2].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(opened[3].text, U("Slovník úspěšně upraven!"));
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 
 #include "platform/vcl/detail/Screen.h"
 
@@ -121,16 +122,38 @@ void FittedMessageBox::centreOnceFramed(int triesLeft) {
   });
 }
 
+std::unique_ptr<QMessageBox> makeBox(BoxKind kind, const QString& title, const QString& text) {
+  auto box = std::make_unique<FittedMessageBox>(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                                                title, text, QMessageBox::Ok);
+  box->setTextFormat(Qt::PlainText);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->setEscapeButton(QMessageBox::Ok);
+  box->setWindowModality(Qt::ApplicationModal);
+  return box;
+}
+
 }  // namespace
 
-void ShowMessageBox(BoxKind kind, const QString& title, const QString& text) {
-  FittedMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                       QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+PreparedBoxes::PreparedBoxes() = default;
+PreparedBoxes::~PreparedBoxes() = default;
+
+void PreparedBoxes::Prepare(const QString& title) {
+  information_ = makeBox(BoxKind::Information, title, QString());
+  information_->ensurePolished();  // the style, the palette and the fonts of its widgets
+  information_->layout()->activate();
+  information_->winId();  // its window, made and not shown
+  TitleBarWidth(title);   // the title bar's font found and loaded
+}
+
+void PreparedBoxes::Show(BoxKind kind, const QString& title, const QString& text) {
+  std::unique_ptr<QMessageBox> box;
+  if (kind == BoxKind::Information && information_ && information_->windowTitle() == title) {
+    box = std::move(information_);
+    box->setText(text);
+  } else {
+    box = makeBox(kind, title, text);
+  }
+  box->exec();
 }
 
 }  // namespace vcl
