@@ -12,6 +12,7 @@ void Start(vcl::TApplication& application) {
   application.SetTitle("Vokabo 3.0 - Editor slovníku");
   application.SetDesktopIdentity("invalid.vokabo.editor", product::LogoIcon());
   application.SetHelpFile(product::GuideFile());
+  application.PrepareInformationBox();  // creating, saving and deleting each end with one
   application.CreateForm(Form1);
   application.CreateForm(Form2);
   application.CreateForm(Form3);

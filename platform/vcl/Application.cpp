@@ -175,7 +175,8 @@ void TApplication::adopt(TForm* form, std::function<void()> forget) {
 
 int TApplication::Run() {
   if (TForm* main = MainForm()) {
-    firstPaint_ = std::make_unique<FirstPaint>(&QtAccess::Widget(*main), [this] { presenter_->Prepare(title_); });
+    if (prepareBox_)
+      firstPaint_ = std::make_unique<FirstPaint>(&QtAccess::Widget(*main), [this] { presenter_->Prepare(title_); });
     main->Show();
   }
   return QApplication::exec();

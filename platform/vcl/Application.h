@@ -98,8 +98,12 @@ class TApplication {
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
   const std::vector<TForm*>& Forms() const { return forms_; }
 
-  // Shows the main window and runs the event loop until it is closed. Once the main
-  // window is first drawn, the box presenter prepares the information box.
+  // For a program whose actions end with an information box: once the main window is
+  // first drawn and the program is idle, the box presenter prepares one (which costs
+  // the program about 2 MB from then on).
+  void PrepareInformationBox() { prepareBox_ = true; }
+
+  // Shows the main window and runs the event loop until it is closed.
   int Run();
   void Terminate();
 
@@ -130,6 +134,7 @@ class TApplication {
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unique_ptr<QObject> helpKey_;
   std::unique_ptr<QObject> firstPaint_;
+  bool prepareBox_ = false;
 };
 
 // The one application object of the program, set while a TApplication exists.

@@ -41,6 +41,9 @@ class FittedMessageBox : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);  // Qt sizes and places the box here
     if (!event->spontaneous()) {
+      // A box whose window was made ahead stands below the windows made since, where no
+      // window manager puts a window shown on top.
+      raise();
       fit();
       centre();
       centreOnceFramed(kFramingTries);
