@@ -2,8 +2,9 @@
 # Measures the real editor from outside under Xvfb (see bench/editor_probe.cpp): a
 # fresh editor process per run, "Pokračovat" on a dictionary of 1,000,000 words until
 # both word fields are drawn, then Ctrl+End at once, Ctrl+A, Ctrl+A Delete, Ctrl+Z, a
-# letter at the top, and saving unchanged; the editor's peak memory. Once without a
-# window manager and once with openbox.
+# letter at the top, and saving unchanged; the editor's peak memory; the floor of the
+# save (the probe's own write of the same bytes, and the save of a two-word dictionary
+# until its box, before each run). Once without a window manager and once with openbox.
 #
 #   bench/editor_outside.sh [--long-lines] [BUILD_DIR] [RUNS] [EDITOR]
 #
@@ -45,15 +46,16 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/vokabo-outside-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$build/bench/editor_probe" --dictionary "$work" "${long[@]}"
+"$build/bench/editor_probe" --two-words "$work/small"
 unset QT_QPA_PLATFORM  # the X server's display, not the offscreen one
 
 echo "Editor measured from outside: $editor, $runs runs each, Xvfb 1024x768x24"
 echo "  dictionary: $(stat -c %s "$work/slovnik/velky.slv") bytes, 1,000,000 words${long:+ (every 1,000th of the first language a long phrase)}; nproc $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "Without a window manager:"
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/editor_probe" "$editor" "$work" --reps "$runs"
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/editor_probe" "$editor" "$work" --reps "$runs" --two-words "$work/small"
 echo
 echo "With openbox:"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
-  'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$1" "$2" "$3" --reps "$4"; s=$?; kill $wm; exit $s' \
+  'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$1" "$2" "$3" --reps "$4" --two-words "$3/small"; s=$?; kill $wm; exit $s' \
   sh "$build/bench/editor_probe" "$editor" "$work" "$runs"
