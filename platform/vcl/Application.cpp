@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QStyleFactory>
+#include <QPointer>
 #include <QTimer>
 #include <new>
 
@@ -19,6 +20,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtPicture.h"
+#include "platform/vcl/detail/MemoWidget.h"
 #include "platform/vcl/detail/MessageBoxes.h"
 #include "platform/vcl/detail/QtTranslation.h"
 #include "platform/vcl/QtWidget.h"
@@ -82,6 +84,16 @@ class FirstPaint : public QObject {
   QWidget* window_;
   std::function<void()> idle_;
 };
+
+// The fonts of the word fields in hidden windows, one field a turn of the event loop,
+// so that a key or a click between them waits for one field at most.
+void ensureFontsInTurn(std::vector<QPointer<MemoWidget>> fields, size_t next) {
+  while (next < fields.size() && !fields[next]) ++next;
+  if (next == fields.size()) return;
+  QPointer<MemoWidget> field = fields[next];
+  field->EnsureFont();
+  QTimer::singleShot(0, field, [fields = std::move(fields), next] { ensureFontsInTurn(fields, next + 1); });
+}
 
 }  // namespace
 
@@ -175,8 +187,14 @@ void TApplication::adopt(TForm* form, std::function<void()> forget) {
 
 int TApplication::Run() {
   if (TForm* main = MainForm()) {
-    if (prepareBox_)
-      firstPaint_ = std::make_unique<FirstPaint>(&QtAccess::Widget(*main), [this] { presenter_->Prepare(title_); });
+    // What the hidden windows and the boxes need, made once the main window is drawn.
+    firstPaint_ = std::make_unique<FirstPaint>(&QtAccess::Widget(*main), [this] {
+      if (prepareBox_) presenter_->Prepare(title_);
+      std::vector<QPointer<MemoWidget>> fields;
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* field = dynamic_cast<MemoWidget*>(w)) fields.emplace_back(field);
+      ensureFontsInTurn(std::move(fields), 0);
+    });
     main->Show();
   }
   return QApplication::exec();

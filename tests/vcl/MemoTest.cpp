@@ -879,6 +879,38 @@ TEST_F(MemoTest, AFontChangeWithUndoToComeWrapsOnlyAShortEnoughText) {
   }
 }
 
+// A field in a hidden window gets its font (styles, line spacing, widths) when the
+// window is shown, when its text's widths are needed, or when told (as the program does
+// once idle), and a font set meanwhile is the one it gets: its lines are as high as those
+// of a shown field of the same font, and a text as wide as the field wraps the same.
+TEST_F(MemoTest, AFieldInAHiddenWindowGetsItsFontWhenShownOrNeeded) {
+  memo_->SetFontHeight(14);
+  const long shownHeight = static_cast<vcl::MemoWidget*>(field())->TextHeight(0);
+  const std::string wide = std::string(60, 'm') + "\r\n";
+  memo_->SetText(String(wide));
+  field()->repaint();
+  const bool shownWraps = static_cast<vcl::MemoWidget*>(field())->Wrapping();
+  ASSERT_TRUE(shownWraps) << "the line is meant to be wider than the field";
+
+  enum Way { kShown, kFilled, kTold };
+  for (Way way : {kShown, kFilled, kTold}) {
+    SCOPED_TRACE(way == kShown ? "shown" : way == kFilled ? "filled" : "told");
+    vcl::TForm hidden;
+    hidden.SetClientSize(660, 240);
+    auto* memo = new vcl::TMemo(&hidden, 8, 36, 300, 200);
+    memo->SetFontHeight(14);
+    auto* widget = static_cast<vcl::MemoWidget*>(QtWidget(memo));
+    switch (way) {
+      case kShown: ASSERT_TRUE(ShowAndWait(&hidden)); break;
+      case kFilled: memo->SetText(String(wide)); break;
+      case kTold: widget->EnsureFont(); break;
+    }
+    EXPECT_EQ(widget->TextHeight(0), shownHeight);
+    if (way != kFilled) memo->SetText(String(wide));
+    EXPECT_EQ(widget->Wrapping(), shownWraps);
+  }
+}
+
 // ---- screen readers ----
 
 TEST_F(MemoTest, AScreenReaderSeesAnEditableMultiLineText) {

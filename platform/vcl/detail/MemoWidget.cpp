@@ -307,6 +307,29 @@ void MemoWidget::Replace(long start, long end, const QByteArray& utf8) {
 // ---- looks ----
 
 void MemoWidget::applyFont() {
+  if (!isVisible()) {
+    fontPending_ = true;
+    return;
+  }
+  applyFontNow();
+}
+
+void MemoWidget::EnsureFont() {
+  if (fontPending_) applyFontNow();
+}
+
+LineWidths& MemoWidget::Widths() {
+  EnsureFont();
+  return *widths_;
+}
+
+void MemoWidget::showEvent(QShowEvent* event) {
+  EnsureFont();
+  QsciScintillaBase::showEvent(event);
+}
+
+void MemoWidget::applyFontNow() {
+  fontPending_ = false;
   const QFont f = font();
   SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), f.family().toUtf8().constData());
   // The widget measures fonts in points; a font given in pixels is converted at the
@@ -409,7 +432,7 @@ void MemoWidget::SettleChange() {
     const long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
     const auto* p =
         reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
-    if (p) wrapIfWider(widths_->Widest(std::string_view(p, static_cast<size_t>(to - from))));
+    if (p) wrapIfWider(Widths().Widest(std::string_view(p, static_cast<size_t>(to - from))));
   } else {
     fitLines(SendScintilla(SCI_GETLINECOUNT));  // the change may have made the text too long to wrap
   }

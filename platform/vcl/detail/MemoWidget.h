@@ -56,7 +56,12 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   // Replaces the text at once: not a step that undo takes back, and the undo history
   // starts afresh. The caret goes to the start. `widest` is Widths()'s measure of it.
   void ReplaceAll(std::string_view utf8, double widest);
-  LineWidths& Widths() { return *widths_; }
+  LineWidths& Widths();
+  // The font set up in the editing widget (its styles, the line spacing, the table of
+  // letter widths), where it waits: a field in a hidden window gets it when shown, when
+  // its widths are asked for, or when the program is idle, whichever comes first, so
+  // that a program's start does not make every hidden field's font.
+  void EnsureFont();
   QString Range(long start, long end) const;               // the text between two byte positions
   std::string_view Utf8Range(long start, long end) const;  // the same as UTF-8, valid until the next change
   long TextLength() const;
@@ -115,6 +120,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   bool focusNextPrevChild(bool next) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -129,7 +135,8 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
  private:
-  void applyFont();
+  void applyFont();  // now when the field is shown, else when EnsureFont is called
+  void applyFontNow();
   void applyColours();
   double textWidth() const;
   void setWrapping(bool on);
@@ -188,6 +195,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   MemoKeys keys_{*this};
   TMemo* facade_ = nullptr;
   std::unique_ptr<LineWidths> widths_;
+  bool fontPending_ = false;
   double widest_ = 0;      // no line is wider than this (lines deleted may have been)
   int raised_ = 0;         // how much lower in its lines the text sits than the widget puts it
   bool wrapping_ = false;  // as the widget starts
