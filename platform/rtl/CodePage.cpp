@@ -139,20 +139,27 @@ namespace {
 struct PairTable {
   std::unique_ptr<std::uint64_t[]> forms{new std::uint64_t[65536]};
   PairTable() {
+    // Each byte's form as the low bytes of a number (its first byte lowest), so that a
+    // pair's form is the first's, then the second's shifted past it: a loop of shifts
+    // and no copies, as the table is made at a program's first read (its catalogue, at
+    // start).
     const auto& form = tables().anyByte;
-    for (unsigned first = 0; first < 256; ++first)
-      for (unsigned second = 0; second < 256; ++second) {
-        const Utf8Char& a = form[first];
-        const Utf8Char& b = form[second];
-        unsigned char bytes[8] = {};
-        std::memcpy(bytes, a.bytes, a.size);
-        std::memcpy(bytes + a.size, b.bytes, b.size);
-        bytes[7] = static_cast<unsigned char>(a.size + b.size);
-        std::uint64_t v;
-        std::memcpy(&v, bytes, 8);
-        // Indexed by the two bytes as a little-endian load of them gives them.
-        forms[first | (second << 8)] = v;
-      }
+    std::uint64_t low[256];
+    unsigned size[256];
+    for (unsigned b = 0; b < 256; ++b) {
+      unsigned char bytes[8] = {};
+      std::memcpy(bytes, form[b].bytes, form[b].size);
+      std::memcpy(&low[b], bytes, 8);
+      size[b] = form[b].size;
+    }
+    // Indexed by the two bytes as a little-endian load of them gives them: the first
+    // byte is the low one.
+    for (unsigned second = 0; second < 256; ++second) {
+      const std::uint64_t b = low[second], bSize = std::uint64_t{size[second]} << 56;
+      std::uint64_t* row = forms.get() + (second << 8);
+      for (unsigned first = 0; first < 256; ++first)
+        row[first] = low[first] | (b << (8 * size[first])) | ((std::uint64_t{size[first]} << 56) + bSize);
+    }
   }
 };
 
