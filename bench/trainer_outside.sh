@@ -3,7 +3,8 @@
 # fresh trainer process per run, "Nahrát slovník" on a dictionary of 1,000,000 words
 # until both word lists are drawn, against its floor (the same click on a dictionary of
 # two words, plus reading the big file and counting its lines); the trainer's peak
-# memory above its shown window. Once without a window manager and once with openbox.
+# memory above its shown window and above an empty Qt window's. Once without a window
+# manager and once with openbox.
 #
 #   bench/trainer_outside.sh [BUILD_DIR] [RUNS] [TRAINER]
 #
@@ -26,7 +27,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" -DVOKABO_BENCH=ON >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target trainer_probe
+cmake --build "$build" -j "$(nproc)" --target trainer_probe empty_window
 if [ -z "$trainer" ]; then
   cmake --build "$build" -j "$(nproc)" --target trainer
   trainer="$build/trainer/vokabo-trainer"
@@ -42,9 +43,10 @@ echo "Trainer measured from outside: $trainer, $runs runs each, Xvfb 1024x768x24
 echo "  dictionary: $(stat -c %s "$work/velky/slovnik/velky.slv") bytes, 1,000,000 words; nproc $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "Without a window manager:"
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/trainer_probe" "$trainer" "$work" --reps "$runs"
+empty=(--empty-window "$build/bench/empty_window")
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/trainer_probe" "$trainer" "$work" --reps "$runs" "${empty[@]}"
 echo
 echo "With openbox:"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
-  'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$1" "$2" "$3" --reps "$4"; s=$?; kill $wm; exit $s' \
-  sh "$build/bench/trainer_probe" "$trainer" "$work" "$runs"
+  'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$1" "$2" "$3" --reps "$4" --empty-window "$5"; s=$?; kill $wm; exit $s' \
+  sh "$build/bench/trainer_probe" "$trainer" "$work" "$runs" "$build/bench/empty_window"

@@ -6,12 +6,15 @@
 // after. Beside it, the floor: the same click in a folder whose dictionary has two words
 // (what a click costs until two lists are drawn, whatever the dictionary) plus reading
 // the big dictionary's file and counting its lines (read() into fresh memory), timed
-// here. The two trainers run in turn.
+// here. The two trainers run in turn. With --empty-window, an empty Qt window (bench's
+// empty_window, of the same title) is started after them in each run, and its memory
+// once shown is read too: the trainer's peak after the load is set against it as well.
 //
 //   trainer_probe --dictionary FOLDER        writes FOLDER/velky/slovnik with the big
 //                                            dictionary and FOLDER/maly/slovnik with the
 //                                            small one
-//   trainer_probe TRAINER FOLDER [--reps N]  measures N runs of each, 10 by default
+//   trainer_probe TRAINER FOLDER [--reps N] [--empty-window EMPTY_WINDOW]
+//                                            measures N runs of each, 10 by default
 //                                            (DISPLAY set)
 //
 // bench/trainer_outside.sh runs it under Xvfb, with and without a window manager.
@@ -71,12 +74,32 @@ Run measureOnce(const QString& trainer, const QString& folder) {
   return r;
 }
 
-int measure(const QString& trainer, const QString& folder, int runs) {
+// The memory (VmHWM) of a program shown and idle, in kB; -1 when its window never came.
+long shownKb(const QString& path, const QString& folder) {
+  QProcess program;
+  program.setWorkingDirectory(folder);
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(path, {});
+  if (!program.waitForStarted()) return -1;
+  long kb = -1;
+  if (bench::waitForWindow(kTitle, 20000)) {
+    QThread::msleep(700);  // drawn and idle, as the trainer before its click
+    kb = bench::peakKb(program.processId());
+  }
+  program.terminate();
+  if (!program.waitForFinished(10000)) {
+    program.kill();
+    program.waitForFinished();
+  }
+  return kb;
+}
+
+int measure(const QString& trainer, const QString& folder, int runs, const QString& emptyWindow) {
   const QString big = folder + "/velky", small = folder + "/maly";
   const std::string file = big.toStdString() + "/slovnik/velky.slv";
   const size_t fileBytes = bench::FileBytes(file.c_str()).size();
   bench::Timing load, click, floorRead;
-  long above = 0;
+  long above = 0, aboveEmpty = 0, emptyKb = 0;
   int complete = 0;
   for (int i = 0; i < runs; ++i) {
     const Run r = measureOnce(trainer, big);
@@ -84,6 +107,7 @@ int measure(const QString& trainer, const QString& folder, int runs) {
     bench::Stopwatch clock;
     const bench::FloorRead f = bench::ReadFloor(file.c_str());
     const double read = clock.Seconds();
+    const long empty = emptyWindow.isEmpty() ? -1 : shownKb(emptyWindow, small);
     std::printf(
         "  run %2d: load %.1f ms, peak %.1f MB above the shown window; two words %.1f ms; read %.1f ms (%zu LF)\n",
         i + 1, r.load, (r.peakKb - r.shownKb) / 1024.0, s.load, read * 1e3, f.lineFeeds);
@@ -94,6 +118,12 @@ int measure(const QString& trainer, const QString& folder, int runs) {
     click.seconds.push_back(s.load / 1e3);
     floorRead.seconds.push_back(read);
     above = std::max(above, r.peakKb - r.shownKb);
+    if (empty > 0) {
+      aboveEmpty = std::max(aboveEmpty, r.peakKb - empty);
+      emptyKb = std::max(emptyKb, empty);
+      std::printf("          the trainer shown %.1f MB, an empty Qt window shown %.1f MB\n", r.shownKb / 1024.0,
+                  empty / 1024.0);
+    }
   }
   if (complete == 0) {
     std::fprintf(stderr, "trainer_probe: no run completed\n");
@@ -109,6 +139,11 @@ int measure(const QString& trainer, const QString& folder, int runs) {
   std::printf(
       "  trainer's peak memory above the shown window, largest of the runs: %.1f MB, %.2fx the file (goal 1.5x)\n",
       above / 1024.0, above * 1024.0 / double(fileBytes));
+  if (emptyKb > 0)
+    std::printf(
+        "  the same above an empty Qt window's (at most %.1f MB), largest of the runs: %.1f MB, %.2fx the file (goal "
+        "1.5x)\n",
+        emptyKb / 1024.0, aboveEmpty / 1024.0, aboveEmpty * 1024.0 / double(fileBytes));
   return 0;
 }
 
@@ -139,13 +174,18 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--dictionary") return makeDictionaries(QString::fromLocal8Bit(argv[2]));
     if (argc >= 3) {
       QGuiApplication app(argc, argv);
+      QString emptyWindow;
+      for (int i = 3; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--empty-window") emptyWindow = QString::fromLocal8Bit(argv[i + 1]);
       return measure(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
-                     bench::RepetitionsFromArgs(argc, argv, 10));
+                     bench::RepetitionsFromArgs(argc, argv, 10), emptyWindow);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "trainer_probe: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: trainer_probe --dictionary FOLDER | trainer_probe TRAINER FOLDER [--reps N]\n");
+  std::fprintf(stderr,
+               "usage: trainer_probe --dictionary FOLDER | trainer_probe TRAINER FOLDER [--reps N] [--empty-window "
+               "EMPTY_WINDOW]\n");
   return 2;
 }
