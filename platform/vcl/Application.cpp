@@ -144,6 +144,10 @@ void MessageBoxPresenter::Show(BoxKind kind, const String& title, const String& 
   prepared_->Show(kind, rtl::ToQString(title), rtl::ToQString(text));
 }
 
+bool MessageBoxPresenter::Ask(const String& title, const String& text) {
+  return AskMessageBox(rtl::ToQString(title), rtl::ToQString(text));
+}
+
 void MessageBoxPresenter::Prepare(const String& title) { prepared_->Prepare(rtl::ToQString(title)); }
 
 TApplication::TApplication()
@@ -224,6 +228,8 @@ void TApplication::ShowError(const String& message) {
 }
 
 void TApplication::ShowInformation(const String& message) { presenter_->Show(BoxKind::Information, title_, message); }
+
+bool TApplication::Ask(const String& question) { return presenter_->Ask(title_, question); }
 
 void TApplication::SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter) { presenter_ = std::move(presenter); }
 

@@ -27,13 +27,15 @@ namespace vcl {
 
 class TForm;
 
-enum class BoxKind { Error, Information };
+enum class BoxKind { Error, Information, Question };
 
 class BoxPresenter {
  public:
   virtual ~BoxPresenter() = default;
   // Returns when the user has closed the box.
   virtual void Show(BoxKind kind, const String& title, const String& text) = 0;
+  // A question with "Ano" and "Ne"; true for "Ano".
+  virtual bool Ask(const String& title, const String& text) = 0;
   // Called once the program's first window is drawn and the program is idle: makes
   // ahead what the next information box of this title needs, so that showing it costs
   // only the showing.
@@ -49,6 +51,7 @@ class MessageBoxPresenter : public BoxPresenter {
   MessageBoxPresenter();
   ~MessageBoxPresenter() override;
   void Show(BoxKind kind, const String& title, const String& text) override;
+  bool Ask(const String& title, const String& text) override;
   void Prepare(const String& title) override;
 
  private:
@@ -111,6 +114,9 @@ class TApplication {
   void Dispatch(const std::function<void()>& handler) noexcept;
   void ShowError(const String& message);
   void ShowInformation(const String& message);
+  // A question box with the application title, "Ano" and "Ne" (the default, and Esc);
+  // true for "Ano".
+  bool Ask(const String& question);
 
   void SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter);
 
