@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <new>
 
 #include "platform/rtl/QtText.h"
@@ -20,7 +21,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtPicture.h"
-#include "platform/vcl/detail/MemoWidget.h"
+#include "platform/vcl/detail/Idle.h"
 #include "platform/vcl/detail/MessageBoxes.h"
 #include "platform/vcl/detail/QtTranslation.h"
 #include "platform/vcl/QtWidget.h"
@@ -85,17 +86,43 @@ class FirstPaint : public QObject {
   std::function<void()> idle_;
 };
 
-// The fonts of the word fields in hidden windows, one field a turn of the event loop,
-// so that a key or a click between them waits for one field at most.
-void ensureFontsInTurn(std::vector<QPointer<MemoWidget>> fields, size_t next) {
-  while (next < fields.size() && !fields[next]) ++next;
-  if (next == fields.size()) return;
-  QPointer<MemoWidget> field = fields[next];
-  field->EnsureFont();
-  QTimer::singleShot(0, field, [fields = std::move(fields), next] { ensureFontsInTurn(fields, next + 1); });
+struct IdleWork {
+  QPointer<QObject> context;
+  std::function<void()> work;
+};
+std::vector<IdleWork> idleWork;
+bool idleStarted = false;
+
+void runIdleWorkInTurn() {
+  if (!idleStarted) return;  // the run of the loop ended: the rest waits for the next
+  while (!idleWork.empty() && !idleWork.front().context) idleWork.erase(idleWork.begin());
+  if (idleWork.empty()) return;
+  IdleWork next = std::move(idleWork.front());
+  idleWork.erase(idleWork.begin());
+  next.work();
+  QTimer::singleShot(0, qApp, runIdleWorkInTurn);
 }
 
 }  // namespace
+
+void WhenIdle(QObject* context, std::function<void()> work) {
+  if (idleStarted) {
+    QTimer::singleShot(0, context, std::move(work));
+    return;
+  }
+  // Work of objects gone meanwhile (a test's many fields) is dropped as more comes.
+  idleWork.erase(std::remove_if(idleWork.begin(), idleWork.end(), [](const IdleWork& w) { return !w.context; }),
+                 idleWork.end());
+  idleWork.push_back({context, std::move(work)});
+}
+
+void StartIdleWork() {
+  if (idleStarted) return;
+  idleStarted = true;
+  QTimer::singleShot(0, qApp, runIdleWorkInTurn);
+}
+
+void StopIdleWork() { idleStarted = false; }
 
 bool DesktopUrlOpener::Open(const String& url) { return QDesktopServices::openUrl(QUrl(rtl::ToQString(url))); }
 
@@ -194,14 +221,13 @@ int TApplication::Run() {
     // What the hidden windows and the boxes need, made once the main window is drawn.
     firstPaint_ = std::make_unique<FirstPaint>(&QtAccess::Widget(*main), [this] {
       if (prepareBox_) presenter_->Prepare(title_);
-      std::vector<QPointer<MemoWidget>> fields;
-      for (QWidget* w : QApplication::allWidgets())
-        if (auto* field = dynamic_cast<MemoWidget*>(w)) fields.emplace_back(field);
-      ensureFontsInTurn(std::move(fields), 0);
+      StartIdleWork();
     });
     main->Show();
   }
-  return QApplication::exec();
+  const int result = QApplication::exec();
+  StopIdleWork();
+  return result;
 }
 
 void TApplication::Terminate() { QCoreApplication::quit(); }

@@ -17,6 +17,7 @@
 #include "platform/vcl/QtApplication.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/detail/Idle.h"
 #include "tests/vcl/VclTesting.h"
 
 using namespace vcltest;
@@ -259,6 +260,70 @@ TEST_F(Forms, TheLoopCanRunAgainAfterItEnded) {
     QTimer::singleShot(0, QtWidget(form), [form] { form->Close(); });
     LoopGuard guard;
     EXPECT_EQ(app_->Run(), 0) << "round " << round;
+  }
+}
+
+namespace {
+
+// Records the titles it is asked to prepare a box for.
+class PreparingBoxes : public vcl::BoxPresenter {
+ public:
+  void Show(vcl::BoxKind, const String&, const String&) override {}
+  bool Ask(const String&, const String&) override { return false; }
+  void Prepare(const String& title) override { prepared.push_back(title); }
+  std::vector<String> prepared;
+};
+
+// Counts a widget's paints.
+class Paints : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Paint;
+    return false;
+  }
+  int count = 0;
+};
+
+}  // namespace
+
+// Once the main window is first drawn, a program that asks for it gets its information
+// box prepared, and the work waiting for idleness is done in turn, that of objects gone
+// meanwhile left out; a program that does not ask gets no box prepared.
+TEST_F(Forms, OnceTheMainWindowIsDrawnTheBoxAndTheIdleWorkAreMade) {
+  app_->CreateForm(form1);
+  app_->CreateForm(form2);
+  app_->SetTitle("Vokabo 3.0 - Editor slovníku");
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "a box asked for" : "no box asked for");
+    auto owned = std::make_unique<PreparingBoxes>();
+    PreparingBoxes* boxes = owned.get();
+    app_->SetBoxPresenter(std::move(owned));
+    if (asked) app_->PrepareInformationBox();
+    Paints paints;
+    QtWidget(form1)->installEventFilter(&paints);
+    std::vector<std::string> done;
+    QObject kept;
+    int paintsBefore = -1;
+    vcl::WhenIdle(&kept, [&] {
+      paintsBefore = paints.count;
+      done.push_back("first");
+    });
+    {
+      QObject gone;
+      vcl::WhenIdle(&gone, [&] { done.push_back("gone"); });
+    }
+    vcl::WhenIdle(&kept, [&] {
+      done.push_back("second");
+      form1->Close();
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(done.empty()) << "before the loop runs";
+    LoopGuard guard;
+    EXPECT_EQ(app_->Run(), 0);
+    QtWidget(form1)->removeEventFilter(&paints);
+    EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
+    EXPECT_GT(paintsBefore, 0) << "the main window was drawn first";
+    EXPECT_EQ(boxes->prepared, asked ? std::vector<String>{"Vokabo 3.0 - Editor slovníku"} : std::vector<String>{});
   }
 }
 

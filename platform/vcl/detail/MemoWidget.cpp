@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "platform/vcl/Memo.h"
+#include "platform/vcl/detail/Idle.h"
 #include "platform/vcl/detail/MemoAccessible.h"
 #include "platform/vcl/detail/MemoText.h"
 
@@ -153,6 +154,7 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   // whether a screen reader listened or not.
   SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
   applyFont();
+  WhenIdle(this, [this] { EnsureFont(); });  // if not shown or needed before
 
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
