@@ -62,6 +62,7 @@ void LearningDrill::DrawAtRandom() {
     question_ = source_.Word2(i);
     answer_ = source_.Word1(i);
   }
+  forward_ = mode == DrillMode::FirstToSecond;
   view_.SetQuestionText(question_);
 }
 
@@ -95,6 +96,7 @@ void LearningDrill::DrawExamPair() {
   String answer(forward ? source_.Word2(pair) : source_.Word1(pair));
   question_ = std::move(question);
   answer_ = std::move(answer);
+  forward_ = forward;
   current_ = pair;
   open_ = true;
   ++next_;

@@ -11,6 +11,7 @@
 #include "platform/vcl/ListControls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "trainer/LearningDrill.h"
+#include "trainer/Pronunciation.h"
 
 namespace trainer {
 
@@ -49,6 +50,7 @@ class TForm2 : public vcl::TForm, public DrillView {
   vcl::TLabel* Label13;
   vcl::TListBox* ListBox1;
   vcl::TLabel* Label16;  // "Zbývá zopakovat: %d", beside the question while idle
+  vcl::TSpeakerButton* Button5;  // reads the question or the right answer aloud; F5 too
   vcl::TTimer* Timer1;
   vcl::TTimer* Timer2;
 
@@ -69,6 +71,7 @@ class TForm2 : public vcl::TForm, public DrillView {
     drill_->Skip();
     FocusNextStep();
   }
+  void Button5Click() { speech_->Speak(); }
   void Button4Click() {
     drill_->Reset();
     Button1->SetFocus();  // "Reset" has just disabled itself; "START" is the next step
@@ -92,10 +95,19 @@ class TForm2 : public vcl::TForm, public DrillView {
   String CounterText(Counter counter) const override;
   void SetCounterText(Counter counter, const String& text) override;
   String QuestionText() const override { return Label1->Caption(); }
-  void SetQuestionText(const String& text) override { Label1->SetCaption(text); }
+  void SetQuestionText(const String& text) override {
+    Label1->SetCaption(text);
+    if (speech_) speech_->Update();
+  }
   void SetRating(const String& text, Verdict verdict) override;
-  void InsertHistory(const String& line) override { ListBox1->InsertTop(line); }
-  void ClearHistory() override { ListBox1->Clear(); }
+  void InsertHistory(const String& line) override {
+    speech_->Rated();  // the history names the pair just rated
+    ListBox1->InsertTop(line);
+  }
+  void ClearHistory() override {
+    ListBox1->Clear();
+    speech_->Forget();
+  }
   void ClearAnswer() override { Edit1->Clear(); }
   void SetRunning(bool running) override;
   DrillMode Mode() const override;
@@ -105,6 +117,7 @@ class TForm2 : public vcl::TForm, public DrillView {
  private:
   vcl::TLabel* CounterLabel(Counter counter) const;
   std::unique_ptr<LearningDrill> drill_;
+  std::unique_ptr<Pronunciation> speech_;
   // While an exam's repetition is due "Reset" stays enabled, to drop it.
   bool repetitionDue_ = false;
 };

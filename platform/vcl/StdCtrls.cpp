@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <limits>
 
 #include "platform/rtl/QtText.h"
@@ -299,6 +300,16 @@ TButton::TButton(TWinControl* parent, int left, int top, int width, int height, 
   button->setDefault(false);
   SetCaption(caption);
   QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
+}
+
+void TButton::SetKey(const String& key) {
+  QWidget* button = &QtAccess::Widget(*this);
+  auto* shortcut = new QShortcut(QKeySequence(rtl::ToQString(key)), button->window());
+  shortcut->setContext(Qt::WindowShortcut);
+  shortcut->setAutoRepeat(false);
+  QObject::connect(shortcut, &QShortcut::activated, button, [this, button] {
+    if (button->isEnabled() && button->isVisible()) Click();
+  });
 }
 
 void TButton::SetCaption(const String& caption) { widgetOf<QPushButton>(*this).setText(captionText(caption)); }
