@@ -62,7 +62,7 @@ TForm2::TForm2(const DrillSource* source) {
   // In the question's row, right of the "-----" an ended exam leaves there.
   Label16 = new TLabel(GroupBox1, 200, 24, "");
   // At the right end of the question's row, clear of the answer field: no control moves.
-  Button5 = new TSpeakerButton(GroupBox1, 313, 20, 24, 24);
+  Button5 = new TSpeakerButton(GroupBox1, 315, 21, 22, 22);
   Timer1 = new TTimer(this, 100, true);
   Timer2 = new TTimer(this, 1000, false);
 

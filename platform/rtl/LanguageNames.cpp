@@ -91,7 +91,8 @@ Names makeNames() {
 
   icu::UnicodeString name;
   for (const icu::LocaleDisplayNames* in : {czech.get(), english.get()})
-    for (const std::string& language : languages) add(in->languageDisplayName(language.c_str(), name), language, {language, ""});
+    for (const std::string& language : languages)
+      add(in->languageDisplayName(language.c_str(), name), language, {language, ""});
   for (const std::string& language : languages)
     add(own[language]->languageDisplayName(language.c_str(), name), language, {language, ""});
 
@@ -101,9 +102,8 @@ Names makeNames() {
     if (!*locale.getCountry() || *locale.getScript() || *locale.getVariant()) continue;
     const LanguageTag tag{locale.getLanguage(), locale.getCountry()};
     const std::string code = locale.getName();
-    for (const icu::LocaleDisplayNames* in :
-         {czech.get(), czechDialects.get(), english.get(), englishDialects.get(), own[tag.language].get(),
-          ownDialects[tag.language].get()})
+    for (const icu::LocaleDisplayNames* in : {czech.get(), czechDialects.get(), english.get(), englishDialects.get(),
+                                              own[tag.language].get(), ownDialects[tag.language].get()})
       if (in) add(in->localeDisplayName(locale, name), code, tag);
   }
   return names;

@@ -114,7 +114,8 @@ class SystemSpeaker : public Speaker {
     }
     if (!thread_) return;
     SpeechWorker* worker = worker_;
-    QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { delete worker; }, Qt::QueuedConnection);
     thread_->quit();
     // An engine that hangs keeps its thread: it ends with the process.
     if (thread_->wait(1000)) delete thread_;
