@@ -3,7 +3,11 @@
 is heard: parec records the null sink's monitor, and for each press of F5 (sent with
 xdotool) the time from just before the key is sent until the first sample louder than
 the threshold. Run by bench/speech_outside.sh, which starts the sound server, the
-speech engine, the X server and the trainer."""
+speech engine, the X server and the trainer.
+
+    speech_latency.py RUNS [COMMAND...]
+
+COMMAND, in place of the key press, is timed the same way: the floor, spd-say."""
 import statistics
 import subprocess
 import sys
@@ -14,6 +18,7 @@ RATE = 16000
 THRESHOLD = 500  # a null sink records exact zeros between words
 
 reps = int(sys.argv[1]) if len(sys.argv) > 1 else 10
+press = sys.argv[2:] or ["xdotool", "key", "F5"]
 lock = threading.Lock()
 loud_times = []  # monotonic time of each chunk's first loud sample
 
@@ -53,7 +58,7 @@ for rep in range(reps + 1):
     with lock:
         seen = len(loud_times)
     start = time.monotonic()
-    subprocess.run(["xdotool", "key", "F5"], check=True)
+    subprocess.run(press, check=True)
     deadline = start + 10
     heard = None
     while time.monotonic() < deadline and heard is None:
