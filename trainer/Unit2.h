@@ -49,8 +49,9 @@ class TForm2 : public vcl::TForm, public DrillView {
   vcl::TGroupBox* GroupBox4;
   vcl::TLabel* Label13;
   vcl::TListBox* ListBox1;
-  vcl::TLabel* Label16;          // "Zbývá zopakovat: %d", beside the question while idle
-  vcl::TSpeakerButton* Button5;  // reads the question or the right answer aloud; F5 too
+  vcl::TLabel* Label16;  // "Zbývá zopakovat: %d", beside the question while idle
+  // Reads the question or the right answer aloud; F5 too.
+  vcl::TSpeakerButton* Button5;
   vcl::TTimer* Timer1;
   vcl::TTimer* Timer2;
 
