@@ -26,6 +26,7 @@ class RealSpeech : public TrainerRun {
     stack_ = nullptr;
   }
   void SetUp() override {
+    TrainerRun::SetUp();
     if (!why_.isEmpty()) GTEST_SKIP() << "no speech stack: " << why_.toStdString();
     realSpeech_ = true;
   }

@@ -1,5 +1,5 @@
 // The learning window's speaker button against a recording speaker: what a press and
-// F5 say in each step of a drill and an exam, in which list's language, the greyed
+// F5 say in each step of a drill, an exam and a repetition, in which list's language, the greyed
 // button where a language has no voice, that nothing asks for a voice before a
 // question is shown, and that no control of the window moved for it.
 #include <QLineEdit>
@@ -89,6 +89,19 @@ TEST_F(SpeakerButton, AfterAnExamsLastAnswerEveryPressSaysItsRightAnswer) {
   EXPECT_EQ(Spoken(), (std::vector<Said>{{"pták", "Čeština"}, {"pták", "Čeština"}}));
 }
 
+TEST_F(SpeakerButton, InARepetitionTooTheQuestionThenTheRightAnswer) {
+  StartWithBird();
+  Click(f1->RadioButton3);  // "Opakování"
+  testsupport::ClickIndicator(f2->RadioButton1);
+  LoadAndStart();
+  speaker_->Known();
+  ASSERT_EQ(f2->Label1->Caption(), "oiseau");
+  Press();
+  Click(f2->Button2);
+  Press();
+  EXPECT_EQ(Spoken(), (std::vector<Said>{{"oiseau", "Francouzština"}, {"pták", "Čeština"}}));
+}
+
 TEST_F(SpeakerButton, NoVoiceForTheLanguageGreysTheButtonWithTheReason) {
   StartWithBird("Klingonština");
   testsupport::ClickIndicator(f2->RadioButton1);
@@ -129,8 +142,10 @@ TEST_F(SpeakerButton, StandsClearOfEveryControlOfTheTranslationBox) {
     EXPECT_EQ(QtWidget(r.control)->geometry(), r.place);
     EXPECT_FALSE(QtWidget(r.control)->geometry().intersects(button->geometry()));
   }
-  // The question's row: the label "_____" and "Zbývá zopakovat: 9999" end before it.
+  // The question's row: the label "_____", "Zbývá zopakovat: 9999" and an exam's
+  // "1000 z 1000" end before it.
   f2->Label16->SetCaption("Zbývá zopakovat: 9999");
-  for (vcl::TControl* label : {static_cast<vcl::TControl*>(f2->Label1), static_cast<vcl::TControl*>(f2->Label16)})
-    EXPECT_LT(QtWidget(label)->geometry().right(), button->geometry().left());
+  f2->Label17->SetCaption("1000 z 1000");
+  for (vcl::TLabel* label : {f2->Label1, f2->Label16, f2->Label17})
+    EXPECT_LT(QtWidget(label)->geometry().right(), button->geometry().left()) << label->Caption();
 }
