@@ -184,4 +184,38 @@ std::optional<LanguageTag> LanguageOfName(std::string_view name) {
   return std::nullopt;
 }
 
+int BestVoice(const std::vector<String>& names, const LanguageTag& tag) {
+  std::string country, dialect;  // "United States", "American English"
+  if (!tag.country.empty()) {
+    const icu::Locale locale(tag.language.c_str(), tag.country.c_str());
+    icu::UnicodeString name;
+    locale.getDisplayCountry(icu::Locale::getEnglish(), name);
+    name.toUTF8String(country);
+    name.remove();
+    displayNames(icu::Locale::getEnglish(), ULDN_DIALECT_NAMES)->localeDisplayName(locale, name);
+    name.toUTF8String(dialect);
+  }
+  int best = names.empty() ? -1 : 0, bestScore = -1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const String& name = names[i];
+    int score = 0;
+    if (name.find('+') == String::npos) {
+      const std::size_t open = name.find('('), close = name.rfind(')');
+      if (open == String::npos || close == String::npos || close < open) {
+        score = 2;
+      } else {
+        const String place = name.substr(open + 1, close - open - 1);
+        const bool named = !place.empty() && (place == country || dialect.rfind(place + " ", 0) == 0 ||
+                                              dialect.rfind(place + "n ", 0) == 0);
+        score = named ? 3 : 1;
+      }
+    }
+    if (score > bestScore) {
+      best = static_cast<int>(i);
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
 }  // namespace rtl

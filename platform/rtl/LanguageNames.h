@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/Strings.h"
 
@@ -28,5 +29,13 @@ struct LanguageTag {
 // other language, looked at only for a name the first lacks) and kept;
 // any thread may call.
 std::optional<LanguageTag> LanguageOfName(std::string_view name);
+
+// Of an engine's voice names for one language and country ("English (Caribbean)",
+// "English (America)", "English (America)+klatt"), the place of the one that speaks as
+// the country does: named after it in English as ICU names it ("French (France)", or
+// "English (America)" for ICU's "American English"), else one named after no country
+// at all ("Czech"), else the first that is no variant of another ("+klatt"), else the
+// first. -1 for no names.
+int BestVoice(const std::vector<String>& names, const LanguageTag& tag);
 
 }  // namespace rtl

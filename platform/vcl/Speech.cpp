@@ -62,8 +62,8 @@ class SpeechWorker : public QObject {
   }
 
   // The engine's locale for the language so named, the country's where the name gives
-  // one, else the language's home country (en_US for "English"), else any; in it, a
-  // voice of the engine's own that is no variant of another ("+klatt").
+  // one, else the language's home country (en_US for "English"), else any; in it, the
+  // voice that speaks as that country does (rtl::BestVoice).
   std::optional<std::pair<QLocale, QVoice>> choose(const String& languageName) {
     setUp();
     if (const auto known = chosen_.find(languageName); known != chosen_.end()) return known->second;
@@ -84,13 +84,10 @@ class SpeechWorker : public QObject {
     tts_->setLocale(*best);
     const QList<QVoice> voices = tts_->availableVoices();
     if (voices.isEmpty()) return choice;
-    QVoice voice = voices.front();
-    for (const QVoice& v : voices)
-      if (!v.name().contains(u'+')) {
-        voice = v;
-        break;
-      }
-    choice = std::make_pair(*best, voice);
+    std::vector<String> names;
+    for (const QVoice& v : voices) names.push_back(rtl::FromQString(v.name()));
+    const rtl::LanguageTag spoken{tag->language, QLocale::territoryToCode(best->territory()).toStdString()};
+    choice = std::make_pair(*best, voices[rtl::BestVoice(names, spoken)]);
     return choice;
   }
 

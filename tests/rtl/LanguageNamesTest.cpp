@@ -50,4 +50,34 @@ TEST(LanguageNames, EachNameGivesItsLanguageAndCountryOrNone) {
   }
 }
 
+// The voices as espeak-ng names them through speech-dispatcher, in the order Qt lists
+// them for one locale.
+TEST(LanguageNames, TheVoiceThatSpeaksAsTheCountryDoes) {
+  using Names = std::vector<String>;
+  struct VoiceRow {
+    const char* why;
+    Names names;
+    rtl::LanguageTag tag;
+    int best;
+  } rows[] = {
+      {"named after the country as ICU's dialect name has it",
+       {"English (Caribbean)", "English (Caribbean)+Adam", "English (America)", "English (America, New York City)"},
+       {"en", "US"},
+       2},
+      {"named after the country",
+       {"French (Belgium)+klatt", "French (Switzerland)", "French (France)"},
+       {"fr", "FR"},
+       2},
+      {"Brazil's, though Portugal's comes first", {"Portuguese (Portugal)", "Portuguese (Brazil)"}, {"pt", "BR"}, 1},
+      {"named after no country", {"Czech+Adam", "Czech", "Czech+Alex"}, {"cs", "CZ"}, 1},
+      {"no name fits: the first that is no variant",
+       {"English (Great Britain)+Adam", "English (Great Britain)", "English (Scotland)"},
+       {"en", "GB"},
+       1},
+      {"only variants: the first", {"Greek+Adam", "Greek+Alex"}, {"el", "GR"}, 0},
+      {"no voices", {}, {"en", "US"}, -1},
+  };
+  for (const VoiceRow& r : rows) EXPECT_EQ(rtl::BestVoice(r.names, r.tag), r.best) << r.why;
+}
+
 }  // namespace

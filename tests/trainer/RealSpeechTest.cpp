@@ -54,6 +54,7 @@ TEST_F(RealSpeech, APressIsHeardInTheQuestionsLanguageThenTheRightAnswerInTheOth
   EXPECT_TRUE(Until([&] { return stack_->Loudest(before) > kHeard; })) << "no sound";
   EXPECT_TRUE(Until([&] { return Logged("oiseau"); })) << "the word is not in speech-dispatcher's log";
   EXPECT_TRUE(Logged("SET SELF LANGUAGE fr")) << stack_->Log().right(3000).toStdString();
+  EXPECT_TRUE(Logged("SET SELF SYNTHESIS_VOICE French (France)"));
 
   Type("ptak");
   Click(f2->Button3);
