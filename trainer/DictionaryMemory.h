@@ -67,6 +67,8 @@ class DictionaryMemory {
   // Counts for the main window's line, in the directions given.
   int DueCount(Directions d) const;
   int NewLeftToday(Directions d) const;
+  // The pairs whose predicted recall is at least 90 % in every direction asked (for
+  // one answered today, the recall predicted for tomorrow).
   int KnownPairs() const { return knownPairs_; }
   // The answers of today so far: of cards seen before today, and of new ones.
   int ReviewedToday() const { return reviewedToday_; }

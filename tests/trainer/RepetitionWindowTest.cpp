@@ -95,7 +95,8 @@ TEST_F(RepetitionWindow, ASittingAsksTheNewPairsInOrderAgainAfterAMissAndEndsFor
   EXPECT_EQ(f2->Label1->Caption(), "-----");
   EXPECT_EQ(f2->Label6->Caption(), "20");
   EXPECT_EQ(f2->Label7->Caption(), "1");
-  EXPECT_EQ(f1->Label5->Caption(), "K opakování: 0 · nových dnes: 0 · umíte: 20 z 25");
+  EXPECT_EQ(f1->Label5->Caption(), "K opakování: 0 · nových dnes: 0 · umíte: 19 z 25")
+      << "a1, missed today, is not known yet";
 
   // Every answer is in the learner's log, none in the dictionary folder.
   const std::string log = testsupport::ReadBytes(LogPath());
@@ -195,7 +196,8 @@ TEST_F(RepetitionWindow, ThePokrokWindowDrawsTheMemoryNow) {
   const vcl::ChartData& pairs = f3->Chart1->Data();
   ASSERT_EQ(pairs.series.size(), 3u);
   EXPECT_EQ(pairs.series[0].name, "Nové: 5");
-  EXPECT_EQ(pairs.series[2].name, "Umíte: 20");
+  EXPECT_EQ(pairs.series[1].name, "Učíte se: 1") << "a3, missed every time it came back";
+  EXPECT_EQ(pairs.series[2].name, "Umíte: 19");
   const vcl::ChartData& due = f3->Chart2->Data();
   ASSERT_EQ(due.series[0].values.size(), 30u);
   EXPECT_EQ(due.note, "Celkem: 20");
