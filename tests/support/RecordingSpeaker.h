@@ -23,7 +23,7 @@ class RecordingSpeaker : public vcl::Speaker {
   vcl::VoiceState Voice(const String& languageName) override {
     asked.push_back(languageName);
     if (!known_) return vcl::VoiceState::Unknown;
-    return voices.count(languageName) ? vcl::VoiceState::Available : vcl::VoiceState::Missing;
+    return everyLanguage || voices.count(languageName) ? vcl::VoiceState::Available : vcl::VoiceState::Missing;
   }
   void Say(const String& text, const String& languageName) override { said.push_back({text, languageName}); }
   // The engine has looked: the voices are those in `voices`.
@@ -33,6 +33,7 @@ class RecordingSpeaker : public vcl::Speaker {
   }
 
   std::map<String, bool> voices;  // the language names that have a voice
+  bool everyLanguage = false;     // or every one has
   std::vector<String> asked;      // every language asked about, in order
   std::vector<Said> said;
 
