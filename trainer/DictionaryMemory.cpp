@@ -18,8 +18,8 @@ bool DirectionIn(Directions d, int direction) {
 
 }  // namespace
 
-DictionaryMemory::DictionaryMemory(PairWords pairs, AnswerLog log) : pairs_(std::move(pairs)), log_(std::move(log)) {
-  today_ = Now().Day();
+DictionaryMemory::DictionaryMemory(PairWords pairs, AnswerLog log, std::int32_t today)
+    : pairs_(std::move(pairs)), log_(std::move(log)), today_(today) {
   AnswerLogContents contents = log_->Read();
   readProblem_ = std::move(contents.problem);
   Replay(contents.answers);

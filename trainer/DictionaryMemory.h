@@ -46,8 +46,9 @@ class DictionaryMemory {
     bool asked = false;
   };
 
-  // Reads the log and replays it; today is Now()'s day.
-  DictionaryMemory(PairWords pairs, AnswerLog log);
+  // Reads the log and replays it. It may be made on a thread of its own: it reads
+  // nothing but the log and the pairs, and the day comes from the caller.
+  DictionaryMemory(PairWords pairs, AnswerLog log, std::int32_t today);
   // From answers already read (the benchmarks, the simulation), with no log to write.
   DictionaryMemory(PairWords pairs, const std::vector<LoggedAnswer>& answers, std::int32_t today);
 
