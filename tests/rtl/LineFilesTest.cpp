@@ -15,6 +15,7 @@
 #include "platform/rtl/LineReader.h"
 #include "platform/rtl/LineWriter.h"
 #include "tests/support/IOCode.h"
+#include "tests/support/Reference.h"
 #include "tests/support/TempFolder.h"
 
 using namespace rtl;
@@ -80,6 +81,7 @@ TEST(LineReading, TextLinesFollowTheLineRulesInEveryShortText) {
       for (int i = 0, rest = c; i < length; ++i, rest /= 4) text += letters[rest % 4];
       const TextLines lines(text);
       ASSERT_EQ(lines.ToVector(), SplitLines(text)) << testing::PrintToString(text);
+      ASSERT_EQ(SplitLines(text), reference::Lines(text)) << testing::PrintToString(text) << ", against the reference";
     }
   }
 }
@@ -754,6 +756,8 @@ TEST(LineReading, TheWholeFileReadFollowsTheRulesAcrossPiecesBlocksAndGroups) {
     Encoding encoding = Encoding::Windows1250;
     const TextLines lines = ReadTextLines("slovnik/f.txt", Encodings::Windows1250OrMarkedUtf8, &encoding);
     ASSERT_EQ(lines.ToVector(), expected) << r.name;
+    // Both are fast code: the plain reading of the bytes must agree with them.
+    ASSERT_EQ(expected, reference::FileLines(r.bytes)) << r.name << ", against the reference";
     EXPECT_EQ(encoding, f.FileEncoding()) << r.name;
     // Each line's end is found from the next line's start: read back to front too.
     for (size_t i = lines.size(); i-- > 0;) ASSERT_EQ(lines[i], expected[i]) << r.name << ", line " << i;
