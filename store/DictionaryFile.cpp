@@ -109,7 +109,7 @@ size_t readWords(rtl::LineReader& file, String& text) {
 // How many bytes of the text are counted, 16 at a time where it can: `lanes`
 // gives 0xFF in each lane of a block it counts, `one` the same for one byte.
 template <typename Lanes, typename One>
-size_t countBytes(std::string_view text, Lanes lanes, One one) {
+size_t countBytes(std::string_view text, [[maybe_unused]] Lanes lanes, One one) {
   size_t n = 0, i = 0;
 #if VOKABO_SSE2
   while (text.size() - i >= 16) {
