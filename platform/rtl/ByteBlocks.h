@@ -17,7 +17,9 @@
 //   by one has its bit, so cr & ~(lf >> 1) keeps bits 9 and 15. Bit 15's follower is
 //   the next block's first byte, so bit 15 is left out here (& 0x7FFF) and its CR is
 //   carried as crBefore (cr >> 15) into the next block's call, where it is lone unless
-//   that block's bit 0 is an LF. Here: 0x0200, the CR at byte 9.
+//   that block's bit 0 is an LF. Here: 0x0200, the CR at byte 9. Where the byte after
+//   the block is at hand, LoneCrsBeforeNext(cr, lf, nextIsLf) tells bit 15 at once:
+//   0x0200 when that byte is an LF, 0x8200 when it is not.
 // - CountInLanes(lanes, compare): a compare gives 0xFF (-1) in each lane where it holds,
 //   so subtracting it adds one to that lane's count; after at most kLaneRounds blocks
 //   (a lane then holds 255 at most) LaneSum adds the 16 lanes with _mm_sad_epu8, which
@@ -61,6 +63,12 @@ inline int Ones(std::uint64_t bits) {
 // LF.
 inline unsigned LoneCrs(unsigned cr, unsigned lf, unsigned crBefore) {
   return (cr & ~(lf >> 1) & 0x7FFF) | (crBefore & ~lf & 1);
+}
+
+// The same where the byte after the block is at hand: `nextIsLf` (0 or 1) says whether
+// it is an LF, and the last byte's CR is told here too.
+inline unsigned LoneCrsBeforeNext(unsigned cr, unsigned lf, unsigned nextIsLf) {
+  return cr & ~((lf >> 1) | (nextIsLf << 15));
 }
 
 // One line start for each LF of a block, its LFs the bits of `lf`, written at `out` in

@@ -208,7 +208,7 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
     const unsigned cr = bytes::Matches(block, '\r');
     mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, _mm_set1_epi8('\x1a')));
     // The last CR's follower is the byte after the block, read here.
-    lone |= bytes::LoneCrs(cr, lf, 0) | ((cr >> 15) & (text[i + 16] != '\n')) << 15;
+    lone |= bytes::LoneCrsBeforeNext(cr, lf, static_cast<unsigned>(text[i + 16] == '\n'));
     n = gather(g.buffer, n, i, lf);
     if (n > Gathered::kSize - 16) [[unlikely]] {
       starts.Append(g.buffer, n);

@@ -188,8 +188,10 @@ TEST(FastPaths, LongTextsWithAFaultAtEachEdgeAreReadAsTheReferenceReadsThem) {
   TextMaker make(30);
   // Block edges in a text of 5,000 bytes, the pieces' edges in one of 128 KiB and more.
   const size_t small = 5000, large = 2 * 65536 + 100;
-  const std::string utf8[] = {make.WellFormed(small), make.WellFormed(large)};
-  const std::string windows1250[] = {make.Windows1250(small), make.Windows1250(large)};
+  // Lines with no other oddity: a fault that a later lone CR or end mark would hide (the
+  // whole text split again) shows.
+  const std::string utf8[] = {make.CleanLines(small, false), make.CleanLines(large, false)};
+  const std::string windows1250[] = {make.CleanLines(small, true), make.CleanLines(large, true)};
   const std::string bom = "\xEF\xBB\xBF";
   for (const size_t at : testsupport::EdgePlaces(large))
     for (const testsupport::Fault& fault : testsupport::Faults()) {
@@ -220,7 +222,7 @@ TEST(FastPaths, LongTextsWithAFaultAtEachEdgeAreReadAsTheReferenceReadsThem) {
 // end.
 TEST(FastPaths, PiecesOfAWindows1250FileWithAFaultAtEachEdgeAreDecodedAsTheTableSays) {
   TextMaker make(31);
-  const std::string piece = make.Windows1250(65536);
+  const std::string piece = make.CleanLines(65536, true);
   for (const size_t at : {size_t{0}, size_t{15}, size_t{16}, size_t{63}, size_t{64}, size_t{65519}, size_t{65520},
                           size_t{65534}, size_t{65535}})
     for (const testsupport::Fault& fault : testsupport::Faults()) {

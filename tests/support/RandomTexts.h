@@ -50,6 +50,29 @@ class TextMaker {
     }
     return text;
   }
+  // `size` bytes of lines ended by CR LF or LF, with no lone CR and no end mark: the
+  // ground for a long text, where the one fault put in it must be all that is odd. In
+  // UTF-8 (well-formed) or in Windows-1250 (any letter byte).
+  std::string CleanLines(std::size_t size, bool windows1250) {
+    std::string text;
+    while (text.size() < size) {
+      for (std::size_t n = Below(12); n > 0; --n) {
+        if (windows1250) {
+          text += Below(3) == 0 ? static_cast<char>(0x80 + Below(128)) : static_cast<char>('a' + Below(26));
+        } else {
+          const std::string& piece = WellFormedPieces()[Below(WellFormedPieces().size())];
+          if (piece.find_first_of("\r\n") == std::string::npos) text += piece;
+        }
+      }
+      text += Below(4) == 0 ? "\n" : "\r\n";
+    }
+    // Cut to the size, a character cut short (or a CR LF cut to its CR) made ASCII.
+    text.resize(size);
+    while (!windows1250 && !text.empty() && static_cast<unsigned char>(text.back()) >= 0x80) text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    text.resize(size, 'a');
+    return text;
+  }
   // `size` bytes as a Windows-1250 file holds them: mostly letters and line breaks,
   // any byte at all now and then.
   std::string Windows1250(std::size_t size) {
