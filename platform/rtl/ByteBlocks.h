@@ -1,6 +1,8 @@
 // The tricks of the fast byte scans, each written once: the run-time library's, the
 // store's, the converter's and the word field's scans call these and write none of them
-// out again. Each has a plain form its tests compare it with (tests/support/Reference.h).
+// out again. tests/rtl/ByteBlocksTest.cpp holds each against its plain form and the
+// example below; the scans that call them are tested against plain references
+// (tests/support/Reference.h).
 //
 // VOKABO_SSE2 is 1 where the 16-byte paths are built: the processor has SSE2 and the
 // build did not switch them off (the CMake option VOKABO_SIMD=OFF builds every scan's
