@@ -105,7 +105,8 @@ TEST(Import, SaysWhatItReadAndReplacesAListedDictionaryOnlyWhenAsked) {
   Ran ran = Convert({"import", "slovicka.csv", "--header"});
   ASSERT_EQ(ran.code, 0) << ran.err;
   EXPECT_EQ(ran.out,
-            "Slovník „slovicka“ vytvořen ze souboru slovicka.csv: 1 dvojice slov, CSV v kódování Windows-1250.\n");
+            "Slovník „slovicka“ vytvořen ze souboru slovicka.csv: 1 dvojice slov, CSV v kódování Windows-1250, "
+            "oddělovač: středník.\n");
   EXPECT_EQ(ReadBytes("slovnik/slovicka.slv"), "Angli\xE8tina\r\ndog\r\n---\r\n\xC8\x65\x9Atina\r\npes\r\n---\r\n");
 
   WriteBytes("slovicka.csv", "a;b\r\ncat;ko\xE8ka\r\nhorse;k\xF9\xF2\r\n");
@@ -114,7 +115,8 @@ TEST(Import, SaysWhatItReadAndReplacesAListedDictionaryOnlyWhenAsked) {
       {"import", "slovicka.csv", "--replace", "--header", "--languages", "Anglicky", "Česky", "--columns", "2,1"});
   ASSERT_EQ(ran.code, 0) << ran.err;
   EXPECT_EQ(ran.out,
-            "Slovník „slovicka“ nahrazen ze souboru slovicka.csv: 2 dvojice slov, CSV v kódování Windows-1250.\n");
+            "Slovník „slovicka“ nahrazen ze souboru slovicka.csv: 2 dvojice slov, CSV v kódování Windows-1250, "
+            "oddělovač: středník.\n");
   EXPECT_EQ(ReadBytes("slovnik/slovicka.slv"),
             "Anglicky\r\nko\xE8ka\r\nk\xF9\xF2\r\n---\r\n\xC8\x65sky\r\ncat\r\nhorse\r\n---\r\n");
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "slovicka\r\n");
@@ -193,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // clang-format off
         Refusal{"a_missing_column", {"import", "w.csv", "--header"}, "w.csv", "A;B\r\ndog;pes\r\ncat\r\n", 1,
-                "w.csv:3: řádek nemá sloupec 2\n"},
+                "w.csv:3: řádek nemá sloupec 2 (oddělovač: středník)\n"},
         Refusal{"a_line_break_in_a_field", {"import", "w.csv", "--header"}, "w.csv", "A,B\r\n\"two\r\nlines\",x\r\n", 1,
                 "w.csv:2: pole obsahuje zalomení řádku, které slovo mít nemůže (volba --join ho nahradí mezerou)\n"},
         Refusal{"a_word_of_three_dashes", {"import", "w.csv", "--header"}, "w.csv", "A,B\r\nx,y\r\nz,---\r\n", 1,
@@ -212,13 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ctrl_z_in_a_language", {"import", "w.csv", "--header"}, "w.csv", "A\x1A,B\r\nx,y\r\n", 1,
                 "w.csv:1: Znak Ctrl+Z (0x1A) nelze uložit: v souboru znamená jeho konec.\n"},
         Refusal{"a_listed_name", {"import", "d.csv", "--header"}, "d.csv", "A,B\r\nx,y\r\n", 1,
-                "vokabo-convert: Slovník s tímto názvem již existuje! Jeho slova nahradí volba --replace.\n"},
+                "vokabo-convert: slovník „d“ už v seznamu je; jeho slova nahradí volba --replace\n"},
         Refusal{"the_catalogues_name", {"import", "w.csv", "SEZNAM", "--header"}, "w.csv", "A,B\r\nx,y\r\n", 1,
-                "vokabo-convert: Název „seznam“ je vyhrazen pro seznam slovníků.\n"},
+                "vokabo-convert: název „SEZNAM“ je vyhrazen pro seznam slovníků (slovnik/seznam.slv); zvolte jiný název\n"},
         Refusal{"a_name_windows_1250_cant_hold", {"import", "w.csv", "año", "--header"}, "w.csv", "A,B\r\nx,y\r\n", 1,
                 "vokabo-convert: název slovníku „año“: Znak „ñ“ nelze uložit v kódování Windows-1250.\n"},
         Refusal{"a_name_with_a_control_character", {"import", "w.csv", "a\tb", "--header"}, "w.csv", "A,B\r\nx,y\r\n",
-                1, "vokabo-convert: Invalid filename.\n"},
+                1, "vokabo-convert: název slovníku „a?b“ obsahuje tabulátor, který v názvu být nemůže\n"},
         Refusal{"an_empty_language", {"import", "w.csv", "--header"}, "w.csv", "A,\r\nx,y\r\n", 1,
                 "w.csv:1: název druhého jazyka je prázdný\n"},
         Refusal{"no_languages", {"import", "w.csv"}, "w.csv", "x,y\r\n", 1,

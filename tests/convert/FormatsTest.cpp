@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadsAsWritten,
               "\"a &quot;cat&quot;\"\t<div>ko&#x10D;ka</div>\t\n"
               "1 &lt; 2 &amp;&amp; fish\t<div>ryba</div><div><br></div>\tanimals food\n",
               {}, false, false, "UTF-8", "Front", "Back", {"dog", "a \"cat\"", "1 < 2 && fish"},
-              {"pes\u00A0dom&aacute;cí", "kočka", "ryba"}, {5, 6, 7}},
+              {"pes domácí", "kočka", "ryba"}, {5, 6, 7}},
         // The same with identifier and note type columns before the fields, a comma
         // as separator, and two lines of a field joined.
         Input{"plain_text_export_with_metadata_columns", Format::Tab,
@@ -161,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RefusesWithItsLine,
     ::testing::Values(
         // clang-format off
-        Fault{"a_missing_column", Format::Csv, "a;b\r\nx;y\r\n\r\nz\r\n", {}, "slovicka.csv:4: řádek nemá sloupec 2"},
+        Fault{"a_missing_column", Format::Csv, "a;b\r\nx;y\r\n\r\nz\r\n", {}, "slovicka.csv:4: řádek nemá sloupec 2 (oddělovač: středník)"},
         Fault{"a_column_asked_for_beyond_the_header", Format::Csv, "a;b\r\n", {1, 3},
-              "slovicka.csv:1: řádek nemá sloupec 3"},
+              "slovicka.csv:1: řádek nemá sloupec 3 (oddělovač: středník)"},
         Fault{"a_quoted_line_break", Format::Csv, "a,b\n\"x\",y\nz,\"two\nlines\"\n", {},
               "slovicka.csv:3: pole obsahuje zalomení řádku, které slovo mít nemůže (volba --join ho nahradí mezerou)"},
         Fault{"a_br_in_html", Format::Tab, "#html:true\nA\tB\nx\ty<br/>z\n", {},
@@ -214,8 +214,9 @@ TEST(Writes, TheBytesOfEachTextFormat) {
   const std::string l1 = "Čeština", l2 = "a,b";
   const Words w1{"dog", "say \"hi\"", "#1", "x\ty"};
   const Words w2{"pes", "\"quoted\""};
-  EXPECT_EQ(convert::Write({l1, w1, l2, w2}, Format::Csv, "t"),
-            "\xEF\xBB\xBFČeština,\"a,b\"\r\ndog,pes\r\n\"say \"\"hi\"\"\",\"\"\"quoted\"\"\"\r\n\"#1\",\r\nx\ty,\r\n");
+  EXPECT_EQ(
+      convert::Write({l1, w1, l2, w2}, Format::Csv, "t"),
+      "\xEF\xBB\xBFČeština,\"a,b\"\r\ndog,pes\r\n\"say \"\"hi\"\"\",\"\"\"quoted\"\"\"\r\n\"#1\",\r\n\"x\ty\",\r\n");
   EXPECT_EQ(convert::Write({l1, w1, l2, w2}, Format::Tab, "t"),
             "dog\tpes\nsay \"hi\"\t\"\"\"quoted\"\"\"\n\"#1\"\t\n\"x\ty\"\t\n");
 }
