@@ -142,6 +142,8 @@ WordList Read(std::string_view bytes, const String& file, const ReadOptions& opt
   list.language2 = std::move(texts.language2);
   list.languageLine = texts.languageLine;
   list.encoding = std::move(texts.encoding);
+  list.separator = texts.separator;
+  list.replaced = texts.replaced;
   return list;
 }
 

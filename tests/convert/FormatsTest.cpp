@@ -90,6 +90,29 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadsAsWritten,
         // is guessed; one at a field's start still quotes it.
         Input{"quote_inside_an_unquoted_word", Format::Csv, "5\" nail;hrebik\ndog;pes\n\"a,b\";\"x \"\"y\"\"\"\n", {}, false,
               false, "UTF-8", "", "", {"5\" nail", "dog", "a,b"}, {"hrebik", "pes", "x \"y\""}, {1, 2, 3}},
+        // The separator that gives every record the same columns, not the one the first
+        // record holds most: a semicolon in a language's name, commas in a word.
+        Input{"a_semicolon_in_a_language_name", Format::Csv,
+              "Angli\xC4\x8Dtina (UK; US),\xC4\x8C\x65\xC5\xA1tina\r\ndog,pes\r\ncat,ko\xC4\x8Dka\r\n", {}, true, false,
+              "UTF-8", "Angličtina (UK; US)", "Čeština", {"dog", "cat"}, {"pes", "kočka"}, {2, 3}},
+        Input{"commas_in_a_word_of_semicolon_records", Format::Csv,
+              "to look up, to search;vyhledat\r\ndog;pes\r\n\r\nfish;ryba\r\n", {}, false, false, "UTF-8", "", "",
+              {"to look up, to search", "dog", "fish"}, {"vyhledat", "pes", "ryba"}, {1, 2, 4}},
+        // Where two separators both give even columns, the comma wins, then the semicolon.
+        Input{"comma_before_semicolon", Format::Csv, "a;b,c;d\ne;f,g;h\n", {}, false, false, "UTF-8", "", "",
+              {"a;b", "e;f"}, {"c;d", "g;h"}, {1, 2}},
+        Input{"semicolon_before_tab", Format::Csv, "a\tb;c\td\ne\tf;g\th\n", {}, false, false, "UTF-8", "", "",
+              {"a\tb", "e\tf"}, {"c\td", "g\th"}, {1, 2}},
+        // Quotes are read as each separator places them: the quoted semicolons are letters.
+        Input{"quoted_separators_are_letters", Format::Csv, "\"a;b\";c\n\"d;e\";\"f,g\"\n", {}, false, false, "UTF-8",
+              "", "", {"a;b", "d;e"}, {"c", "f,g"}, {1, 2}},
+        // A U+FEFF after the mark is a letter of the word.
+        Input{"a_zero_width_no_break_space_after_the_mark", Format::Csv,
+              "\xEF\xBB\xBF\"\xEF\xBB\xBFx\",\xEF\xBB\xBFy\r\n", {}, false, false, "UTF-8 s BOM", "", "",
+              {"\uFEFFx"}, {"\uFEFFy"}, {1}},
+        // Without a single UTF-8 sequence of two bytes, a file is Windows-1250.
+        Input{"windows_1250_without_any_utf8_sequence", Format::Csv, "a,b\r\nko\xE8ka,\xE8\r\n", {}, true, false,
+              "Windows-1250", "a", "b", {"kočka"}, {"č"}, {2}},
         // Columns picked and ordered; a tab-separated CSV; a decomposed "č" composed.
         Input{"columns_picked", Format::Csv, "n\tcs\ten\r\n1\tc\xCC\x8C\xC3\xA1p\tstork\r\n", {3, 2}, true, false,
               "UTF-8", "en", "cs", {"stork"}, {"čáp"}, {2}},
@@ -186,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
               "slovicka.csv:3: text není v kódování UTF-8, které soubor uvádí"},
         Fault{"kvtml_without_a_version", Format::Kvtml, "<kvtml encoding=\"UTF-8\">\n<e><o>a</o></e></kvtml>", {},
               "slovicka.csv:1: soubor je ve starší verzi KVTML bez čísla verze; číst lze jen verzi 2.0"},
+        Fault{"partly_utf8", Format::Csv, "a,b\r\nko\xC4\x8Dka,x\r\n\r\nko\xE8ka,y\r\n", {},
+              "slovicka.csv:4: soubor je zčásti v kódování UTF-8, ale na tomto řádku je bajt, který do UTF-8 nepatří"},
         Fault{"broken_xml", Format::Kvtml, "<kvtml version=\"2.0\">\n<entries>\n</kvtml>", {},
               // clang-format on
               "slovicka.csv:3: chybný zápis XML (prvek <entries> z řádku 2 končí značkou </kvtml>)"}),
@@ -219,6 +244,56 @@ TEST(Writes, TheBytesOfEachTextFormat) {
       "\xEF\xBB\xBFČeština,\"a,b\"\r\ndog,pes\r\n\"say \"\"hi\"\"\",\"\"\"quoted\"\"\"\r\n\"#1\",\r\n\"x\ty\",\r\n");
   EXPECT_EQ(convert::Write({l1, w1, l2, w2}, Format::Tab, "t"),
             "dog\tpes\nsay \"hi\"\t\"\"\"quoted\"\"\"\n\"#1\"\t\n\"x\ty\"\t\n");
+}
+
+// A partly UTF-8 file read in the encoding given: UTF-8, each byte that is no UTF-8 a
+// U+FFFD and counted; Windows-1250 byte for byte; UTF-16 without its mark.
+TEST(ReadsAsWritten, InTheEncodingGiven) {
+  const std::string mixed = "a,b\r\nko\xC4\x8Dka,x\r\nko\xE8ka,\xFF\xFE\r\n";
+  convert::ReadOptions options;
+  options.header = true;
+  options.encoding = convert::TextEncoding::Utf8;
+  convert::WordList list = convert::Read(mixed, "in", options);
+  EXPECT_EQ(list.encoding, "UTF-8");
+  EXPECT_EQ(list.replaced, 3u);
+  EXPECT_EQ(list.words1, (Words{"kočka", "ko\uFFFDka"}));
+  EXPECT_EQ(list.words2, (Words{"x", "\uFFFD\uFFFD"}));
+  options.encoding = convert::TextEncoding::Windows1250;
+  list = convert::Read(mixed, "in", options);
+  EXPECT_EQ(list.encoding, "Windows-1250");
+  EXPECT_EQ(list.replaced, 0u);
+  EXPECT_EQ(list.words1, (Words{"koÄŤka", "kočka"}));
+  options.encoding = convert::TextEncoding::Utf16;
+  list = convert::Read(std::string("a\0,\0b\0\n\0x\0,\0\x0D\x01\n\0", 16), "in", options);
+  EXPECT_EQ(list.encoding, "UTF-16 LE");
+  EXPECT_EQ(list.words2, Words{"č"});
+  list = convert::Read(std::string("\0a\0,\0b\0\n\0x\0,\x01\x0D", 14), "in", options);
+  EXPECT_EQ(list.encoding, "UTF-16 BE");
+  EXPECT_EQ(list.words2, Words{"č"});
+  EXPECT_EQ(list.language2, "b");
+}
+
+// Whatever a word holds, a written file reads back as the same lists: separators,
+// quotes, spaces at the ends, a U+FEFF at the start, in either text format.
+TEST(Writes, TextThatReadsBackWordForWord) {
+  const std::string l1 = "Angličtina (UK; US)", l2 = " Čeština\t";
+  const Words w1{"to look up, to search;vyhledat", "\uFEFFx", " lead", "trail ", "a\tb", "\"q\"", "#h", "", "a;b"};
+  const Words w2{"\uFEFF", "x;y", "\"", "p,q", ";", ",", "\t", "c d", "\uFEFF\uFEFFz"};
+  for (const Format format : {Format::Csv, Format::Tab}) {
+    convert::ReadOptions options;
+    options.format = format;
+    options.header = format == Format::Csv;
+    options.requireLanguages = false;
+    const convert::WordList list = convert::Read(convert::Write({l1, w1, l2, w2}, format, "t"), "in", options);
+    if (format == Format::Csv) {
+      EXPECT_EQ(list.language1, l1);
+      EXPECT_EQ(list.language2, l2);
+    }
+    EXPECT_EQ(list.words1, w1) << convert::FormatName(format);
+    EXPECT_EQ(list.words2, w2) << convert::FormatName(format);
+  }
+  // The first word of a tab text quoted, or its U+FEFF would be the file's mark.
+  EXPECT_EQ(convert::Write({l1, Words{"\uFEFFa"}, l2, Words{"b"}}, Format::Tab, "t"), "\"\uFEFFa\"\tb\n");
 }
 
 TEST(Writes, KvtmlThatReadsBackWithEveryEntry) {

@@ -252,6 +252,22 @@ TEST_F(Editor, SavingUnchangedIsByteIdentical) {
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), withEmptyLast);
 }
 
+// A U+FEFF that begins a language's name or a word is a character of it, not a mark:
+// the file is saved as it was loaded, in UTF-8 with one mark and each U+FEFF in place.
+TEST_F(Editor, SavingUnchangedKeepsAZeroWidthNoBreakSpaceAtAWordsStart) {
+  StartEditor();
+  const std::string marked =
+      "\xEF\xBB\xBF\xEF\xBB\xBF"
+      "A\r\n\xEF\xBB\xBFx\r\n---\r\nB\r\ny\r\n---\r\n";
+  WriteBytes("slovnik/zvirata.slv", marked);
+  Edit("zv");
+  EXPECT_EQ(f3->Edit2->Text(),
+            "\uFEFF"
+            "A");
+  Click(f3->Button2);
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), marked);
+}
+
 // Saving after edits writes the lines unchanged since the open from the file's bytes
 // where it can: every row must give the very bytes that writing the fields' whole texts
 // gives, on files in the written form and out of it.
