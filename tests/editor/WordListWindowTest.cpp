@@ -2,6 +2,8 @@
 // offscreen platform with real clicks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QTest>
 
 #include "editor/Start.h"
@@ -73,6 +75,7 @@ struct Unreadable {
   const char* file;
   std::string bytes;  // none: no file
   const char* box;
+  bool fifo = false;  // the file a FIFO that no program writes to: read, it would wait for ever
 };
 
 void PrintTo(const Unreadable& c, std::ostream* os) { *os << c.name; }
@@ -81,6 +84,7 @@ class WordListWindowRefuses : public WordListWindow, public ::testing::WithParam
 
 TEST_P(WordListWindowRefuses, WithTheErrorBoxAndAnEmptyWindow) {
   if (!GetParam().bytes.empty()) WriteBytes(GetParam().file, GetParam().bytes);
+  if (GetParam().fifo) ASSERT_EQ(::mkfifo(GetParam().file, 0644), 0);
   Open(GetParam().file);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
@@ -96,7 +100,15 @@ INSTANTIATE_TEST_SUITE_P(Files, WordListWindowRefuses,
                          ::testing::Values(Unreadable{"missing", "none.csv", "",
                                                       "none.csv: soubor nelze otevřít: soubor nebo složka neexistuje."},
                                            Unreadable{"a_missing_column", "w.csv", "A;B\r\nx\r\n",
-                                                      "w.csv:2: řádek nemá sloupec 2."},
+                                                      "w.csv:2: řádek nemá sloupec 2 (oddělovač: středník)"},
+                                           Unreadable{"a_fifo", "fifo.csv", "",
+                                                      "fifo.csv: soubor nelze číst: je to roura (FIFO), ne obyčejný "
+                                                      "soubor.",
+                                                      true},
+                                           Unreadable{"a_partly_utf8_file", "w.csv",
+                                                      "A,B\r\nko\xC4\x8Dka,x\r\nko\xE8ka,y\r\n",
+                                                      "w.csv:3: soubor je zčásti v kódování UTF-8, ale na tomto řádku "
+                                                      "je bajt, který do UTF-8 nepatří."},
                                            Unreadable{"an_unknown_type", "w.ods", "PK",
                                                       "w.ods: formát souboru nelze poznat podle přípony "
                                                       "(.csv, .tsv, .txt nebo .kvtml)"}),
