@@ -128,9 +128,9 @@ TEST_F(Editor, StartWindowOffersTheCatalogueAndGreysItInCreateMode) {
   EXPECT_EQ(f1->ComboBox1->SelectedText(), "zvirata");
   EXPECT_TRUE(f1->RadioButton1->Checked());
   EXPECT_FALSE(f2->Visible() || f3->Visible());
-  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "invalid.vokabo.editor");
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "vokabo-editor");
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(__FILE__).parent_path() /
-                                      "../../desktop/invalid.vokabo.editor.desktop.in"));
+                                      "../../desktop/vokabo-editor.desktop.in"));
   EXPECT_FALSE(QApplication::windowIcon().isNull());
   testsupport::ClickIndicator(f1->RadioButton2);
   QTRY_VERIFY_WITH_TIMEOUT(!f1->ComboBox1->Enabled(), 2000);

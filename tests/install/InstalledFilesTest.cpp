@@ -33,7 +33,7 @@ using testsupport::ReadBytes;
 const char* const kPrograms[] = {"trainer", "editor"};
 
 std::string DesktopEntry(const std::string& program) {
-  return "share/applications/invalid.vokabo." + program + ".desktop";
+  return "share/applications/vokabo-" + program + ".desktop";
 }
 std::string Metainfo(const std::string& program) {
   return "share/metainfo/invalid.vokabo." + program + ".metainfo.xml";
@@ -234,7 +234,7 @@ TEST(Metainfo, NamesItsDesktopEntryAndProgramInEnglishAndCzech) {
     };
     const std::string id = "invalid.vokabo." + program;
     EXPECT_EQ(one("id"), id);
-    EXPECT_EQ(one("launchable"), id + ".desktop");
+    EXPECT_EQ(one("launchable"), "vokabo-" + program + ".desktop");
     EXPECT_TRUE(fs::exists(Installed("share/applications/" + one("launchable"))));
     EXPECT_EQ(one("binary"), "vokabo-" + program);
     EXPECT_TRUE(fs::exists(Installed("bin/" + one("binary"))));
