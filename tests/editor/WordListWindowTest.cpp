@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include "editor/Start.h"
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
@@ -60,6 +63,27 @@ TEST_F(WordListWindow, FillsEveryFieldAndVytvoritCreatesTheDictionary) {
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "Angli\xE8tina - zv\xED\xF8\x61ta\r\n");
 }
 
+// Once the program runs, the new-dictionary window is over the start window, with the
+// keyboard in its first field, as the user is to check the name first.
+TEST_F(WordListWindow, TheFilledWindowComesUpOnTopWithTheKeyboard) {
+  WriteBytes("slova.csv", "A,B\r\ndog,pes\r\n");
+  Open("slova.csv");
+  QWidget* const window = &vcl::QtAccess::Widget(*f2);
+  QWidget *active = nullptr, *focused = nullptr;
+  bool startVisible = false;
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    active = QApplication::activeWindow();
+    focused = QApplication::focusWidget();
+    startVisible = editor::Form1->Visible();
+    app_->Terminate();
+  });
+  app_->Run();
+  EXPECT_EQ(active, window);
+  EXPECT_EQ(focused, &vcl::QtAccess::Widget(*f2->Edit1));
+  EXPECT_TRUE(startVisible);
+}
+
 // Tab text names no languages: their fields stay empty (red) for the user to fill.
 TEST_F(WordListWindow, ATabTextLeavesTheLanguagesToTheUser) {
   WriteBytes("slova.txt", "dog\tpes\n");
@@ -84,7 +108,9 @@ class WordListWindowRefuses : public WordListWindow, public ::testing::WithParam
 
 TEST_P(WordListWindowRefuses, WithTheErrorBoxAndAnEmptyWindow) {
   if (!GetParam().bytes.empty()) WriteBytes(GetParam().file, GetParam().bytes);
-  if (GetParam().fifo) ASSERT_EQ(::mkfifo(GetParam().file, 0644), 0);
+  if (GetParam().fifo) {
+    ASSERT_EQ(::mkfifo(GetParam().file, 0644), 0);
+  }
   Open(GetParam().file);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
