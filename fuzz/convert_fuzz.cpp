@@ -1,10 +1,11 @@
 // Fuzz target for the converter's readers of other programs' files, one binary per
-// format (VOKABO_FUZZ_FORMAT: Csv, Tab or Kvtml). The first byte chooses the reading's
-// options (the languages from a header row, line breaks joined or refused), the rest
-// is the file. Besides finding crashes, leaks and hangs, it checks that a file read
-// gives well-formed words without line breaks, in composed form, and that what was
-// read survives a write in the same format and a second read unchanged, and is written
-// the same way twice. A refusal of the file (EFileFault) is an answer, not a fault.
+// format (VOKABO_FUZZ_FORMAT: Csv, Tab or Kvtml). The last byte chooses the reading's
+// options (the languages from a header row, line breaks joined or refused), the bytes
+// before it are the file (so that real files seed it as they are). Besides finding
+// crashes, leaks and hangs, it checks that a file read gives well-formed words without
+// line breaks, in composed form, and that what was read survives a write in the same
+// format and a second read unchanged, and is written the same way twice. A refusal of
+// the file (EFileFault) is an answer, not a fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +38,8 @@ bool sameLists(const convert::WordList& a, const convert::WordList& b, bool lang
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const unsigned flags = data[0];
-  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const unsigned flags = data[size - 1];
+  const std::string bytes(reinterpret_cast<const char*>(data), size - 1);
   convert::ReadOptions options;
   options.format = kFormat;
   options.header = (flags & 1) != 0;
