@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "store/Store.h"
 #include "tests/support/TempFolder.h"
@@ -411,6 +412,34 @@ TEST(Export, RemovesTheTemporaryFilesOfKilledExportsAndTakesALongName) {
   EXPECT_EQ(ReadBytes("out/" + longName), "\xEF\xBB\xBF\x41,B\r\nx,y\r\n");
   EXPECT_EQ(testsupport::ListFolder("out"),
             ".d.csv.abc123 .vokabo-Locked.tmp .vokabo-abc1234.tmp .vokabo-fresh1.tmp " + longName);
+}
+
+// The README's quick start imports the sample word list (a Czech spreadsheet's CSV:
+// semicolons, Windows-1250, a quoted field) as its line is written, from the folder
+// holding the sources.
+TEST(Import, TheQuickStartsWordListAsTheReadmeWritesIt) {
+  testsupport::TempFolder dir;
+  WriteBytes(store::kCatalogueFile, "");
+  const std::string readme = ReadBytes(std::string(VOKABO_SOURCE_DIR) + "/README.md");
+  const std::string command = "scripts/run convert ";
+  const size_t at = readme.find(command);
+  ASSERT_NE(at, std::string::npos);
+  std::vector<std::string> arguments;
+  std::istringstream line(readme.substr(at + command.size(), readme.find('\n', at) - at - command.size()));
+  for (std::string word; line >> word && word != "#";) arguments.push_back(word);
+  ASSERT_EQ(arguments.size(), 3u);
+  fs::create_directories(fs::path(arguments[1]).parent_path());
+  fs::copy_file(std::string(VOKABO_SOURCE_DIR) + "/" + arguments[1], arguments[1]);
+  const Ran ran = Convert(arguments);
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_EQ(ran.out,
+            "Slovník „slovicka“ vytvořen ze souboru examples/slovicka.csv: 15 dvojic slov, CSV v kódování "
+            "Windows-1250, oddělovač: středník.\n");
+  const store::Dictionary d = store::ReadDictionary("slovicka");
+  EXPECT_EQ(d.Language1, "Angličtina");
+  EXPECT_EQ(d.Language2, "Čeština");
+  EXPECT_EQ(d.Words1[7], "to look up; to search");
+  EXPECT_EQ(d.Words2[2], "kůň");
 }
 
 TEST(Command, HelpAndVersion) {
