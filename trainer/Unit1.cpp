@@ -4,6 +4,7 @@
 #include "platform/vcl/Application.h"
 #include "product/About.h"
 #include "trainer/Unit2.h"
+#include "trainer/Unit3.h"
 
 namespace trainer {
 
@@ -13,7 +14,7 @@ TForm1::TForm1() {
   using namespace vcl;
   SetCaption("Vokabo 3.0");
   SetBorder(BorderStyle::Single, {.minimize = true, .maximize = false});
-  SetClientSize(384, 364);
+  SetClientSize(384, 392);
   SetPosition(358, 146);
 
   GroupBox1 = new TGroupBox(this, 0, 0, 377, 49, "Používaný slovník");
@@ -30,10 +31,14 @@ TForm1::TForm1() {
   GroupBox5 = new TGroupBox(this, 0, 280, 209, 81, "Činnost");
   RadioButton1 = new TRadioButton(GroupBox5, 16, 24, 81, 17, "Učení");
   RadioButton2 = new TRadioButton(GroupBox5, 16, 40, 73, 17, "Zkoušení");
+  RadioButton3 = new TRadioButton(GroupBox5, 16, 56, 89, 17, "Opakování");
   Button2 = new TButton(GroupBox5, 128, 16, 65, 57, "Spustit");
   Label3 = new TLabel(this, 216, 296, product::kCredits);
   Label4 = new TLabel(this, 216, 312, product::kHomeAddress);
   Image1 = new TImage(this, 328, 304, 49, 49);
+  // A strip under the window's first design: the repetition's line and its progress.
+  Label5 = new TLabel(this, 8, 370, "");
+  Button4 = new TButton(this, 296, 364, 81, 25, "Pokrok");
 
   Label2->SetBold(true);
   Button3->SetEnabled(false);
@@ -42,12 +47,15 @@ TForm1::TForm1() {
   Label4->SetFontColor(clBlue);
   Label4->SetCursor(crHandPoint);
   Image1->SetPicture(product::DrawLogo(49));
+  Label5->SetVisible(false);
 
   OnCreate = [this] { FormCreate(); };
   Button1->OnClick = [this] { Button1Click(); };
   Button3->OnClick = [this] { Button3Click(); };
   Button2->OnClick = [this] { Button2Click(); };
   Label4->OnClick = [this] { Label4Click(); };
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) r->OnClick = [this] { RadioButtonClick(); };
+  Button4->OnClick = [this] { Button4Click(); };
 }
 
 void TForm1::FormCreate() {
@@ -58,7 +66,9 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() {
   // The whole dictionary is read before anything is shown, so a load that fails leaves
   // the window as it was and the two lists always pair up by index.
-  ShowDictionary(store::ReadDictionaryLines(ComboBox1->SelectedText()));
+  const String name = ComboBox1->SelectedText();
+  ShowDictionary(store::ReadDictionaryLines(name));
+  loadedName_ = name;
   SetLoaded(true);
   Button2->SetFocus();  // the next step: "Spustit"
 }
@@ -74,9 +84,29 @@ void TForm1::Button3Click() {
   ComboBox1->SetFocus();
 }
 
+Activity TForm1::ChosenActivity() const {
+  if (RadioButton2->Checked()) return Activity::Exam;
+  if (RadioButton3->Checked()) return Activity::Repetition;
+  return Activity::Learning;
+}
+
+void TForm1::ChooseActivity(Activity activity) {
+  (activity == Activity::Exam         ? RadioButton2
+   : activity == Activity::Repetition ? RadioButton3
+                                      : RadioButton1)
+      ->SetChecked(true);
+}
+
 void TForm1::Button2Click() {
-  // "Učení" or "Zkoušení": a window switched from one to the other starts afresh.
-  Form2->SetExam(RadioButton2->Checked());
+  // A window switched to another activity starts afresh; an exam or a sitting under
+  // way is thrown away only when the user says so.
+  LearningDrill& drill = Form2->Drill();
+  if (ChosenActivity() != drill.CurrentActivity() && drill.UnderWay() &&
+      !vcl::Application->Ask("Zkoušení ještě neskončilo. Opravdu začít znovu?")) {
+    ChooseActivity(drill.CurrentActivity());
+    return;
+  }
+  Form2->SetActivity(ChosenActivity());
   Form2->Show();
   Form2->FocusNextStep();
   Form2->RadioButton1->SetCaption(GroupBox3->Caption() + " -->> " + GroupBox4->Caption());
@@ -84,6 +114,28 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Label4Click() { vcl::Application->ShowHelp(); }
+
+void TForm1::Button4Click() {
+  Form3->Show();
+  Form3->ShowProgress(Memory());
+}
+
+DictionaryMemory* TForm1::Memory() const {
+  if (!memory_ && Button3->Enabled()) {
+    PairWords pairs{std::min(Words1Count(), Words2Count()), [this](int i) {
+                      return std::pair{ListBox1->Item(i), ListBox2->Item(i)};
+                    }};
+    memory_ = std::make_unique<DictionaryMemory>(std::move(pairs), AnswerLog::ForDictionary(loadedName_));
+  }
+  return memory_.get();
+}
+
+void TForm1::ShowMemoryLine() {
+  DictionaryMemory* memory = RadioButton3->Checked() ? Memory() : nullptr;
+  Label5->SetVisible(memory != nullptr);
+  if (memory) Label5->SetCaption(MemoryLine(*memory, DirectionsOf(Form2->Mode())));
+  if (Form3 && Form3->Visible()) Form3->ShowProgress(Memory());
+}
 
 void TForm1::ShowDictionary(store::DictionaryLines d) {
   const long long words = static_cast<long long>(d.Words1.size() + d.Words2.size());
@@ -98,6 +150,11 @@ void TForm1::SetLoaded(bool loaded) {
   Button1->SetEnabled(!loaded);
   Button3->SetEnabled(loaded);
   Button2->SetEnabled(loaded);
+  // Made again from the log when next asked for; a sitting planned from the old one
+  // is planned again at its next draw.
+  Form2->Drill().ForgetMemory();
+  memory_.reset();
+  ShowMemoryLine();
 }
 
 }  // namespace trainer
