@@ -368,6 +368,10 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
   if (o.operands.size() < 2 || o.operands.size() > 3) throw Usage{"import čeká SOUBOR a nanejvýš NÁZEV"};
   const std::optional<Format> format = o.format ? o.format : FormatOfFile(path);
   if (!format) throw Usage{shown + ": formát souboru nelze poznat podle přípony; zadejte --format csv, tsv nebo kvtml"};
+  if (*format == Format::Kvtml && (o.separator || o.encoding != TextEncoding::Guess))
+    throw Usage{shown +
+                ": soubor KVTML udává své kódování sám a oddělovač nemá; volby --separator a --encoding "
+                "platí pro CSV a text s tabulátory"};
   ReadOptions options;
   options.format = *format;
   options.columns = o.columns;

@@ -247,6 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"an_unknown_separator", {"import", "w.csv", "--separator", "|"}, "", "", 2,
                 "vokabo-convert: --separator čeká , (čárka), ; (středník) nebo tab (tabulátor), ne „|“\nNápovědu "
                 "vypíše: vokabo-convert --help\n"},
+        Refusal{"a_separator_for_kvtml", {"import", "w.kvtml", "--separator", ";"}, "w.kvtml", "<kvtml/>", 2,
+                "vokabo-convert: w.kvtml: soubor KVTML udává své kódování sám a oddělovač nemá; volby --separator a "
+                "--encoding platí pro CSV a text s tabulátory\nNápovědu vypíše: vokabo-convert --help\n"},
         Refusal{"an_unknown_encoding", {"import", "w.csv", "--encoding", "latin2"}, "", "", 2,
                 "vokabo-convert: --encoding čeká utf-8, windows-1250 nebo utf-16, ne „latin2“\nNápovědu vypíše: "
                 "vokabo-convert --help\n"},
