@@ -73,9 +73,10 @@ const std::string kThreeLanguages =
     " <lessons>\n  <container>\n   <name>Lesson 1</name>\n   <entry id=\"0\"/>\n  </container>\n </lessons>\n"
     "</kvtml>\n";
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadsAsWritten,
-                         ::testing::Values(
-                             // clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadsAsWritten,
+    ::testing::Values(
+        // clang-format off
         // A Czech spreadsheet's CSV: semicolons, Windows-1250, CR LF.
         Input{"semicolon_csv_in_windows_1250", Format::Csv,
               "Angli\xE8tina;\xC8\x65\x9Atina\r\ndog;pes\r\ncat;ko\xE8ka\r\n\r\nhorse;k\xF9\xF2\r\n", {}, true, false,
@@ -148,12 +149,12 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadsAsWritten,
         Input{"kvtml_with_three_translations", Format::Kvtml, kThreeLanguages, {}, false, false, "UTF-8", "English",
               "Čeština", {"dog", "cat & kitten", ""}, {"pes", "", "kočka"}, {23, 35, 43}},
         Input{"kvtml_other_translations", Format::Kvtml, kThreeLanguages, {3, 1}, false, false, "UTF-8", "Deutsch",
-                                   // clang-format on
-                                   "English",
-                                   {"Hund", "Katze", ""},
-                                   {"dog", "cat & kitten", ""},
-                                   {23, 35, 43}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+              // clang-format on
+              "English",
+              {"Hund", "Katze", ""},
+              {"dog", "cat & kitten", ""},
+              {23, 35, 43}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Fault {
   const char* name;
