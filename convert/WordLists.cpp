@@ -37,7 +37,7 @@ String kindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "je to složka";
   if (S_ISFIFO(mode)) return "je to roura (FIFO), ne obyčejný soubor";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "je to zařízení, ne obyčejný soubor";
-  if (S_ISSOCK(mode)) return "je to soket, ne obyčejný soubor";
+  if (S_ISSOCK(mode)) return "je to socket, ne obyčejný soubor";
   return "není to obyčejný soubor";
 }
 
