@@ -46,8 +46,9 @@ class DictionaryMemory {
     bool asked = false;
   };
 
-  // Reads the log and replays it; today is Now()'s day.
-  DictionaryMemory(PairWords pairs, AnswerLog log);
+  // Reads the log and replays it. It may be made on a thread of its own: it reads
+  // nothing but the log and the pairs, and the day comes from the caller.
+  DictionaryMemory(PairWords pairs, AnswerLog log, std::int32_t today);
   // From answers already read (the benchmarks, the simulation), with no log to write.
   DictionaryMemory(PairWords pairs, const std::vector<LoggedAnswer>& answers, std::int32_t today);
 
@@ -98,11 +99,12 @@ class DictionaryMemory {
  private:
   struct Entry {
     std::uint64_t key;
-    std::int32_t pair;  // -1: not in the dictionary (any more)
+    std::int32_t pair;        // -1: not in the dictionary (any more)
+    std::uint32_t lastPlace;  // where its last answer says it stood
     Card cards[2];
   };
-  void Replay(const std::vector<LoggedAnswer>& answers);
-  void Place(const std::vector<LoggedAnswer>& answers);
+  void Take(const LoggedAnswer& answer);
+  void Place();
   void Count();
   bool Known(const Entry& e) const;
   static void Apply(Card& card, std::int32_t day, fsrs::Grade grade);

@@ -38,6 +38,11 @@ class RepetitionWindow : public TrainerRun {
     testsupport::ClickIndicator(f2->RadioButton1);
   }
   static std::string AnswerOf(const String& question) { return (question[0] == 'a' ? "b" : "a") + question.substr(1); }
+  // The memory is worked out on a thread of its own after a load: the line comes when
+  // it is done, with the events that follow.
+  void AwaitTheLine() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return f1->Label5->Visible(); }, 10000));
+  }
   // Answers until the sitting ends: wrong where `wrong` says so (by question number).
   std::vector<String> Sit(const std::function<bool(int)>& wrong = [](int) { return false; }) {
     std::vector<String> asked;
@@ -63,7 +68,7 @@ TEST_F(RepetitionWindow, TheMainWindowSaysWhatIsDueWhileOpakovaniIsChosen) {
   ASSERT_TRUE(f1->RadioButton3->Checked());
   EXPECT_FALSE(f1->Label5->Visible()) << "nothing loaded";
   Click(f1->Button1);
-  EXPECT_TRUE(f1->Label5->Visible());
+  AwaitTheLine();
   EXPECT_EQ(f1->Label5->Caption(), "K opakování: 0 · nových dnes: 20 · umíte: 0 z 25");
   testsupport::ClickIndicator(f1->RadioButton1);
   EXPECT_FALSE(f1->Label5->Visible());
@@ -119,6 +124,7 @@ TEST_F(RepetitionWindow, TheNextDaysAskWhatIsDueFirstThenTheNextNewOnes) {
   StartTrainer({{"d", Pairs(25)}});
   testsupport::ClickIndicator(f1->RadioButton3);
   Click(f1->Button1);
+  AwaitTheLine();
   EXPECT_EQ(f1->Label5->Caption(), "K opakování: 20 · nových dnes: 20 · umíte: 0 z 25")
       << "both directions: the 20 asked first to second are due; 30 are new, 20 of them today";
   Click(f1->Button2);
