@@ -5,14 +5,16 @@
 // then made at the load, from the log); (b) the parts of the load with the log alone:
 // reading the log, and making the memory from it; (c) planning a sitting (what START
 // does), choosing the next question (Sitting::Next) and recording an answer
-// (DictionaryMemory::Record, appended to the real log). Boxes are recorded, never
+// (DictionaryMemory::Record, appended to the real log), and (d) whole answers in the
+// learning window: checked, recorded, the next question drawn and the events handled
+// after each, as the user meets them. Boxes are recorded, never
 // opened. It is a measurement: it exits 0 whatever the figures are, and 1 only when it
 // could not measure.
 //
 //   QT_QPA_PLATFORM=offscreen memory_bench [--reps N] [--questions N]
 //
 // --reps is the number of loads of each kind (7), --questions the number of questions
-// asked and answered in (c) (2,000).
+// asked and answered in (c) and in (d) (2,000).
 //
 // The log: 100,000 pairs (every tenth of the dictionary), each asked in both directions
 // five times over the 200 days before today (on its first day, then 1, 3, 8 and 20
@@ -44,6 +46,7 @@
 #include "trainer/Sitting.h"
 #include "trainer/Start.h"
 #include "trainer/Unit1.h"
+#include "trainer/Unit2.h"
 
 namespace {
 
@@ -207,9 +210,15 @@ int run(int reps, int questions) {
 
   // (b) The parts of the memory's making, on the lists loaded last.
   trainer::PairWords pairs{kPairs, [f1](int i) { return std::pair{f1->ListBox1->Item(i), f1->ListBox2->Item(i)}; }};
-  bench::Timing reading, making;
+  bench::Timing reading, making, floor;
   std::size_t readAnswers = 0;
   for (int i = 0; i < reps; ++i) {
+    {
+      bench::Stopwatch clock;
+      const bench::FloorRead r = bench::ReadFloor(log.Path().c_str());
+      floor.seconds.push_back(clock.Seconds());
+      if (r.lineFeeds != static_cast<std::size_t>(answers) + 1) throw std::runtime_error("the log's lines miscounted");
+    }
     bench::Stopwatch clock;
     const trainer::AnswerLogContents contents = log.Read();
     reading.seconds.push_back(clock.Seconds());
@@ -249,6 +258,26 @@ int run(int reps, int questions) {
     sitting.Answered(*q, right);
     ++asked;
   }
+  memory.reset();
+
+  // (d) The learning window: "Spustit" and START with "Opakování" chosen on the loaded
+  // dictionary and its log, then the answers, each followed by the events.
+  trainer::TForm2* f2 = trainer::Form2;
+  f1->RadioButton3->SetChecked(true);
+  QCoreApplication::processEvents();
+  f1->Button2->Click();
+  QCoreApplication::processEvents();
+  f2->Button1->Click();
+  QCoreApplication::processEvents();
+  const bool sitting2 = f2->Drill().Running() && f2->Visible();
+  bench::Timing window;
+  for (int i = 0; i < questions && f2->Drill().Running(); ++i) {
+    f2->Edit1->SetText(i % 10 != 0 ? f2->Drill().Answer() : String("-nespravne-"));
+    bench::Stopwatch clock;
+    f2->Button3->Click();
+    QCoreApplication::processEvents();
+    window.seconds.push_back(clock.Seconds());
+  }
   const long logLines = [&] {
     const std::string bytes = bench::FileBytes(log.Path().c_str());
     return static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
@@ -260,6 +289,8 @@ int run(int reps, int questions) {
                 bench::FormatSeconds(loads[k].Best()).c_str(), bench::FormatSeconds(loads[k].Median()).c_str(),
                 loads[k].Median() / loads[kLearning].Median());
   for (int k = 1; k < kKinds; ++k) std::printf("      the line after it: \"%s\"\n", lines[k].c_str());
+  std::printf("  %s %12s %12s\n", bench::PadRight("(b) floor: read() of the log + count LF", 58).c_str(),
+              bench::FormatSeconds(floor.Best()).c_str(), bench::FormatSeconds(floor.Median()).c_str());
   std::printf("  %s %12s %12s\n", bench::PadRight("(b) reading the log (AnswerLog::Read)", 58).c_str(),
               bench::FormatSeconds(reading.Best()).c_str(), bench::FormatSeconds(reading.Median()).c_str());
   std::printf("  %s %12s %12s\n", bench::PadRight("(b) making the memory from the answers read", 58).c_str(),
@@ -283,6 +314,13 @@ int run(int reps, int questions) {
               asked, bench::Grouped(static_cast<unsigned long long>(logLines)).c_str(),
               bench::Grouped(static_cast<unsigned long long>(answers + 1)).c_str(),
               problem ? problem->c_str() : "every answer written");
+  std::printf("  %s %12s %12s   worst %s\n",
+              bench::PadRight("(d) an answer in the learning window until the next is shown", 58).c_str(),
+              bench::FormatSeconds(window.Best()).c_str(), bench::FormatSeconds(window.Median()).c_str(),
+              bench::FormatSeconds(worst(window)).c_str());
+  std::printf(
+      "      sitting running: %s; %zu answers; then the window's progress \"%s\", the main window's line \"%s\"\n",
+      sitting2 ? "yes" : "NO", window.seconds.size(), f2->Label17->Caption().c_str(), f1->Label5->Caption().c_str());
   if (boxes.empty()) {
     std::printf("      boxes shown: none\n");
   } else {
