@@ -8,7 +8,7 @@
 //
 //   learner_sim [--runs N] [--trace]
 //
-// --runs is the number of simulated learners of each profile (20); the figures are
+// --runs is the number of simulated learners of each profile (100); the figures are
 // their means. --trace adds, for the first learner of each profile, each day of
 // "Opakování": the answers, the pairs started, the reviews of pairs met on an earlier
 // day with the recall the scheduler predicted for them against the learner's own, and
@@ -93,7 +93,7 @@ constexpr int kAnswersPerDay = 15 * 60 / 4;
 constexpr double kSecondsPerAnswer = 4;
 constexpr double kDay = 86400;
 constexpr int kReportDays[] = {7, 30, 60};
-constexpr int kDefaultRuns = 20;
+constexpr int kDefaultRuns = 100;
 
 struct Profile {
   const char* name;
