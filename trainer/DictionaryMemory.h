@@ -79,7 +79,7 @@ class DictionaryMemory {
   // The pairs due today in a direction, most overdue (lowest predicted recall) first.
   std::vector<int> DuePairs(int direction) const;
   // Whether a pair has ever been answered in a direction.
-  bool Asked(int pair, int direction) const { return (asked_[static_cast<std::size_t>(pair)] >> direction) & 1; }
+  bool Asked(int pair, int direction) const { return CardOf(pair, direction) != nullptr; }
 
   // Records an answer: the memory now, the log on disk. Returns why the log could not
   // be written, if it could not; the memory has the answer either way.
@@ -115,7 +115,6 @@ class DictionaryMemory {
   std::vector<Entry> entries_;
   std::unordered_map<std::uint64_t, std::uint32_t> byKey_;
   std::vector<std::int32_t> entryOfPair_;  // -1 where none
-  std::vector<std::uint8_t> asked_;        // bit 0: first direction, bit 1: second
   // Answers of the last 30 days, by day, from the log and this run.
   std::unordered_map<std::int32_t, std::pair<int, int>> perDay_;  // answers, right ones
 

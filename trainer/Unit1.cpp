@@ -54,7 +54,7 @@ TForm1::TForm1() {
   Button3->OnClick = [this] { Button3Click(); };
   Button2->OnClick = [this] { Button2Click(); };
   Label4->OnClick = [this] { Label4Click(); };
-  RadioButton3->OnClick = [this] { RadioButton3Click(); };
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) r->OnClick = [this] { RadioButtonClick(); };
   Button4->OnClick = [this] { Button4Click(); };
 }
 

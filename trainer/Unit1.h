@@ -48,7 +48,8 @@ class TForm1 : public vcl::TForm, public DrillSource {
   void Button3Click();
   void Button2Click();
   void Label4Click();
-  void RadioButton3Click() { ShowMemoryLine(); }
+  // A choice of activity shows or hides the line of what is due.
+  void RadioButtonClick() { ShowMemoryLine(); }
   void Button4Click();
   // The line of what is due, new and known, as the memory says now; hidden unless
   // "Opakování" is chosen and a dictionary is loaded.
