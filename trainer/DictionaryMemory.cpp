@@ -61,14 +61,6 @@ void DictionaryMemory::Replay(const std::vector<LoggedAnswer>& answers) {
 
 void DictionaryMemory::Place(const std::vector<LoggedAnswer>& answers) {
   entryOfPair_.assign(static_cast<std::size_t>(pairs_.count), -1);
-  asked_.assign(static_cast<std::size_t>(pairs_.count), 0);
-  PlaceAnswered(answers);
-  for (const Entry& e : entries_)
-    if (e.pair >= 0)
-      asked_[static_cast<std::size_t>(e.pair)] = static_cast<std::uint8_t>(e.cards[0].asked | (e.cards[1].asked << 1));
-}
-
-void DictionaryMemory::PlaceAnswered(const std::vector<LoggedAnswer>& answers) {
   if (entries_.empty()) return;
   // First where each pair stood at its last answer; only if a pair has moved since are
   // all the dictionary's pairs looked at.
@@ -211,7 +203,6 @@ std::optional<String> DictionaryMemory::Record(int pair, int direction, bool rig
   const fsrs::Grade grade = right ? fsrs::Grade::Good : fsrs::Grade::Again;
   Apply(card, today_, grade);
   if (counted) {
-    asked_[static_cast<std::size_t>(pair)] |= static_cast<std::uint8_t>(1 << direction);
     due_[direction] -= wasDue;
     askedCards_[direction] += !wasAsked;
     knownPairs_ += static_cast<int>(Known(e)) - static_cast<int>(wasKnown);

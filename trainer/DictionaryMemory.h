@@ -101,7 +101,6 @@ class DictionaryMemory {
   };
   void Replay(const std::vector<LoggedAnswer>& answers);
   void Place(const std::vector<LoggedAnswer>& answers);
-  void PlaceAnswered(const std::vector<LoggedAnswer>& answers);
   void Count();
   bool Known(const Entry& e) const;
   static void Apply(Card& card, std::int32_t day, fsrs::Grade grade);

@@ -13,8 +13,6 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Run.h"
-#include "trainer/Clock.h"
-#include "trainer/DictionaryMemory.h"
 #include "trainer/LearningDrill.h"
 
 using trainer::DrillMode;
@@ -32,7 +30,6 @@ class FakeSource : public trainer::DrillSource {
   std::string_view Word2(int index) const override { return At(words2, index); }
   int Words1Count() const override { return static_cast<int>(words1.size()); }
   int Words2Count() const override { return static_cast<int>(words2.size()); }
-  trainer::DictionaryMemory* Memory() const override { return memory; }
 
   // The main window holding a dictionary: both lists and their word count.
   void Hold(Strings first, Strings second) {
@@ -43,7 +40,6 @@ class FakeSource : public trainer::DrillSource {
 
   String wordCount = "0";
   Strings words1, words2;
-  trainer::DictionaryMemory* memory = nullptr;
 
  private:
   static const String& At(const Strings& words, int index) {
@@ -663,35 +659,4 @@ TEST_F(Exam, UnloadingTheDictionaryDropsTheRepetitionDue) {
   EXPECT_TRUE(drill.RepetitionDue().empty());
   HoldPairs(source, 2);  // another dictionary
   EXPECT_EQ(Sorted(PairsOf(SitAll(Reply::Right))), Upto(2));
-}
-
-// A sitting on a memory made from answers already read, with no log: the pairs answered
-// today are not new any more, the others are asked in dictionary order up to today's
-// 20 new ones, each answer taking one of them.
-TEST_F(Drill, ARepetitionAsksTheNewPairsInOrderPastTheOnesAnsweredAlready) {
-  const trainer::Moment now{1'800'000'000, 0};
-  trainer::SetClockForTests([now] { return now; });
-  HoldPairs(source, 30);
-  trainer::PairWords pairs{
-      30, [this](int i) { return std::pair<std::string_view, std::string_view>(source.Word1(i), source.Word2(i)); }};
-  std::vector<trainer::LoggedAnswer> answers;
-  for (std::uint32_t i = 0; i < 5; ++i)
-    answers.push_back(
-        {trainer::PairKey(source.Word1(static_cast<int>(i)), source.Word2(static_cast<int>(i))), now.Day(), i, 0, 3});
-  trainer::DictionaryMemory memory(pairs, answers, now.Day());
-  source.memory = &memory;
-  view.mode = DrillMode::FirstToSecond;
-  drill.SetActivity(trainer::Activity::Repetition);
-  drill.Start();
-  Strings asked;
-  while (drill.Running() && asked.size() < 100) {
-    asked.push_back(view.question);
-    drill.Check(drill.Answer());
-  }
-  Strings expected;
-  for (int i = 5; i < 20; ++i) expected.push_back("a" + std::to_string(i));
-  EXPECT_EQ(asked, expected);
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(memory.Asked(i, 0), i < 20) << i;
-  EXPECT_EQ(memory.NewLeftToday(trainer::Directions::First), 0);
-  trainer::SetClockForTests(nullptr);
 }
