@@ -18,8 +18,8 @@ bool DirectionIn(Directions d, int direction) {
 
 }  // namespace
 
-DictionaryMemory::DictionaryMemory(PairWords pairs, AnswerLog log) : pairs_(std::move(pairs)), log_(std::move(log)) {
-  today_ = Now().Day();
+DictionaryMemory::DictionaryMemory(PairWords pairs, AnswerLog log, std::int32_t today)
+    : pairs_(std::move(pairs)), log_(std::move(log)), today_(today) {
   AnswerLogContents contents = log_->Read();
   readProblem_ = std::move(contents.problem);
   Replay(contents.answers);
@@ -99,10 +99,12 @@ double DictionaryMemory::RecallToday(const Card& card) const {
 }
 
 bool DictionaryMemory::Known(const Entry& e) const {
+  // A pair answered today is judged by the recall predicted for tomorrow: that it is
+  // remembered a moment after its answer says nothing.
   bool any = false;
   for (const Card& c : e.cards) {
     if (!c.asked) continue;
-    if (RecallToday(c) < kKnownRecall) return false;
+    if (fsrs::Retrievability(c.state, std::max(1, today_ - c.lastDay)) < kKnownRecall) return false;
     any = true;
   }
   return any;

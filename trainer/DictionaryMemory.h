@@ -46,8 +46,9 @@ class DictionaryMemory {
     bool asked = false;
   };
 
-  // Reads the log and replays it; today is Now()'s day.
-  DictionaryMemory(PairWords pairs, AnswerLog log);
+  // Reads the log and replays it. It may be made on a thread of its own: it reads
+  // nothing but the log and the pairs, and the day comes from the caller.
+  DictionaryMemory(PairWords pairs, AnswerLog log, std::int32_t today);
   // From answers already read (the benchmarks, the simulation), with no log to write.
   DictionaryMemory(PairWords pairs, const std::vector<LoggedAnswer>& answers, std::int32_t today);
 
@@ -67,6 +68,8 @@ class DictionaryMemory {
   // Counts for the main window's line, in the directions given.
   int DueCount(Directions d) const;
   int NewLeftToday(Directions d) const;
+  // The pairs whose predicted recall is at least 90 % in every direction asked (for
+  // one answered today, the recall predicted for tomorrow).
   int KnownPairs() const { return knownPairs_; }
   // The answers of today so far: of cards seen before today, and of new ones.
   int ReviewedToday() const { return reviewedToday_; }

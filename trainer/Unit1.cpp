@@ -1,7 +1,11 @@
 #include "trainer/Unit1.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "platform/rtl/Convert.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Background.h"
 #include "product/About.h"
 #include "trainer/Unit2.h"
 #include "trainer/Unit3.h"
@@ -9,6 +13,20 @@
 namespace trainer {
 
 TForm1* Form1 = nullptr;
+
+// The memory of a dictionary being worked out on a thread of its own.
+struct MemoryJob {
+  std::mutex mutex;
+  std::condition_variable ready;
+  bool done = false;
+  std::unique_ptr<DictionaryMemory> result;
+
+  std::unique_ptr<DictionaryMemory> Take() {
+    std::unique_lock lock(mutex);
+    ready.wait(lock, [this] { return done; });
+    return std::move(result);
+  }
+};
 
 TForm1::TForm1() {
   using namespace vcl;
@@ -79,6 +97,8 @@ void TForm1::Button3Click() {
   ListBox1->Clear();
   ListBox2->Clear();
   Label2->SetCaption("0");
+  words1_ = {};
+  words2_ = {};
   SetLoaded(false);
   Form2->Drill().DropRepetition();  // its pairs were this dictionary's
   ComboBox1->SetFocus();
@@ -120,27 +140,71 @@ void TForm1::Button4Click() {
   Form3->ShowProgress(Memory());
 }
 
+TForm1::~TForm1() {
+  if (job_) job_->Take();  // no thread outlives the window whose lists it reads
+}
+
+PairWords TForm1::LoadedPairs() const {
+  // Copies of the lists share their text: the thread reads what the lists hold.
+  return {static_cast<int>(std::min(words1_.size(), words2_.size())), [w1 = words1_, w2 = words2_](int i) {
+            return std::pair{w1[static_cast<size_t>(i)], w2[static_cast<size_t>(i)]};
+          }};
+}
+
 DictionaryMemory* TForm1::Memory() const {
-  if (!memory_ && Button3->Enabled()) {
-    PairWords pairs{std::min(Words1Count(), Words2Count()), [this](int i) {
-                      return std::pair{ListBox1->Item(i), ListBox2->Item(i)};
-                    }};
-    memory_ = std::make_unique<DictionaryMemory>(std::move(pairs), AnswerLog::ForDictionary(loadedName_));
+  if (!memory_ && job_) {
+    memory_ = job_->Take();  // waits for the thread, if it is still at work
+    job_.reset();
   }
+  if (!memory_ && Button3->Enabled())
+    memory_ = std::make_unique<DictionaryMemory>(LoadedPairs(), AnswerLog::ForDictionary(loadedName_), Now().Day());
   return memory_.get();
 }
 
+void TForm1::PrepareMemory() {
+  if (memory_ || job_ || !Button3->Enabled()) return;
+  auto job = std::make_shared<MemoryJob>();
+  job_ = job;
+  vcl::RunInBackground(
+      [job, pairs = LoadedPairs(), log = AnswerLog::ForDictionary(loadedName_), today = Now().Day()]() mutable {
+        auto memory = std::make_unique<DictionaryMemory>(std::move(pairs), std::move(log), today);
+        std::lock_guard lock(job->mutex);
+        job->result = std::move(memory);
+        job->done = true;
+        job->ready.notify_all();
+      },
+      [weak = std::weak_ptr<MemoryJob>(job)] {
+        const std::shared_ptr<MemoryJob> done = weak.lock();
+        if (done && Form1) Form1->MemoryReady(done);
+      });
+}
+
+void TForm1::MemoryReady(const std::shared_ptr<MemoryJob>& job) {
+  if (job != job_) return;  // a dictionary loaded or cleared since
+  ShowMemoryLine();
+}
+
 void TForm1::ShowMemoryLine() {
-  DictionaryMemory* memory = RadioButton3->Checked() ? Memory() : nullptr;
+  const bool wanted = RadioButton3->Checked() && Button3->Enabled();
+  if (wanted) PrepareMemory();
+  // While the memory is still being worked out, the line waits for it.
+  bool ready = memory_ != nullptr;
+  if (!ready && job_) {
+    std::lock_guard lock(job_->mutex);
+    ready = job_->done;
+  }
+  DictionaryMemory* memory = wanted && ready ? Memory() : nullptr;
   Label5->SetVisible(memory != nullptr);
   if (memory) Label5->SetCaption(MemoryLine(*memory, DirectionsOf(Form2->Mode())));
-  if (Form3 && Form3->Visible()) Form3->ShowProgress(Memory());
+  if (Form3 && Form3->Visible()) Form3->ShowProgress(Button3->Enabled() ? Memory() : nullptr);
 }
 
 void TForm1::ShowDictionary(store::DictionaryLines d) {
   const long long words = static_cast<long long>(d.Words1.size() + d.Words2.size());
   GroupBox3->SetCaption(d.Language1);
   GroupBox4->SetCaption(d.Language2);
+  words1_ = d.Words1;
+  words2_ = d.Words2;
   ListBox1->AssignLines(std::move(d.Words1));
   ListBox2->AssignLines(std::move(d.Words2));
   Label2->SetCaption(rtl::IntToStr(words));
@@ -153,6 +217,7 @@ void TForm1::SetLoaded(bool loaded) {
   // Made again from the log when next asked for; a sitting planned from the old one
   // is planned again at its next draw.
   Form2->Drill().ForgetMemory();
+  job_.reset();  // a thread still at work finishes on its own copies, unheeded
   memory_.reset();
   ShowMemoryLine();
 }

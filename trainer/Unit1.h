@@ -67,9 +67,21 @@ class TForm1 : public vcl::TForm, public DrillSource {
   void SetLoaded(bool loaded);
   Activity ChosenActivity() const;
   void ChooseActivity(Activity activity);
+  // Starts working out the memory of the loaded dictionary on a thread of its own,
+  // unless it is there already or on its way; the line shows it when it is ready.
+  void PrepareMemory();
+  void MemoryReady(const std::shared_ptr<struct MemoryJob>& job);
+  PairWords LoadedPairs() const;
 
   String loadedName_;  // the dictionary whose memory Memory() gives
+  // The loaded lists as they were read (sharing the lists' text), for the memory's
+  // thread, which must not touch the controls.
+  rtl::TextLines words1_, words2_;
   mutable std::unique_ptr<DictionaryMemory> memory_;
+  mutable std::shared_ptr<MemoryJob> job_;
+
+ public:
+  ~TForm1() override;
 };
 
 extern TForm1* Form1;

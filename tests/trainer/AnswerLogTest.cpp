@@ -265,11 +265,11 @@ TEST_F(MemoryFromLog, ALoadWorksOutWhatTheAnswersLeft) {
   const int days[] = {0, 0, 1, 3, 3, 9, 30};
   for (int i = 0; i < 7; ++i) {
     At(days[i]);
-    DictionaryMemory memory(words.View(), log);
+    DictionaryMemory memory(words.View(), log, Now().Day());
     for (int pair = 0; pair < 10; pair += 1 + i % 3)
       ASSERT_FALSE(memory.Record(pair, (pair + i) % 2, (pair * 7 + i) % 3 != 0, DayLater(days[i])));
     At(days[i]);
-    DictionaryMemory again(words.View(), log);
+    DictionaryMemory again(words.View(), log, Now().Day());
     for (int pair = 0; pair < 10; ++pair)
       for (int d = 0; d < 2; ++d) {
         const auto* a = memory.CardOf(pair, d);
@@ -294,13 +294,13 @@ TEST_F(MemoryFromLog, APairIsKnownByItsWordsNotByItsPlace) {
   Words words = Numbered(6);
   const AnswerLog log("d", "/f");
   {
-    DictionaryMemory memory(words.View(), log);
+    DictionaryMemory memory(words.View(), log, Now().Day());
     for (int pair : {0, 2, 4}) ASSERT_FALSE(memory.Record(pair, 0, true, kMonday));
   }
   std::swap(words.pairs[0], words.pairs[5]);                 // a0 now at 5
   words.pairs[2].second = "b2!";                             // edited
   words.pairs.insert(words.pairs.begin(), {"new", "nové"});  // everything one further
-  DictionaryMemory memory(words.View(), log);
+  DictionaryMemory memory(words.View(), log, Now().Day());
   std::vector<int> asked;
   for (int pair = 0; pair < memory.Pairs(); ++pair)
     if (memory.CardOf(pair, 0)) asked.push_back(pair);

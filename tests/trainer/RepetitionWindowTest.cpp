@@ -38,6 +38,9 @@ class RepetitionWindow : public TrainerRun {
     testsupport::ClickIndicator(f2->RadioButton1);
   }
   static std::string AnswerOf(const String& question) { return (question[0] == 'a' ? "b" : "a") + question.substr(1); }
+  // The memory is worked out on a thread of its own after a load: the line comes when
+  // it is done, with the events that follow.
+  void AwaitTheLine() { ASSERT_TRUE(QTest::qWaitFor([this] { return f1->Label5->Visible(); }, 10000)); }
   // Answers until the sitting ends: wrong where `wrong` says so (by question number).
   std::vector<String> Sit(const std::function<bool(int)>& wrong = [](int) { return false; }) {
     std::vector<String> asked;
@@ -63,7 +66,7 @@ TEST_F(RepetitionWindow, TheMainWindowSaysWhatIsDueWhileOpakovaniIsChosen) {
   ASSERT_TRUE(f1->RadioButton3->Checked());
   EXPECT_FALSE(f1->Label5->Visible()) << "nothing loaded";
   Click(f1->Button1);
-  EXPECT_TRUE(f1->Label5->Visible());
+  AwaitTheLine();
   EXPECT_EQ(f1->Label5->Caption(), "K opakování: 0 · nových dnes: 20 · umíte: 0 z 25");
   testsupport::ClickIndicator(f1->RadioButton1);
   EXPECT_FALSE(f1->Label5->Visible());
@@ -95,7 +98,8 @@ TEST_F(RepetitionWindow, ASittingAsksTheNewPairsInOrderAgainAfterAMissAndEndsFor
   EXPECT_EQ(f2->Label1->Caption(), "-----");
   EXPECT_EQ(f2->Label6->Caption(), "20");
   EXPECT_EQ(f2->Label7->Caption(), "1");
-  EXPECT_EQ(f1->Label5->Caption(), "K opakování: 0 · nových dnes: 0 · umíte: 20 z 25");
+  EXPECT_EQ(f1->Label5->Caption(), "K opakování: 0 · nových dnes: 0 · umíte: 19 z 25")
+      << "a1, missed today, is not known yet";
 
   // Every answer is in the learner's log, none in the dictionary folder.
   const std::string log = testsupport::ReadBytes(LogPath());
@@ -118,6 +122,7 @@ TEST_F(RepetitionWindow, TheNextDaysAskWhatIsDueFirstThenTheNextNewOnes) {
   StartTrainer({{"d", Pairs(25)}});
   testsupport::ClickIndicator(f1->RadioButton3);
   Click(f1->Button1);
+  AwaitTheLine();
   EXPECT_EQ(f1->Label5->Caption(), "K opakování: 20 · nových dnes: 20 · umíte: 0 z 25")
       << "both directions: the 20 asked first to second are due; 30 are new, 20 of them today";
   Click(f1->Button2);
@@ -195,7 +200,8 @@ TEST_F(RepetitionWindow, ThePokrokWindowDrawsTheMemoryNow) {
   const vcl::ChartData& pairs = f3->Chart1->Data();
   ASSERT_EQ(pairs.series.size(), 3u);
   EXPECT_EQ(pairs.series[0].name, "Nové: 5");
-  EXPECT_EQ(pairs.series[2].name, "Umíte: 20");
+  EXPECT_EQ(pairs.series[1].name, "Učíte se: 1") << "a3, missed every time it came back";
+  EXPECT_EQ(pairs.series[2].name, "Umíte: 19");
   const vcl::ChartData& due = f3->Chart2->Data();
   ASSERT_EQ(due.series[0].values.size(), 30u);
   EXPECT_EQ(due.note, "Celkem: 20");
