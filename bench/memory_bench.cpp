@@ -2,7 +2,8 @@
 // a log of 1,000,000 answers: (a) "Nahrát slovník" in the trainer's main window, made
 // as the program makes it, until both lists are shown: with "Učení" chosen, with
 // "Opakování" chosen and no log, and with "Opakování" chosen and the log (the memory is
-// then made at the load, from the log); (b) the parts of the load with the log alone:
+// then made from the log on a thread of its own, and the line of what is due shown when
+// it is ready: timed too); (b) the parts of the load with the log alone:
 // reading the log, and making the memory from it; (c) planning a sitting (what START
 // does), choosing the next question (Sitting::Next) and recording an answer
 // (DictionaryMemory::Record, appended to the real log), and (d) whole answers in the
@@ -23,6 +24,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <malloc.h>
 
@@ -186,7 +188,7 @@ int run(int reps, int questions) {
   const char* const names[kKinds] = {"(a) \"Nahrát slovník\", \"Učení\" chosen",
                                      "(a) the same, \"Opakování\" chosen, no log",
                                      "(a) the same, \"Opakování\" chosen, the log"};
-  bench::Timing loads[kKinds];
+  bench::Timing loads[kKinds], lineShown[kKinds];
   String lines[kKinds];
   bool loaded = false;
   for (int i = 0; i < reps; ++i)
@@ -204,6 +206,15 @@ int run(int reps, int questions) {
       settleLists();
       loads[k].seconds.push_back(clock.Seconds());
       loaded = true;
+      if (k != kLearning) {
+        // Then until the line of what is due is shown: the memory is made on a thread
+        // of its own and the line follows when it is ready. The next load waits for it.
+        bench::Stopwatch patience;
+        while (!f1->Label5->Visible() && patience.Seconds() < 30)
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!f1->Label5->Visible()) throw std::runtime_error("the line of what is due never came");
+        lineShown[k].seconds.push_back(clock.Seconds());
+      }
       lines[k] = f1->Label5->Visible() ? f1->Label5->Caption() : String("(no line)");
     }
   ::setenv("XDG_STATE_HOME", stateWithLog.c_str(), 1);
@@ -229,7 +240,7 @@ int run(int reps, int questions) {
   }
   ::malloc_trim(0);
   const long rssBefore = bench::StatusKb("VmRSS:");
-  auto memory = std::make_unique<trainer::DictionaryMemory>(pairs, log);
+  auto memory = std::make_unique<trainer::DictionaryMemory>(pairs, log, today);
   const long rssAfter = bench::StatusKb("VmRSS:");
 
   // (c) A sitting in both directions: planned, then `questions` questions, nine in ten
@@ -288,6 +299,14 @@ int run(int reps, int questions) {
     std::printf("  %s %12s %12s   %8.2fx\n", bench::PadRight(names[k], 58).c_str(),
                 bench::FormatSeconds(loads[k].Best()).c_str(), bench::FormatSeconds(loads[k].Median()).c_str(),
                 loads[k].Median() / loads[kLearning].Median());
+  for (int k = 1; k < kKinds; ++k)
+    std::printf("  %s %12s %12s   %8.2fx\n",
+                bench::PadRight(k == kNoLog ? "(a) no log: until the line \"K opakování\" is shown"
+                                            : "(a) the log: until the line \"K opakování\" is shown",
+                                58)
+                    .c_str(),
+                bench::FormatSeconds(lineShown[k].Best()).c_str(), bench::FormatSeconds(lineShown[k].Median()).c_str(),
+                lineShown[k].Median() / loads[kLearning].Median());
   for (int k = 1; k < kKinds; ++k) std::printf("      the line after it: \"%s\"\n", lines[k].c_str());
   std::printf("  %s %12s %12s\n", bench::PadRight("(b) floor: read() of the log + count LF", 58).c_str(),
               bench::FormatSeconds(floor.Best()).c_str(), bench::FormatSeconds(floor.Median()).c_str());
