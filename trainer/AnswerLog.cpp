@@ -218,37 +218,36 @@ std::optional<LoggedAnswer> AnswerLog::ParseLine(std::string_view s) {
 
 AnswerLogContents AnswerLog::Read() const {
   AnswerLogContents out;
+  out.problem = Read([&out](const LoggedAnswer& a) { out.answers.push_back(a); });
+  return out;
+}
+
+std::optional<String> AnswerLog::Read(const std::function<void(const LoggedAnswer&)>& take) const {
   Fd file{::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) {
-    if (errno != ENOENT) out.problem = Problem(path_, errno);
-    return out;
+    if (errno == ENOENT) return std::nullopt;
+    return Problem(path_, errno);
   }
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    out.problem = Problem(path_, EACCES);
-    return out;
-  }
-  // Read to the end as it stands now; a line still being written by another trainer
-  // is torn here and passed over.
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t have = 0;
-  while (have < bytes.size()) {
-    const ssize_t n = ::read(file.fd, bytes.data() + have, bytes.size() - have);
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return Problem(path_, EACCES);
+  // Read to the end as it stands now, a piece at a time; a line still being written by
+  // another trainer is torn at the end and passed over.
+  constexpr std::size_t kPiece = 1 << 20;
+  std::unique_ptr<char[]> buffer(new char[kPiece]);
+  std::size_t kept = 0;  // the start of a line cut by the piece's end
+  for (;;) {
+    const ssize_t n = ::read(file.fd, buffer.get() + kept, kPiece - kept);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      out.problem = Problem(path_, errno);
-      return out;
-    }
+    if (n < 0) return Problem(path_, errno);
     if (n == 0) break;
-    have += static_cast<std::size_t>(n);
+    std::string_view rest(buffer.get(), kept + static_cast<std::size_t>(n));
+    for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+      if (auto a = ParseLine(rest.substr(0, end))) take(*a);
+    // A line longer than a piece is no answer: dropped.
+    kept = rest.size() < kPiece ? rest.size() : 0;
+    std::memmove(buffer.get(), rest.data(), kept);
   }
-  bytes.resize(have);
-  out.answers.reserve(have / 50);
-  std::string_view rest(bytes);
-  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
-    if (auto a = ParseLine(rest.substr(0, end))) out.answers.push_back(*a);
-  return out;  // what follows the last line break is torn: passed over
+  return std::nullopt;
 }
 
 std::optional<String> AnswerLog::Append(const LoggedAnswer& answer, const Moment& when) const {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,9 @@ class AnswerLog {
 
   const String& Path() const { return path_; }
   AnswerLogContents Read() const;
+  // The same, each answer handed to `take` as it is read, in the file's order; returns
+  // why the file could not be read, if it could not.
+  std::optional<String> Read(const std::function<void(const LoggedAnswer&)>& take) const;
   // Appends one answer; on failure returns why, in a sentence for the learner.
   std::optional<String> Append(const LoggedAnswer& answer, const Moment& when) const;
 

@@ -20,17 +20,17 @@ bool DirectionIn(Directions d, int direction) {
 
 DictionaryMemory::DictionaryMemory(PairWords pairs, AnswerLog log, std::int32_t today)
     : pairs_(std::move(pairs)), log_(std::move(log)), today_(today) {
-  AnswerLogContents contents = log_->Read();
-  readProblem_ = std::move(contents.problem);
-  Replay(contents.answers);
-  Place(contents.answers);
+  entryOfPair_.assign(static_cast<std::size_t>(pairs_.count), -1);
+  readProblem_ = log_->Read([this](const LoggedAnswer& a) { Take(a); });
+  Place();
   Count();
 }
 
 DictionaryMemory::DictionaryMemory(PairWords pairs, const std::vector<LoggedAnswer>& answers, std::int32_t today)
     : pairs_(std::move(pairs)), today_(today) {
-  Replay(answers);
-  Place(answers);
+  entryOfPair_.assign(static_cast<std::size_t>(pairs_.count), -1);
+  for (const LoggedAnswer& a : answers) Take(a);
+  Place();
   Count();
 }
 
@@ -45,30 +45,37 @@ void DictionaryMemory::Apply(Card& card, std::int32_t day, fsrs::Grade grade) {
   card.lastDay = std::max(card.lastDay, day);
 }
 
-void DictionaryMemory::Replay(const std::vector<LoggedAnswer>& answers) {
-  byKey_.reserve(answers.size() / 2 + 16);
-  for (const LoggedAnswer& a : answers) {
+void DictionaryMemory::Take(const LoggedAnswer& a) {
+  // While the log is read, entryOfPair_ remembers which entry last answered at each
+  // place: the answers of a pair that has not moved are found there, by its key,
+  // without a look into the hash map.
+  std::uint32_t e;
+  std::int32_t* guess = a.place < static_cast<std::uint32_t>(pairs_.count) ? &entryOfPair_[a.place] : nullptr;
+  if (guess && *guess >= 0 && entries_[static_cast<std::size_t>(*guess)].key == a.key) {
+    e = static_cast<std::uint32_t>(*guess);
+  } else {
     auto [it, added] = byKey_.try_emplace(a.key, static_cast<std::uint32_t>(entries_.size()));
-    if (added) entries_.push_back({a.key, -1, {}});
-    Apply(entries_[it->second].cards[a.direction], a.day, GradeOf(a.grade));
-    if (a.day > today_ - kProgressDays && a.day <= today_) {
-      auto& [all, right] = perDay_[a.day];
-      ++all;
-      right += a.grade >= 3;
-    }
+    if (added) entries_.push_back({a.key, -1, a.place, {}});
+    e = it->second;
+    if (guess) *guess = static_cast<std::int32_t>(e);
+  }
+  Entry& entry = entries_[e];
+  entry.lastPlace = a.place;
+  Apply(entry.cards[a.direction], a.day, GradeOf(a.grade));
+  if (a.day > today_ - kProgressDays && a.day <= today_) {
+    auto& [all, right] = perDay_[a.day];
+    ++all;
+    right += a.grade >= 3;
   }
 }
 
-void DictionaryMemory::Place(const std::vector<LoggedAnswer>& answers) {
-  entryOfPair_.assign(static_cast<std::size_t>(pairs_.count), -1);
-  if (entries_.empty()) return;
+void DictionaryMemory::Place() {
   // First where each pair stood at its last answer; only if a pair has moved since are
   // all the dictionary's pairs looked at.
-  std::vector<std::uint32_t> lastPlace(entries_.size(), UINT32_MAX);
-  for (const LoggedAnswer& a : answers) lastPlace[byKey_[a.key]] = a.place;
+  std::fill(entryOfPair_.begin(), entryOfPair_.end(), -1);
   bool moved = false;
   for (std::size_t e = 0; e < entries_.size(); ++e) {
-    const std::uint32_t place = lastPlace[e];
+    const std::uint32_t place = entries_[e].lastPlace;
     if (place < static_cast<std::uint32_t>(pairs_.count) && entryOfPair_[place] < 0) {
       const auto [w1, w2] = pairs_.words(static_cast<int>(place));
       if (PairKey(w1, w2) == entries_[e].key) {
@@ -192,7 +199,7 @@ std::optional<String> DictionaryMemory::Record(int pair, int direction, bool rig
   const auto [w1, w2] = pairs_.words(pair);
   const std::uint64_t key = PairKey(w1, w2);
   auto [it, added] = byKey_.try_emplace(key, static_cast<std::uint32_t>(entries_.size()));
-  if (added) entries_.push_back({key, -1, {}});
+  if (added) entries_.push_back({key, -1, static_cast<std::uint32_t>(pair), {}});
   Entry& e = entries_[it->second];
   if (e.pair < 0 && entryOfPair_[static_cast<std::size_t>(pair)] < 0) {
     e.pair = pair;

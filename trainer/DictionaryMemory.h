@@ -99,11 +99,12 @@ class DictionaryMemory {
  private:
   struct Entry {
     std::uint64_t key;
-    std::int32_t pair;  // -1: not in the dictionary (any more)
+    std::int32_t pair;        // -1: not in the dictionary (any more)
+    std::uint32_t lastPlace;  // where its last answer says it stood
     Card cards[2];
   };
-  void Replay(const std::vector<LoggedAnswer>& answers);
-  void Place(const std::vector<LoggedAnswer>& answers);
+  void Take(const LoggedAnswer& answer);
+  void Place();
   void Count();
   bool Known(const Entry& e) const;
   static void Apply(Card& card, std::int32_t day, fsrs::Grade grade);

@@ -21,7 +21,10 @@ int G(Grade grade) { return static_cast<int>(grade); }
 
 // R(t) = (1 + F·t/S)^(−decay), with F chosen so that R(S) = 0.9.
 double Decay() { return -w[20]; }
-double Factor() { return Round8(std::exp(std::log(0.9) / Decay()) - 1); }
+double Factor() {
+  static const double factor = Round8(std::exp(std::log(0.9) / Decay()) - 1);
+  return factor;
+}
 
 double InitialDifficulty(Grade grade) { return Round8(w[4] - std::exp((G(grade) - 1) * w[5]) + 1); }
 
