@@ -3,12 +3,12 @@
 // as the program makes it, until both lists are shown: with "Učení" chosen, with
 // "Opakování" chosen and no log, and with "Opakování" chosen and the log (the memory is
 // then made from the log on a thread of its own, and the line of what is due shown when
-// it is ready: timed too); (b) the parts of the load with the log alone:
-// reading the log, and making the memory from it; (c) planning a sitting (what START
-// does), choosing the next question (Sitting::Next) and recording an answer
-// (DictionaryMemory::Record, appended to the real log), and (d) whole answers in the
-// learning window: checked, recorded, the next question drawn and the events handled
-// after each, as the user meets them. Boxes are recorded, never
+// it is ready: timed too); (b) the memory made from the log on its own, as the window
+// makes it, and in two parts: the log read into answers, the memory made from those;
+// (c) planning a sitting (what START does), choosing the next question (Sitting::Next)
+// and recording an answer (DictionaryMemory::Record, appended to the real log); and
+// (d) whole answers in the learning window: checked, recorded, the next question drawn
+// and the events handled after each, as the user meets them. Boxes are recorded, never
 // opened. It is a measurement: it exits 0 whatever the figures are, and 1 only when it
 // could not measure.
 //
@@ -221,7 +221,7 @@ int run(int reps, int questions) {
 
   // (b) The parts of the memory's making, on the lists loaded last.
   trainer::PairWords pairs{kPairs, [f1](int i) { return std::pair{f1->ListBox1->Item(i), f1->ListBox2->Item(i)}; }};
-  bench::Timing reading, making, floor;
+  bench::Timing reading, making, floor, whole;
   std::size_t readAnswers = 0;
   for (int i = 0; i < reps; ++i) {
     {
@@ -237,6 +237,9 @@ int run(int reps, int questions) {
     bench::Stopwatch clock2;
     trainer::DictionaryMemory memory(pairs, contents.answers, today);
     making.seconds.push_back(clock2.Seconds());
+    bench::Stopwatch clock3;
+    trainer::DictionaryMemory fromLog(pairs, log, today);
+    whole.seconds.push_back(clock3.Seconds());
   }
   ::malloc_trim(0);
   const long rssBefore = bench::StatusKb("VmRSS:");
@@ -310,7 +313,10 @@ int run(int reps, int questions) {
   for (int k = 1; k < kKinds; ++k) std::printf("      the line after it: \"%s\"\n", lines[k].c_str());
   std::printf("  %s %12s %12s\n", bench::PadRight("(b) floor: read() of the log + count LF", 58).c_str(),
               bench::FormatSeconds(floor.Best()).c_str(), bench::FormatSeconds(floor.Median()).c_str());
-  std::printf("  %s %12s %12s\n", bench::PadRight("(b) reading the log (AnswerLog::Read)", 58).c_str(),
+  std::printf("  %s %12s %12s\n",
+              bench::PadRight("(b) the memory made from the log, as the window makes it", 58).c_str(),
+              bench::FormatSeconds(whole.Best()).c_str(), bench::FormatSeconds(whole.Median()).c_str());
+  std::printf("  %s %12s %12s\n", bench::PadRight("(b) reading the log into answers (AnswerLog::Read)", 58).c_str(),
               bench::FormatSeconds(reading.Best()).c_str(), bench::FormatSeconds(reading.Median()).c_str());
   std::printf("  %s %12s %12s\n", bench::PadRight("(b) making the memory from the answers read", 58).c_str(),
               bench::FormatSeconds(making.Best()).c_str(), bench::FormatSeconds(making.Median()).c_str());
