@@ -10,7 +10,7 @@ namespace editor {
 
 void Start(vcl::TApplication& application) {
   application.SetTitle("Vokabo 3.0 - Editor slovníku");
-  application.SetDesktopIdentity("invalid.vokabo.editor", product::LogoIcon());
+  application.SetDesktopIdentity("vokabo-editor", product::LogoIcon());
   application.SetHelpFile(product::GuideFile());
   application.PrepareInformationBox();  // creating, saving and deleting each end with one
   application.CreateForm(Form1);

@@ -218,13 +218,17 @@ void TApplication::adopt(TForm* form, std::function<void()> forget) {
 }
 
 int TApplication::Run() {
+  // A main window shown already stays where it is: a window the program showed over it
+  // before the loop (the editor's new dictionary from a file) keeps the top and the
+  // keyboard.
   if (TForm* main = MainForm()) {
-    // What the hidden windows and the boxes need, made once the main window is drawn.
+    // What the hidden windows and the boxes need, made once the main window is drawn
+    // in the loop (one drawn before it, under a box, at its next paint).
     firstPaint_ = std::make_unique<FirstPaint>(&QtAccess::Widget(*main), [this] {
       if (prepareBox_) presenter_->Prepare(title_);
       StartIdleWork();
     });
-    main->Show();
+    if (!main->Visible()) main->Show();
   }
   const int result = QApplication::exec();
   StopIdleWork();

@@ -107,7 +107,8 @@ class TApplication {
   // the program about 2 MB from then on).
   void PrepareInformationBox() { prepareBox_ = true; }
 
-  // Shows the main window and runs the event loop until it is closed.
+  // Shows the main window (unless it is shown already, which leaves the windows as they
+  // are stacked) and runs the event loop until it is closed.
   int Run();
   void Terminate();
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/rtl/QtText.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/detail/Idle.h"
 #include "platform/vcl/detail/MemoAccessible.h"
@@ -87,7 +88,7 @@ class Utf8MimeData : public QMimeData {
  protected:
   QVariant retrieveData(const QString& mimeType, QMetaType) const override {
     if (mimeType != u"text/plain") return {};
-    return QString::fromUtf8(utf8_);
+    return rtl::ToQString({utf8_.constData(), size_t(utf8_.size())});
   }
 
  private:
@@ -232,7 +233,7 @@ QString MemoWidget::Range(long start, long end) const {
   if (end <= start) return QString();
   const auto* p =
       reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
-  return p ? QString::fromUtf8(p, end - start) : QString();
+  return p ? rtl::ToQString({p, size_t(end - start)}) : QString();
 }
 
 qsizetype MemoWidget::OffsetOf(long position) const {
