@@ -8,8 +8,10 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -203,6 +205,16 @@ Action Pasted(QString text) {
   };
 }
 Action Undo(int times = 1) { return Keys(std::vector<Press>(times, Press{Qt::Key_Z, Qt::ControlModifier})); }
+Action Redo() { return Keys({{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}); }
+// A letter composed from a dead key (or given by an input method), as the window
+// system hands it over: an input method's event with the letter as its committed text.
+Action Composed(const char* utf8) {
+  return [utf8](QWidget* w) {
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8(utf8));
+    QApplication::sendEvent(w, &event);
+  };
+}
 
 struct FieldRow {
   const char* name;
@@ -250,6 +262,18 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
       {"cut, then typing", U("abc def"), 0,
        {Keys({{Qt::Key_Right, shift}, {Qt::Key_X, ctrl}}), Typed("z"), Undo(), Undo()}},
       {"undo, typing", U(""), 0, {Typed("a\nb"), Undo(), Typed("c"), Undo(), Undo()}},
+      {"typing after a redo", U(""), 0, {Typed("ab"), Undo(), Redo(), Typed("cd"), Undo(), Redo(), Undo()}},
+      {"typing after a redo, elsewhere", U("xy"), 2,
+       {Typed("ab"), Undo(), Redo(), Keys({{Qt::Key_Home}}), Typed("c"), Undo(), Undo()}},
+      {"typing after a redone line break", U(""), 0, {Typed("a\n"), Undo(), Redo(), Typed("b"), Undo(), Undo()}},
+      {"typing after a redone typing over a selection", U("abc"), 0,
+       {Keys({{Qt::Key_Right, shift}}), Typed("xy"), Undo(), Redo(), Typed("z"), Undo(), Redo()}},
+      {"typing after a redone paste", U(""), 0, {Pasted(U("pes")), Undo(), Redo(), Typed("x"), Undo()}},
+      // A letter composed from a dead key starts a step; letters typed after it go on.
+      {"a dead-key letter in a word", U(""), 0, {Typed("ko"), Composed("ť"), Typed("átko"), Undo(), Undo()}},
+      {"dead-key letters in a row", U(""), 0,
+       {Typed("a"), Composed("ď"), Composed("Ó"), Typed("b"), Undo(), Undo(), Undo()}},
+      {"a dead-key letter after a space", U(""), 0, {Typed("pan "), Composed("ň"), Typed("a"), Undo(), Undo()}},
       // Letters with marks move and go whole; Backspace takes the last mark first.
       {"Right over letters with marks", marks, 0, {Keys(std::vector<Press>(8, Press{Qt::Key_Right}))}},
       {"Left over letters with marks", marks, 12, {Keys(std::vector<Press>(7, Press{Qt::Key_Left}))}},
@@ -499,6 +523,27 @@ TEST_F(MemoTest, CopiedTextIsTheSelection) {
   QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), U("kůň\nžába ?😀"));
   EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasText());
+}
+
+TEST_F(MemoTest, ANulIsCopiedAndCutAsQtsFieldCopiesIt) {
+  const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b c");
+  for (const Press& key : {Press{Qt::Key_C, Qt::ControlModifier}, Press{Qt::Key_X, Qt::ControlModifier}}) {
+    std::vector<QString> copied;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      w->setFocus();
+      QGuiApplication::clipboard()->setText(nul);
+      QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(w, Qt::Key_Delete);
+      QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+      QGuiApplication::clipboard()->clear();
+      QTest::keyClick(w, Qt::Key_Home);
+      for (int i = 0; i < 3; ++i) QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier);
+      QTest::keyClick(w, key.key, key.modifiers);
+      copied.push_back(QGuiApplication::clipboard()->text());
+    }
+    EXPECT_EQ(copied[1], copied[0]) << (key.key == Qt::Key_C ? "Ctrl+C" : "Ctrl+X");
+    EXPECT_EQ(copied[1], nul.left(3));
+  }
 }
 
 // ---- context menu ----

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/detail/MemoAccessible.h"
@@ -475,9 +476,13 @@ void MemoWidget::beginStep() {
 }
 
 void MemoWidget::typeStep(const std::function<void()>& type) {
-  const bool goesOn =
-      stepKind_ == StepKind::Typing && SendScintilla(SCI_GETSELECTIONEMPTY) && CaretPosition() == stepAt_;
-  if (!goesOn) beginStep();
+  const bool empty = SendScintilla(SCI_GETSELECTIONEMPTY) != 0;
+  const bool goesOn = stepKind_ == StepKind::Typing && empty && CaretPosition() == stepAt_;
+  if (!goesOn && empty && reopenRedone()) {
+    // Typing goes on with the step just redone.
+  } else if (!goesOn) {
+    beginStep();
+  }
   type();
   stepKind_ = StepKind::Typing;
   stepAt_ = CaretPosition();
@@ -567,7 +572,48 @@ void MemoWidget::Undo() {
 
 void MemoWidget::Redo() {
   endStep();
+  redone_ = {};
+  recordingRedo_ = true;
   SendScintilla(SCI_REDO);
+  recordingRedo_ = false;
+  // Qt's field goes on with a redone step that ended typing text (not a line break)
+  // when the next letter is typed where it ended.
+  const long caret = CaretPosition();
+  const bool typed = redone_.edits > 0 && redone_.lastInserted && redone_.lastEnd == caret && caret > 0 &&
+                     SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1)) != '\n';
+  if (!typed) redone_ = {};
+  redone_.changes = changes_;
+}
+
+bool MemoWidget::reopenRedone() {
+  // The widget cannot open a closed step again: the redone step is taken back and its
+  // text put in again, in a step that stays open.
+  if (redone_.edits == 0 || redone_.changes != changes_ || CaretPosition() != redone_.lastEnd) return false;
+  const Redone r = redone_;
+  redone_ = {};
+  const std::string_view after = Utf8Range(r.from, r.to);
+  const std::string text(after.begin(), after.end());
+  SendScintilla(SCI_UNDO);
+  beginStep();
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(r.from), r.to - r.grown);
+  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.data());
+  SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(r.lastEnd));
+  return true;
+}
+
+void MemoWidget::Redone::Add(long at, long length, bool inserted) {
+  // [from, to) covers every edit so far, in the text as it is after them.
+  if (edits++ == 0) from = to = at;
+  from = std::min(from, at);
+  if (inserted) {
+    to = std::max(to, at) + length;
+    grown += length;
+  } else {
+    to = to >= at + length ? to - length : std::max(from, at);
+    grown -= length;
+  }
+  lastInserted = inserted;
+  lastEnd = inserted ? at + length : at;
 }
 
 long MemoWidget::Length() const { return SendScintilla(SCI_GETLENGTH); }
@@ -607,6 +653,9 @@ void MemoWidget::inputMethodEvent(QInputMethodEvent* event) {
     QsciScintillaBase::inputMethodEvent(event);
     return;
   }
+  // As in Qt's field, such a letter starts an undo step of its own, and the letters
+  // typed after it go on with that step.
+  endStep();
   typeStep([&] { QsciScintillaBase::inputMethodEvent(event); });
 }
 
@@ -627,12 +676,18 @@ void MemoWidget::mousePressEvent(QMouseEvent* event) {
   QMouseEvent plain = plainMouse(event);
   if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
     // The X primary selection pasted where the click landed, a paste like any other.
+    // Where Qt's field pastes: at the nearest place, so right of a line at its end, and
+    // below the last line at the end of the text.
     const QPoint at = event->position().toPoint();
-    const long place = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()), at.y());
-    if (place >= 0 || SendScintilla(SCI_GETLENGTH) == 0) {
-      if (place >= 0) SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(place));
-      pasteStep(QClipboard::Selection);
-    }
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(length));
+    const long below = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, length) + TextHeight(last);
+    long place =
+        at.y() >= below ? length : SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
+    place = outOfMarks(std::clamp(place, 0l, length), at.x());
+    endStep();
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(place));
+    pasteStep(QClipboard::Selection);
     event->accept();
     return;
   } else {
@@ -717,7 +772,16 @@ void MemoWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- clipboard ----
 
-QMimeData* MemoWidget::toMimeData(const QByteArray& text, bool) const { return new Utf8MimeData(text); }
+QMimeData* MemoWidget::toMimeData(const QByteArray& text, bool) const {
+  // The widget hands over its selection with each NUL made a space; Qt's fields copy
+  // the text as it is.
+  const long start = SelectionStart(), end = SelectionEnd();
+  if (end - start == text.size() && text.contains(' ')) {
+    const std::string_view selected = Utf8Range(start, end);
+    return new Utf8MimeData(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())));
+  }
+  return new Utf8MimeData(text);
+}
 
 QByteArray MemoWidget::fromMimeData(const QMimeData* source, bool& rectangular) const {
   rectangular = false;
@@ -779,6 +843,9 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 void MemoWidget::onModified(int position, int type, int length) {
   SettleChange();  // the change reported before is complete by now
+  ++changes_;
+  if (recordingRedo_ && (type & SC_PERFORMED_REDO) && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+    redone_.Add(position, length, (type & SC_MOD_BEFOREINSERT) != 0);
   if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
     // The bytes after the change stay as they are, at the end of the text.
     const long after = TextLength() - position - ((type & SC_MOD_BEFOREDELETE) ? length : 0);

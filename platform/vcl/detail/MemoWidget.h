@@ -158,6 +158,20 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void pasteStep(QClipboard::Mode mode);
   void backspaceStep();
   void deleteStep();
+  // Where the last redo changed the text, for typing to go on with the redone step.
+  struct Redone {
+    long edits = 0;         // none: typing does not go on with it
+    long from = 0, to = 0;  // the span the edits changed, in the text after them
+    long grown = 0;         // bytes inserted less bytes deleted
+    bool lastInserted = false;
+    long lastEnd = -1;          // where the last edit ended
+    unsigned long changes = 0;  // the changes counted just after the redo
+    void Add(long at, long length, bool inserted);
+  };
+  bool reopenRedone();  // the redone step made open again, if typing goes on with it
+  Redone redone_;
+  bool recordingRedo_ = false;
+  unsigned long changes_ = 0;  // the changes made to the text, counted
   StepKind stepKind_ = StepKind::None;
   long stepAt_ = -1;  // where the open step goes on
   bool stepOpen_ = false;
