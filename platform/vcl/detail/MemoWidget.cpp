@@ -152,11 +152,18 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   // Only the moments before a change are reported. Scintilla's own reports of a change
   // made the Qt binding count the characters from the start of the text every time,
   // whether a screen reader listened or not.
-  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+  // And the steps of our own that undo reports (SC_MOD_CONTAINER).
+  SendScintilla(SCI_SETMODEVENTMASK,
+                static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER));
   applyFont();
 
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-          [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+          [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+            if (type & SC_MOD_CONTAINER) {
+              // A step that puts the caret back where Qt's field puts it, undone.
+              if (type & SC_PERFORMED_UNDO) caretAfterUndo_ = token;
+              return;
+            }
             onModified(position, type, length);
           });
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
@@ -567,7 +574,9 @@ void MemoWidget::RunStep(MemoKeys::Command command) { singleStep(commandOf(comma
 
 void MemoWidget::Undo() {
   endStep();
+  caretAfterUndo_ = -1;
   SendScintilla(SCI_UNDO);
+  if (caretAfterUndo_ >= 0) GoTo(caretAfterUndo_);
 }
 
 void MemoWidget::Redo() {
@@ -678,13 +687,7 @@ void MemoWidget::mousePressEvent(QMouseEvent* event) {
     // The X primary selection pasted where the click landed, a paste like any other.
     // Where Qt's field pastes: at the nearest place, so right of a line at its end, and
     // below the last line at the end of the text.
-    const QPoint at = event->position().toPoint();
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(length));
-    const long below = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, length) + TextHeight(last);
-    long place =
-        at.y() >= below ? length : SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
-    place = outOfMarks(std::clamp(place, 0l, length), at.x());
+    const long place = placeNear(event->position().toPoint());
     endStep();
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(place));
     pasteStep(QClipboard::Selection);
@@ -695,6 +698,15 @@ void MemoWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());
   }
   event->setAccepted(plain.isAccepted());
+}
+
+long MemoWidget::placeNear(QPoint at) const {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(length));
+  const long below = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, length) + TextHeight(last);
+  const long place =
+      at.y() >= below ? length : SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
+  return outOfMarks(std::clamp(place, 0l, length), at.x());
 }
 
 long MemoWidget::outOfMarks(long position, int x) const {
@@ -789,9 +801,39 @@ QByteArray MemoWidget::fromMimeData(const QMimeData* source, bool& rectangular) 
 }
 
 void MemoWidget::dropEvent(QDropEvent* event) {
+  // As in Qt's field: the text goes in at the place nearest the drop, and text moved
+  // within the field leaves where it was, in one undo step; the caret ends after the
+  // text, nothing selected.
+  if (!event->mimeData() || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  long place = placeNear(event->position().toPoint());
+  const bool moved = event->source() == this && event->dropAction() == Qt::MoveAction && !SelectionEmpty();
+  QByteArray text;
+  if (event->source() == this && !SelectionEmpty()) {
+    const std::string_view selected = Utf8Range(SelectionStart(), SelectionEnd());
+    text = QByteArray(selected.data(), static_cast<qsizetype>(selected.size()));
+  } else {
+    bool rectangular = false;
+    text = fromMimeData(event->mimeData(), rectangular);
+  }
   beginStep();
-  QsciScintillaBase::dropEvent(event);
+  // Undone, the caret goes back where the text was dropped, as in Qt's field.
+  SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(place), 0l);
+  if (moved) {
+    const long start = SelectionStart(), end = SelectionEnd();
+    if (place >= end)
+      place -= end - start;
+    else if (place > start)
+      place = start;
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
+  }
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(place), place);
+  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.constData());
   endStep();
+  GoTo(place + static_cast<long>(text.size()));
+  event->acceptProposedAction();
 }
 
 // ---- context menu ----

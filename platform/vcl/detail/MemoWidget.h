@@ -137,6 +137,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void fitLines(long lines);  // wrapping or sideways scrolling, for a text of that many lines
   void fitTopMargin();
   long graphemeBoundary(long position, bool forward) const;
+  long placeNear(QPoint at) const;              // where Qt's field puts the caret for a point: the nearest place
   long outOfMarks(long position, int x) const;  // the nearer end of the letter around it
   void snapToLetter(QPoint at);                 // caret and anchor out of a letter's marks, after a click or drag
   long pressedAt_ = -1;                         // where the widget put the caret at the last click
@@ -172,6 +173,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   Redone redone_;
   bool recordingRedo_ = false;
   unsigned long changes_ = 0;  // the changes made to the text, counted
+  long caretAfterUndo_ = -1;   // where the last undo asked the caret to go (-1: where the widget put it)
   StepKind stepKind_ = StepKind::None;
   long stepAt_ = -1;  // where the open step goes on
   bool stepOpen_ = false;
