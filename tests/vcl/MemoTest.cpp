@@ -937,7 +937,7 @@ TEST_F(MemoTest, AScreenReaderSeesAnEditableMultiLineText) {
   EXPECT_NE(a->editableTextInterface(), nullptr);
 }
 
-TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
+TEST_F(MemoTest, AScreenReaderReadsLettersAndTheWholeText) {
   // Czech letters and a character beyond 16 bits (two UTF-16 units), empty lines and
   // lines without a word, and sentences; every offset and kind is compared with the
   // rules Qt's text interface comes with, run over the whole text.
@@ -950,11 +950,11 @@ TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
   ASSERT_EQ(text->characterCount(), content.size());
   EXPECT_EQ(text->text(0, -1), content);
   EXPECT_EQ(text->text(17, 19), U("😀"));
-  // Qt's own rules for text before, at and after an offset, over the whole text.
+  // Qt's own rules for letters and the whole text before, at and after an offset,
+  // over the whole text (words, sentences, lines and paragraphs: the next test).
   vcl::PlainAccessibleText reference(content);
   using Kind = QAccessible::TextBoundaryType;
-  for (Kind kind : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
-                    QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+  for (Kind kind : {QAccessible::CharBoundary, QAccessible::NoBoundary}) {
     for (int offset = -1; offset <= content.size(); ++offset) {
       int s1, e1, s2, e2;
       // Qt's rule never returns for a word or a sentence at the end (-1 is the end too).
@@ -976,6 +976,51 @@ TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
       EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "after " << offset << ", kind " << kind;
     }
   }
+}
+
+TEST_F(MemoTest, AScreenReaderGetsTheWordsSentencesAndLinesQtsFieldGives) {
+  // Words, sentences, lines and paragraphs before, at and after every offset, as Qt's
+  // plain-text field answers them: a line without its break, at a gap the word
+  // before it. Only where that field would look before the start of the text, and
+  // answer with the first piece again, there is nothing before.
+  const QString content = U("pes\nkočka a pes\n\n😀 dům. Druhá věta\n...\n  \n!! ?\nx");
+  for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+    w->setFocus();
+    QGuiApplication::clipboard()->setText(content);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  }
+  QAccessibleTextInterface* ours = textOf(field());
+  QAccessibleTextInterface* qts = textOf(plain_);
+  ASSERT_NE(ours, nullptr);
+  ASSERT_NE(qts, nullptr);
+  ASSERT_EQ(qts->characterCount(), content.size());
+  using Kind = QAccessible::TextBoundaryType;
+  for (Kind kind : {QAccessible::WordBoundary, QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+                    QAccessible::LineBoundary}) {
+    for (int offset = 0; offset <= content.size(); ++offset) {
+      int s1, e1, s2, e2;
+      EXPECT_EQ(ours->textAtOffset(offset, kind, &s1, &e1), qts->textAtOffset(offset, kind, &s2, &e2))
+          << "at " << offset << ", kind " << kind;
+      EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "at " << offset << ", kind " << kind;
+      const bool first = s2 == 0;
+      const QString before = qts->textBeforeOffset(offset, kind, &s2, &e2);
+      if (first) {
+        EXPECT_EQ(ours->textBeforeOffset(offset, kind, &s1, &e1), QString())
+            << "before " << offset << ", kind " << kind;
+        EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(-1, -1)) << "before " << offset << ", kind " << kind;
+      } else {
+        EXPECT_EQ(ours->textBeforeOffset(offset, kind, &s1, &e1), before) << "before " << offset << ", kind " << kind;
+        EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "before " << offset << ", kind " << kind;
+      }
+      EXPECT_EQ(ours->textAfterOffset(offset, kind, &s1, &e1), qts->textAfterOffset(offset, kind, &s2, &e2))
+          << "after " << offset << ", kind " << kind;
+      EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "after " << offset << ", kind " << kind;
+    }
+  }
+  // The two differences the issue names, spelled out.
+  int s = -1, e = -1;
+  EXPECT_EQ(ours->textAtOffset(5, QAccessible::LineBoundary, &s, &e), U("kočka a pes"));
+  EXPECT_EQ(ours->textAtOffset(9, QAccessible::WordBoundary, &s, &e), U("kočka"));
 }
 
 TEST_F(MemoTest, AScreenReaderMovesTheCaretSelectsAndEdits) {

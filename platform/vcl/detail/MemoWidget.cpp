@@ -289,6 +289,10 @@ long MemoWidget::LineStart(long line) const {
   return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
 }
 
+long MemoWidget::LineEnd(long line) const {
+  return SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+}
+
 long MemoWidget::PositionAfter(long position) const {
   return SendScintilla(SCI_POSITIONAFTER, static_cast<unsigned long>(position));
 }

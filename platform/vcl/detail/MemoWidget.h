@@ -91,7 +91,9 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   long YOf(long position) const override;
   long TextHeight(long line) const;
   long PositionNear(long x, long y) const;
-  void ScrollToRange(long start, long end);  // as much of it as fits, the start first
+  long PositionAt(long x, long y) const override;  // the place nearest a point, anywhere
+  long LineEnd(long line) const;                   // where the line's break is (or the text's end)
+  void ScrollToRange(long start, long end);        // as much of it as fits, the start first
   // Replaces the text between two byte positions, in an undo step of its own.
   void Replace(long start, long end, const QByteArray& utf8);
 
@@ -185,7 +187,6 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void ScrollToCaret() override;
   void KeepCaretColumn() override;
   long LetterBoundary(long position, bool forward) const override { return graphemeBoundary(position, forward); }
-  long PositionAt(long x, long y) const override;
   long LineHeight() const override { return TextHeight(0); }
   long ShownHeight() const override;
   long Rows() const override;
