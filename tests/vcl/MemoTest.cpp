@@ -233,6 +233,10 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
   QString lines;
   for (int i = 1; i <= 60; ++i) lines += U("řádek ") + QString::number(i) + u'\n';
   const QString marks = U("ac\u030Cd e\u0301\u0323f 😀g");  // c with a háček, e with two marks
+  const QString czech =
+      U("žluťoučký kůň\nďábelské ódy\npříliš\nčervená řepa\nměsíc a hvězdy\nšťovík\n"
+        "úterý ráno\nlžička cukru\nňadra\nkřídlo ptáka\nvýtah\nhřebík v botě\nčtvrtek\n"
+        "jízdní řád\nťuhýk\nzámeček\nůvoz");
   const FieldRow rows[] = {
       // clang-format off
       // Undo: what one Ctrl+Z takes back, and the next.
@@ -284,6 +288,13 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
       {"Backspace after a letter with a mark", marks, 3, {Keys({{Qt::Key_Backspace}})}},
       {"Down and Up onto letters with marks", U("abcd\nac\u030Cd\nabcd"), 2,
        {Keys({{Qt::Key_Down}}), Keys({{Qt::Key_Down}}), Keys({{Qt::Key_Up}}), Keys({{Qt::Key_Up, Qt::ShiftModifier}})}},
+      // Down and Up keep to the place in the line where they began, as Qt's field
+      // measures it: to the fraction of a pixel.
+      {"Down through a Czech list, from the third letter", czech, 2, std::vector<Action>(16, Keys({{Qt::Key_Down}}))},
+      {"Down through a Czech list, from the fifth letter", czech, 4, std::vector<Action>(16, Keys({{Qt::Key_Down}}))},
+      {"Down through a Czech list, from the eighth letter", czech, 7, std::vector<Action>(16, Keys({{Qt::Key_Down}}))},
+      {"Down through a Czech list, from the eleventh letter", czech, 10, std::vector<Action>(16, Keys({{Qt::Key_Down}}))},
+      {"Up through a Czech list, from the end", czech, static_cast<int>(czech.size()), std::vector<Action>(16, Keys({{Qt::Key_Up}}))},
       // Ctrl+A puts the caret at the end.
       {"Ctrl+A, Shift+Left", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Left, shift}})}},
       {"Ctrl+A, Up", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Up}})}},

@@ -13,6 +13,7 @@
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -194,6 +195,7 @@ void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   SendScintilla(SCI_SETUNDOCOLLECTION, 1l);
   SendScintilla(SCI_SETSAVEPOINT);
   changedFrom_ = unchangedAtEnd_ = kUnchanged;
+  keys_.Forget();
   SendScintilla(SCI_GOTOPOS, 0l);
   fitTopMargin();
 }
@@ -275,7 +277,10 @@ long MemoWidget::SelectionEnd() const { return SendScintilla(SCI_GETSELECTIONEND
 
 void MemoWidget::Deselect() { SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(CaretPosition())); }
 
-void MemoWidget::GoTo(long position) { SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position)); }
+void MemoWidget::GoTo(long position) {
+  keys_.Forget();
+  SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position));
+}
 
 bool MemoWidget::Modified() const { return SendScintilla(SCI_GETMODIFY) != 0; }
 
@@ -639,6 +644,54 @@ long MemoWidget::PositionAt(long x, long y) const {
   return SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y);
 }
 
+namespace {
+
+// Rows longer than this are measured by the widget's whole pixels alone.
+constexpr long kMostBytesMeasured = 4096;
+
+}  // namespace
+
+double MemoWidget::ExactX(long position) const {
+  // As Qt's field measures it: the row's text laid out by Qt, whose widths are the
+  // ones the widget draws with, to the fraction of a pixel it rounds away.
+  const long line = LineOf(position);
+  const long y = YOf(position);
+  long start = LineStart(line);
+  if (wrapping_ && YOf(start) != y) start = std::max(start, PositionAt(0, y + TextHeight(line) / 2));
+  const long end = LineEnd(line);
+  if (position < start || end - start > kMostBytesMeasured) return static_cast<double>(XOf(position));
+  const QString row = Range(start, end);
+  QTextLayout layout(row, font());
+  layout.beginLayout();
+  QTextLine first = layout.createLine();
+  layout.endLayout();
+  const std::string_view t = Utf8();
+  const int offset = static_cast<int>(memotext::Utf16Length(t.data() + start, static_cast<size_t>(position - start)));
+  return static_cast<double>(XOf(start)) + first.cursorToX(offset);
+}
+
+long MemoWidget::PositionAtX(double x, long y) const {
+  const long near = PositionAt(std::lround(x), y);
+  if (near < 0) return near;
+  const long line = LineOf(near);
+  const long rowY = YOf(near);
+  long start = LineStart(line);
+  if (wrapping_ && YOf(start) != rowY) start = std::max(start, PositionAt(0, rowY + TextHeight(line) / 2));
+  const long end = LineEnd(line);
+  if (near < start || end - start > kMostBytesMeasured) return near;
+  const QString row = Range(start, end);
+  QTextLayout layout(row, font());
+  layout.beginLayout();
+  QTextLine first = layout.createLine();
+  layout.endLayout();
+  const int offset = first.xToCursor(x - static_cast<double>(XOf(start)));
+  const std::string_view t = Utf8();
+  const long place =
+      start + static_cast<long>(memotext::BytesOfUtf16(t.data() + start, static_cast<size_t>(end - start), offset));
+  // A place beyond a wrapped row belongs to the next one: the widget's answer stands.
+  return YOf(place) == rowY ? place : near;
+}
+
 long MemoWidget::ShownHeight() const {
   long height = contentsRect().height();
   if (horizontalScrollBar()->isVisible()) height -= horizontalScrollBar()->height();
@@ -685,7 +738,7 @@ void MemoWidget::focusOutEvent(QFocusEvent* event) {
 // ---- mouse ----
 
 void MemoWidget::mousePressEvent(QMouseEvent* event) {
-  keys_.ForgetPage();
+  keys_.Forget();
   QMouseEvent plain = plainMouse(event);
   if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
     // The X primary selection pasted where the click landed, a paste like any other.

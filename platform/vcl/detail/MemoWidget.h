@@ -92,8 +92,10 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   long TextHeight(long line) const;
   long PositionNear(long x, long y) const;
   long PositionAt(long x, long y) const override;  // the place nearest a point, anywhere
-  long LineEnd(long line) const;                   // where the line's break is (or the text's end)
-  void ScrollToRange(long start, long end);        // as much of it as fits, the start first
+  double ExactX(long position) const override;
+  long PositionAtX(double x, long y) const override;
+  long LineEnd(long line) const;             // where the line's break is (or the text's end)
+  void ScrollToRange(long start, long end);  // as much of it as fits, the start first
   // Replaces the text between two byte positions, in an undo step of its own.
   void Replace(long start, long end, const QByteArray& utf8);
 
