@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -760,6 +761,77 @@ QColor commonestColour(const QImage& image, const QRect& inside) {
 // as Qt's field does. The same capitals without their marks draw fewer dark pixels;
 // with the marks cut off, the two would draw alike. The first line's ink starts where
 // it starts in Qt's field, a pixel or so below the frame.
+namespace {
+
+// The pixels darker than the ground in the top rows of a widget as it draws itself:
+// the columns that hold at least `tall` of them, and the rows they span.
+struct DarkPixels {
+  std::vector<int> columns;
+  int top = -1, bottom = -1, left = -1;
+};
+DarkPixels darkPixelsOf(QWidget* w, int tall) {
+  const QImage image = w->grab().toImage();
+  DarkPixels dark;
+  std::vector<int> count(static_cast<size_t>(image.width()));
+  for (int y = 2; y < std::min(48, image.height()); ++y)
+    for (int x = 2; x < image.width() - 20; ++x)
+      if (image.pixelColor(x, y).lightness() < 120) {
+        ++count[static_cast<size_t>(x)];
+        if (dark.top < 0) dark.top = y;
+        dark.bottom = y;
+        if (dark.left < 0 || x < dark.left) dark.left = x;
+      }
+  for (size_t x = 0; x < count.size(); ++x)
+    if (count[x] >= tall) dark.columns.push_back(static_cast<int>(x));
+  return dark;
+}
+
+}  // namespace
+
+TEST_F(MemoTest, TheCaretAndTheLettersStandWhereQtsFieldDrawsThem) {
+  // The caret at its exact column, rounded, as high as the font's letters; the letters
+  // on the baseline of Qt's field. Both fields draw in the same font, so their pixels
+  // must agree. The caret does not blink here.
+  const int flash = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);
+  const QString spaces = U("x                    x");
+  for (int caret = 1; caret <= 20; ++caret) {
+    std::vector<DarkPixels> seen;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      if (w == plain_) {
+        plain_->setPlainText(spaces);
+        QTextCursor c = plain_->textCursor();
+        c.setPosition(caret);
+        plain_->setTextCursor(c);
+      } else {
+        memo_->SetText(spaces.toStdString());
+        memo_->SetSelStart(caret);
+      }
+      w->setFocus();
+      ASSERT_TRUE(WaitUntil([&] { return w->hasFocus(); }));
+      seen.push_back(darkPixelsOf(w, 6));
+    }
+    EXPECT_EQ(seen[1].columns, seen[0].columns) << "the caret's column, at " << caret;
+    EXPECT_EQ(std::make_pair(seen[1].top, seen[1].bottom), std::make_pair(seen[0].top, seen[0].bottom))
+        << "the caret's rows, at " << caret;
+  }
+  QApplication::setCursorFlashTime(flash);
+  after_->setFocus();
+  for (const char* text : {"Čech", "xoxo", "gjpq", "a\nŤuhýk\nxo"}) {
+    std::vector<DarkPixels> seen;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      if (w == plain_)
+        plain_->setPlainText(U(text));
+      else
+        memo_->SetText(text);
+      seen.push_back(darkPixelsOf(w, 1));
+    }
+    EXPECT_EQ(std::make_pair(seen[1].top, seen[1].bottom), std::make_pair(seen[0].top, seen[0].bottom))
+        << "the rows of " << text;
+    EXPECT_EQ(seen[1].left, seen[0].left) << "the left edge of " << text;
+  }
+}
+
 TEST_F(MemoTest, TheMarksOverCapitalsOnTheFirstLineAreDrawn) {
   const QRect inside = field()->contentsRect();
   const int lineHeight = QFontMetrics(field()->font()).lineSpacing();

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
@@ -147,7 +148,10 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   SendScintilla(SCI_SETMULTIPLESELECTION, 0l);
   SendScintilla(SCI_USEPOPUP, static_cast<long>(SC_POPUP_NEVER));
   SendScintilla(SCI_SETBUFFEREDDRAW, 0l);  // Qt draws into a buffer of its own
-  SendScintilla(SCI_SETCARETPERIOD, static_cast<long>(QGuiApplication::styleHints()->cursorFlashTime() / 2));
+  // The caret is drawn where Qt's field draws it, and blinks as it does (paintEvent,
+  // showCaret): the widget's own would stand a pixel to the left, and a pixel taller.
+  SendScintilla(SCI_SETCARETSTYLE, static_cast<long>(CARETSTYLE_INVISIBLE));
+  SendScintilla(SCI_SETCARETPERIOD, 0l);
   // Only the keys of a plain text field: keyPressEvent maps the platform's bindings.
   SendScintilla(SCI_CLEARALLCMDKEYS);
   // Only the moments before a change are reported. Scintilla's own reports of a change
@@ -342,10 +346,13 @@ void MemoWidget::applyFont() {
   const QFontMetricsF metrics(f);
   const double marks = -metrics.tightBoundingRect(QStringLiteral(u"ŘŠČŽŤĎŇĚŮÁÓÚÝ")).top();
   raised_ = std::clamp(static_cast<int>(std::ceil(marks - metrics.ascent())), 0, kTextMargin);
-  SendScintilla(SCI_SETEXTRAASCENT, static_cast<long>(raised_));
+  // The widget puts the baseline the whole pixels of the ascent down, Qt's field its
+  // exact ascent, which the glyphs are then rounded to: a pixel lower for most fonts.
+  lifted_ = static_cast<int>(std::lround(metrics.ascent()) - std::floor(metrics.ascent()));
+  SendScintilla(SCI_SETEXTRAASCENT, static_cast<long>(raised_ + lifted_));
   SendScintilla(SCI_SETEXTRADESCENT, 0l);
   const long extra = static_cast<long>(std::ceil(metrics.lineSpacing())) - SendScintilla(SCI_TEXTHEIGHT, 0ul);
-  SendScintilla(SCI_SETEXTRADESCENT, std::max(extra, -static_cast<long>(raised_)));
+  SendScintilla(SCI_SETEXTRADESCENT, std::max(extra, -static_cast<long>(raised_ + lifted_)));
   fitTopMargin();
   widths_ = std::make_unique<LineWidths>(f);
   if (!wrapping_) {
@@ -439,6 +446,47 @@ void MemoWidget::SettleChange() {
 void MemoWidget::paintEvent(QPaintEvent* event) {
   SettleChange();
   QsciScintillaBase::paintEvent(event);
+  if (!caretOn_ || !hasFocus()) return;
+  const QRect caret = caretRect();
+  if (!event->rect().intersects(caret)) return;
+  QPainter painter(viewport());
+  painter.fillRect(caret, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+}
+
+QRect MemoWidget::caretRect() const {
+  // As Qt's field draws it: a pixel wide at the place's exact column, rounded, from
+  // the top of the letters' box (its line's top, on the first line) as high as the
+  // font's ascent and descent.
+  const long caret = CaretPosition();
+  const int x = static_cast<int>(std::lround(ExactX(caret)));
+  const int y = static_cast<int>(YOf(caret)) + raised_;
+  return QRect(x, y, 1, static_cast<int>(std::lround(QFontMetricsF(font()).height())));
+}
+
+void MemoWidget::showCaret() {
+  if (!hasFocus()) return;
+  caretOn_ = true;
+  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+  if (flash > 0)
+    caretBlink_.start(flash / 2, this);
+  else
+    caretBlink_.stop();
+  repaintCaret();
+}
+
+void MemoWidget::repaintCaret() {
+  const QRect now = caretRect();
+  viewport()->update(caretShown_.united(now));
+  caretShown_ = now;
+}
+
+void MemoWidget::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != caretBlink_.timerId()) {
+    QsciScintillaBase::timerEvent(event);
+    return;
+  }
+  caretOn_ = !caretOn_;
+  repaintCaret();
 }
 
 void MemoWidget::resizeEvent(QResizeEvent* event) {
@@ -728,11 +776,15 @@ void MemoWidget::inputMethodEvent(QInputMethodEvent* event) {
 void MemoWidget::focusInEvent(QFocusEvent* event) {
   QsciScintillaBase::focusInEvent(event);
   applyColours();
+  showCaret();
 }
 
 void MemoWidget::focusOutEvent(QFocusEvent* event) {
   QsciScintillaBase::focusOutEvent(event);
   applyColours();
+  caretBlink_.stop();
+  caretOn_ = false;
+  viewport()->update(caretShown_);
 }
 
 // ---- mouse ----
@@ -972,6 +1024,10 @@ void MemoWidget::onUpdateUi(int updated) {
       viewportMargins().top() != (SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin - raised_ : 0))
     QMetaObject::invokeMethod(
         this, [this] { fitTopMargin(); }, Qt::QueuedConnection);
+  // The caret shown again wherever it went (the widget may have scrolled the old one
+  // along with the text).
+  if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) viewport()->update();
+  if (updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION | SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) showCaret();
   // Scrolling alone moves neither the text nor the caret.
   if (!ScreenReaderListening() || !(updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION))) return;
   SettleChange();

@@ -23,7 +23,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QBasicTimer>
 #include <QClipboard>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <limits>
@@ -134,6 +136,13 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
 
  private:
   void applyFont();
+  QRect caretRect() const;  // where Qt's field draws its caret, in the viewport
+  void showCaret();         // the caret drawn now, and blinking again from now on
+  void repaintCaret();
+  void timerEvent(QTimerEvent* event) override;
+  QBasicTimer caretBlink_;
+  bool caretOn_ = false;
+  QRect caretShown_;  // where the caret was last drawn
   void applyColours();
   double textWidth() const;
   void setWrapping(bool on);
@@ -208,6 +217,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   TMemo* facade_ = nullptr;
   std::unique_ptr<LineWidths> widths_;
   double widest_ = 0;      // no line is wider than this (lines deleted may have been)
+  int lifted_ = 0;         // how much lower the baseline is than the widget puts it
   int raised_ = 0;         // how much lower in its lines the text sits than the widget puts it
   bool wrapping_ = false;  // as the widget starts
   bool sideways_ = false;
