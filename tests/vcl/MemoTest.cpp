@@ -526,6 +526,47 @@ TEST_F(MemoTest, PastedLineBreaksOfAnyKindBreakLines) {
   }
 }
 
+TEST(MemoAutoScroll, WaitsLessTheFartherThePointerIsPastTheEdge) {
+  // Qt's field's rule: 4900 ms over the square of the distance, from 7 pixels on.
+  struct Row {
+    int beyond, ms;
+  } rows[] = {{0, 100}, {3, 100}, {7, 100}, {10, 49}, {20, 12}, {50, 1}, {70, 1}, {71, 0}, {100, 0}};
+  for (const Row& r : rows) EXPECT_EQ(vcl::AutoScrollInterval(r.beyond), r.ms) << r.beyond << " px past the edge";
+}
+
+TEST_F(MemoTest, SelectingPastTheEdgeReachesThePointerAndScrollsALineEachTime) {
+  QString lines;
+  for (int i = 1; i <= 600; ++i) lines += U("řádek ") + QString::number(i) + u'\n';
+  std::vector<std::pair<int, int>> selections;
+  const QPoint press(20, 10);
+  const auto below = [](QWidget* view) { return QPoint(30, view->height() + 100); };
+  for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+    if (w == plain_)
+      plain_->setPlainText(lines);
+    else
+      memo_->SetText(lines.toStdString());
+    QWidget* view = static_cast<QAbstractScrollArea*>(w)->viewport();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(view, QPoint(30, view->height() / 2));
+    QTest::mouseMove(view, below(view));
+    selections.push_back(selectionOf(w));
+  }
+  // Both fields select to the place under the pointer, off the shown lines.
+  EXPECT_EQ(selections[1], selections[0]);
+  // Each time the timer runs out: a line further, the selection to the pointer again.
+  auto* m = static_cast<vcl::MemoWidget*>(field());
+  QWidget* view = m->viewport();
+  const long first = m->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+  for (int i = 1; i <= 10; ++i) {
+    m->ScrollTowardsPointer(below(view));
+    EXPECT_EQ(m->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), first + i);
+    const QPoint at = below(view);
+    EXPECT_EQ(m->CaretPosition(), m->PositionAt(at.x(), at.y())) << "after " << i;
+  }
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, below(view));
+  QTest::mouseRelease(plain_->viewport(), Qt::LeftButton, Qt::NoModifier, below(plain_->viewport()));
+}
+
 TEST_F(MemoTest, CopiedTextIsTheSelection) {
   memo_->SetText("kůň\r\nžába ?");
   QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);

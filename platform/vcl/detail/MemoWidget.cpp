@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -481,6 +482,10 @@ void MemoWidget::repaintCaret() {
 }
 
 void MemoWidget::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == autoScroll_.timerId()) {
+    ScrollTowardsPointer(viewport()->mapFromGlobal(QCursor::pos()));
+    return;
+  }
   if (event->timerId() != caretBlink_.timerId()) {
     QsciScintillaBase::timerEvent(event);
     return;
@@ -783,6 +788,7 @@ void MemoWidget::focusOutEvent(QFocusEvent* event) {
   QsciScintillaBase::focusOutEvent(event);
   applyColours();
   caretBlink_.stop();
+  autoScroll_.stop();
   caretOn_ = false;
   viewport()->update(caretShown_);
 }
@@ -803,6 +809,13 @@ void MemoWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
     return;
   } else {
+    if (event->button() == Qt::LeftButton) {
+      // A press on the selection may start dragging it (the widget's drag and drop).
+      const QPoint at = event->position().toPoint();
+      const long place = PositionNear(at.x(), at.y());
+      pressedOnSelection_ = !(event->modifiers() & Qt::ShiftModifier) && !SelectionEmpty() && place >= 0 &&
+                            place >= SelectionStart() && place < SelectionEnd();
+    }
     QsciScintillaBase::mousePressEvent(&plain);
     if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());
   }
@@ -878,13 +891,53 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MemoWidget::mouseMoveEvent(QMouseEvent* event) {
-  QMouseEvent plain = plainMouse(event);
+  const QPoint at = event->position().toPoint();
+  const QRect shown = viewport()->rect();
+  if (!(event->buttons() & Qt::LeftButton) || shown.contains(at) || pressedOnSelection_) {
+    autoScroll_.stop();
+    QMouseEvent plain = plainMouse(event);
+    QsciScintillaBase::mouseMoveEvent(&plain);
+    if (event->buttons() & Qt::LeftButton) snapToLetter(at);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
+  // Selecting past the edge: the widget sees the pointer at the edge (its own
+  // scrolling, a line at a time, never starts); the selection reaches the place under
+  // the pointer, and the field scrolls as Qt's field does (ScrollTowardsPointer).
+  const QPoint edge(std::clamp(at.x(), shown.left(), shown.right()), std::clamp(at.y(), shown.top(), shown.bottom()));
+  QMouseEvent plain(event->type(), QPointF(edge), event->scenePosition(), event->globalPosition(), event->button(),
+                    event->buttons(), event->modifiers() & Qt::ShiftModifier, event->pointingDevice());
   QsciScintillaBase::mouseMoveEvent(&plain);
-  if (event->buttons() & Qt::LeftButton) snapToLetter(event->position().toPoint());
   event->setAccepted(plain.isAccepted());
+  selectTo(at);
+  if (!autoScroll_.isActive()) autoScroll_.start(AutoScrollInterval(0), this);
+}
+
+void MemoWidget::selectTo(QPoint at) {
+  // The anchor stays; the caret goes to the place under the pointer without scrolling
+  // there, as in Qt's field.
+  const long place = outOfMarks(PositionAt(at.x(), at.y()), at.x());
+  if (place != CaretPosition()) SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(place));
+}
+
+void MemoWidget::ScrollTowardsPointer(QPoint at) {
+  // What Qt's field does each time: the selection follows the pointer, then the field
+  // scrolls a line towards it, again the sooner the farther the pointer is.
+  const QRect shown = viewport()->rect();
+  selectTo(at);
+  const int down = std::max(at.y() - shown.top(), shown.bottom() - at.y()) - shown.height();
+  const int across = std::max(at.x() - shown.left(), shown.right() - at.x()) - shown.width();
+  const int beyond = std::max(down, across);
+  if (beyond < 0) return;
+  autoScroll_.start(AutoScrollInterval(beyond), this);
+  if (down > 0) SendScintilla(SCI_LINESCROLL, 0ul, at.y() < shown.center().y() ? -1l : 1l);
+  if (across > 0 && sideways_)
+    SendScintilla(SCI_LINESCROLL, static_cast<unsigned long>(at.x() < shown.center().x() ? -1l : 1l), 0l);
+  selectTo(at);
 }
 
 void MemoWidget::mouseReleaseEvent(QMouseEvent* event) {
+  autoScroll_.stop();
   QMouseEvent plain = plainMouse(event);
   QsciScintillaBase::mouseReleaseEvent(&plain);
   if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());

@@ -43,6 +43,14 @@ namespace vcl {
 
 class TMemo;
 
+// How long, in milliseconds, selecting with the mouse waits before scrolling the next
+// line into view while the pointer is this many pixels past the field's edge: Qt's
+// field's rule, the sooner the farther.
+constexpr int AutoScrollInterval(int beyond) {
+  const int d = beyond < 7 ? 7 : beyond;
+  return 4900 / (d * d);
+}
+
 class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
  public:
   // The most lines a text may have and still wrap (WrapOrScroll.h).
@@ -113,6 +121,10 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   static bool (*ScreenReaderListening)();
   static void (*TellScreenReader)(QAccessibleEvent* event);
 
+  // What selecting with the mouse past the field's edge does each time its timer runs
+  // out (AutoScrollInterval), with the pointer there (in the viewport's pixels).
+  void ScrollTowardsPointer(QPoint at);
+
   // The same menu a mouse click opens; the caller owns it.
   QMenu* CreateContextMenu();
 
@@ -141,6 +153,9 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void repaintCaret();
   void timerEvent(QTimerEvent* event) override;
   QBasicTimer caretBlink_;
+  QBasicTimer autoScroll_;
+  bool pressedOnSelection_ = false;  // the left button, at the last press
+  void selectTo(QPoint at);          // the caret under the pointer, the anchor where it is
   bool caretOn_ = false;
   QRect caretShown_;  // where the caret was last drawn
   void applyColours();
