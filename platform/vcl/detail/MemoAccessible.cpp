@@ -140,45 +140,56 @@ class MemoAccessible : public QAccessibleWidget,
       return m->Range(0, static_cast<long>(m->Utf8().size()));
     }
     if (type == QAccessible::CharBoundary) return letterAround(side, offset, start, end);
-    std::pair<int, int> piece = pieceAt(offset, type);
+    Piece piece = pieceAt(m->PositionOf(offset), type);
     if (side == Side::Before) {
-      if (piece.first <= 0) return {};
-      piece = pieceAt(piece.first - 1, type);
+      if (piece.start <= 0) return {};
+      piece = pieceAt(m->PositionBefore(piece.from), type);
     } else if (side == Side::After) {
-      piece = pieceAt(piece.second, type);
+      piece = pieceAt(piece.to, type);
     }
-    *start = piece.first;
-    *end = piece.second;
-    return m->Range(m->PositionOf(piece.first), m->PositionOf(piece.second));
+    *start = piece.start;
+    *end = piece.end;
+    return m->Range(piece.from, piece.to);
   }
 
-  // The word, sentence, line or paragraph at an offset, as Qt's plain-text field
-  // finds it (with its text cursor), on the lines around the offset: more lines are
-  // taken while the piece reaches their edge.
-  std::pair<int, int> pieceAt(int offset, QAccessible::TextBoundaryType type) const {
+  // A piece of the text: its offsets, and its byte positions.
+  struct Piece {
+    int start, end;
+    long from, to;
+  };
+
+  // The word, sentence, line or paragraph at a place, as Qt's plain-text field finds
+  // it (with its text cursor), on the lines around the place: more lines are taken
+  // while the piece reaches their edge.
+  Piece pieceAt(long position, QAccessible::TextBoundaryType type) const {
     MemoWidget* m = memo();
-    const long position = m->PositionOf(offset);
     const long line = m->LineOf(position);
     if (type == QAccessible::LineBoundary) return rowAt(position, line);
     const long lines = m->LineCount();
+    const std::string_view t = m->Utf8();
     for (long span = 1;; span *= 4) {
       const long first = std::max(0l, line - span), last = std::min(lines - 1, line + span);
       const long from = m->LineStart(first);
-      const long to = last + 1 < lines ? m->LineStart(last + 1) : static_cast<long>(m->Utf8().size());
+      const long to = last + 1 < lines ? m->LineStart(last + 1) : static_cast<long>(t.size());
       const QString text = m->Range(from, to);
-      const int base = this->offset(from);
       QTextDocument document(text);
       QTextCursor cursor(&document);
-      cursor.setPosition(offset - base);
+      cursor.setPosition(
+          static_cast<int>(memotext::Utf16Length(t.data() + from, static_cast<size_t>(position - from))));
       const QPair<int, int> found = QAccessible::qAccessibleTextBoundaryHelper(cursor, type);
       const bool atStart = first > 0 && found.first <= 0;
       const bool atEnd = last < lines - 1 && found.second >= text.size();
-      if (!atStart && !atEnd) return {found.first + base, found.second + base};
+      if (atStart || atEnd) continue;
+      const int base = offset(from);
+      const auto bytes = [&](int at) {
+        return from + static_cast<long>(memotext::BytesOfUtf16(t.data() + from, static_cast<size_t>(to - from), at));
+      };
+      return {found.first + base, found.second + base, bytes(found.first), bytes(found.second)};
     }
   }
 
   // The line as shown (a row of a wrapped line) around a place, without its break.
-  std::pair<int, int> rowAt(long position, long line) const {
+  Piece rowAt(long position, long line) const {
     MemoWidget* m = memo();
     long from = m->LineStart(line), to = m->LineEnd(line);
     if (m->Wrapping() && from < to) {
@@ -189,7 +200,10 @@ class MemoAccessible : public QAccessibleWidget,
         if (m->YOf(to) > y) to = std::min(to, m->PositionAt(0, y + height + height / 2));
       }
     }
-    return {offset(from), offset(to)};
+    const int start = offset(from);
+    const std::string_view t = m->Utf8();
+    return {start, start + static_cast<int>(memotext::Utf16Length(t.data() + from, static_cast<size_t>(to - from))),
+            from, to};
   }
 
   // Qt's own rules for letters, the ones its text interface comes with, run on the

@@ -307,6 +307,10 @@ long MemoWidget::PositionAfter(long position) const {
   return SendScintilla(SCI_POSITIONAFTER, static_cast<unsigned long>(position));
 }
 
+long MemoWidget::PositionBefore(long position) const {
+  return SendScintilla(SCI_POSITIONBEFORE, static_cast<unsigned long>(position));
+}
+
 long MemoWidget::XOf(long position) const { return SendScintilla(SCI_POINTXFROMPOSITION, 0ul, position); }
 long MemoWidget::YOf(long position) const { return SendScintilla(SCI_POINTYFROMPOSITION, 0ul, position); }
 long MemoWidget::TextHeight(long line) const { return SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)); }
@@ -446,10 +450,21 @@ void MemoWidget::SettleChange() {
 
 void MemoWidget::paintEvent(QPaintEvent* event) {
   SettleChange();
+  painting_ = true;
   QsciScintillaBase::paintEvent(event);
-  if (!caretOn_ || !hasFocus()) return;
+  painting_ = false;
+  // The caret over the text; where it was or is now outside what was just painted,
+  // that is painted next (the widget tells of a moved caret while it paints).
   const QRect caret = caretRect();
-  if (!event->rect().intersects(caret)) return;
+  const QRegion& painted = event->region();
+  const auto inside = [&](const QRect& r) { return painted.intersected(r) == QRegion(r); };
+  const bool on = caretOn_ && hasFocus();
+  if (caret != caretShown_) {
+    if (!caretShown_.isEmpty() && !inside(caretShown_)) viewport()->update(caretShown_);
+    if (on && !inside(caret)) viewport()->update(caret);
+    caretShown_ = caret;
+  }
+  if (!on || !painted.intersects(caret)) return;
   QPainter painter(viewport());
   painter.fillRect(caret, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
 }
@@ -476,6 +491,7 @@ void MemoWidget::showCaret() {
 }
 
 void MemoWidget::repaintCaret() {
+  if (painting_) return;  // paintEvent sees to it
   const QRect now = caretRect();
   viewport()->update(caretShown_.united(now));
   caretShown_ = now;
@@ -713,6 +729,12 @@ double MemoWidget::ExactX(long position) const {
   if (wrapping_ && YOf(start) != y) start = std::max(start, PositionAt(0, y + TextHeight(line) / 2));
   const long end = LineEnd(line);
   if (position < start || end - start > kMostBytesMeasured) return static_cast<double>(XOf(position));
+  // The caret's place is asked for again at every paint: laid out once per change.
+  const long left = XOf(start);
+  const ExactPlace key{position, start, left, changes_, font().key()};
+  if (exactPlace_.position == key.position && exactPlace_.rowStart == key.rowStart && exactPlace_.left == key.left &&
+      exactPlace_.changes == key.changes && exactPlace_.font == key.font)
+    return exactPlace_.x;
   const QString row = Range(start, end);
   QTextLayout layout(row, font());
   layout.beginLayout();
@@ -720,7 +742,9 @@ double MemoWidget::ExactX(long position) const {
   layout.endLayout();
   const std::string_view t = Utf8();
   const int offset = static_cast<int>(memotext::Utf16Length(t.data() + start, static_cast<size_t>(position - start)));
-  return static_cast<double>(XOf(start)) + first.cursorToX(offset);
+  exactPlace_ = key;
+  exactPlace_.x = static_cast<double>(left) + first.cursorToX(offset);
+  return exactPlace_.x;
 }
 
 long MemoWidget::PositionAtX(double x, long y) const {
@@ -1077,9 +1101,15 @@ void MemoWidget::onUpdateUi(int updated) {
       viewportMargins().top() != (SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin - raised_ : 0))
     QMetaObject::invokeMethod(
         this, [this] { fitTopMargin(); }, Qt::QueuedConnection);
-  // The caret shown again wherever it went (the widget may have scrolled the old one
-  // along with the text).
-  if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) viewport()->update();
+  // The caret shown again wherever it went; the widget scrolls what it has drawn, the
+  // caret with it.
+  if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) {
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE), across = SendScintilla(SCI_GETXOFFSET);
+    caretShown_.translate(static_cast<int>(shownAcross_ - across),
+                          static_cast<int>((shownFirst_ - first) * TextHeight(0)));
+    shownFirst_ = first;
+    shownAcross_ = across;
+  }
   if (updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION | SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) showCaret();
   // Scrolling alone moves neither the text nor the caret.
   if (!ScreenReaderListening() || !(updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION))) return;

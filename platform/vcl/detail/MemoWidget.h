@@ -94,7 +94,8 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   long LineCount() const;     // as the widget counts: one more than the line breaks
   long LineOf(long position) const;
   long LineStart(long line) const;
-  long PositionAfter(long position) const;  // the next character's position
+  long PositionAfter(long position) const;   // the next character's position
+  long PositionBefore(long position) const;  // the previous one's
   // Where a place is drawn in the viewport, and how high its line is; the place
   // nearest a point of the viewport, -1 where the point is off the text.
   long XOf(long position) const override;
@@ -157,7 +158,19 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   bool pressedOnSelection_ = false;  // the left button, at the last press
   void selectTo(QPoint at);          // the caret under the pointer, the anchor where it is
   bool caretOn_ = false;
-  QRect caretShown_;  // where the caret was last drawn
+  QRect caretShown_;      // where the caret was last drawn
+  long shownFirst_ = 0;   // the first line shown then
+  long shownAcross_ = 0;  // and how far scrolled sideways
+  bool painting_ = false;
+  struct ExactPlace {  // ExactX's last answer, and what it was for
+    long position = -1;
+    long rowStart = -1;
+    long left = 0;
+    unsigned long changes = 0;
+    QString font;
+    double x = 0;
+  };
+  mutable ExactPlace exactPlace_;
   void applyColours();
   double textWidth() const;
   void setWrapping(bool on);
