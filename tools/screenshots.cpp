@@ -2,6 +2,7 @@
 // dictionaries in a scratch folder, drives them as a user would, and saves each
 // window as a PNG. Usage: screenshots OUTPUT_FOLDER EXAMPLES_SLOVNIK_FOLDER
 #include <QDir>
+#include <cstdlib>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -16,9 +17,11 @@
 #include "platform/vcl/QtWidget.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/Typing.h"
+#include "trainer/Clock.h"
 #include "trainer/Start.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
+#include "trainer/Unit3.h"
 
 namespace {
 
@@ -88,6 +91,51 @@ void trainerWindows(const QString& out) {
   reportBoxes(boxes);
 }
 
+// "Opakování" over a fortnight of a made-up learner on a clock of the tool's own: a
+// sitting every day or two, every fifth answer wrong; shown on the thirteenth day in the
+// middle of a sitting, with the main window's line and the progress window.
+void repetitionWindows(const QString& out) {
+  std::vector<testsupport::Box> boxes;
+  ::setenv("XDG_STATE_HOME", (std::filesystem::current_path() / "state").c_str(), 1);
+  int day = 0;
+  trainer::SetClockForTests([&day] { return trainer::Moment{1799049600 + 86400LL * day, 3600}; });
+  for (day = 0; day <= 13; day += day % 3 == 2 ? 2 : 1) {
+    boxes.clear();
+    vcl::TApplication app;
+    testsupport::RecordBoxes(app, boxes);
+    trainer::Start(app);
+    auto* f1 = trainer::Form1;
+    auto* f2 = trainer::Form2;
+    f1->Show();
+    f1->ComboBox1->SetItemIndex(1);
+    f1->RadioButton3->SetChecked(true);
+    f1->Button1->Click();
+    f1->Button2->Click();
+    f2->RadioButton1->SetChecked(true);
+    f2->Button1->Click();
+    const bool last = day == 13;
+    for (int n = 1; f2->Drill().Running() && n < (last ? 9 : 1000); ++n) {
+      String answer;
+      for (qsizetype i = 0; i < f1->ListBox1->Count(); ++i)
+        if (f1->ListBox1->Item(i) == f2->Label1->Caption()) answer = f1->ListBox2->Item(i);
+      TypeText(f2->Edit1, n % 5 == 0 ? QString("?") : QString::fromStdString(answer));
+      f2->Button3->Click();
+    }
+    if (!last) continue;
+    f2->Label11->SetCaption("41");
+    save(f1, out, "trainer-repetition-main");
+    save(f2, out, "trainer-repetition");
+    f1->Button4->Click();
+    save(trainer::Form3, out, "trainer-progress");
+  }
+  trainer::SetClockForTests(nullptr);
+  ::unsetenv("XDG_STATE_HOME");
+  std::vector<testsupport::Box> unexpected;
+  for (const auto& b : boxes)
+    if (b.text.indexOf("Pro dnešek hotovo") != 0) unexpected.push_back(b);
+  reportBoxes(unexpected);
+}
+
 void editorWindows(const QString& out) {
   std::vector<testsupport::Box> boxes;
   vcl::TApplication app;
@@ -122,6 +170,7 @@ int main(int argc, char** argv) {
   std::filesystem::copy(argv[2], work / "slovnik", std::filesystem::copy_options::recursive);
   std::filesystem::current_path(work);
   trainerWindows(out);
+  repetitionWindows(out);
   editorWindows(out);
   std::filesystem::current_path("/");
   std::filesystem::remove_all(work);

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/Unicode.h"
+#include "trainer/Clock.h"
 
 namespace trainer {
 
@@ -41,10 +42,11 @@ void LearningDrill::CountOne(Counter counter) {
 }
 
 void LearningDrill::Draw() {
-  if (exam_)
-    DrawExamPair();
-  else
-    DrawAtRandom();
+  switch (activity_) {
+    case Activity::Learning: DrawAtRandom(); break;
+    case Activity::Exam: DrawExamPair(); break;
+    case Activity::Repetition: DrawRepetition(); break;
+  }
 }
 
 void LearningDrill::DrawAtRandom() {
@@ -99,10 +101,85 @@ void LearningDrill::DrawExamPair() {
   open_ = true;
   ++next_;
   view_.SetQuestionText(question_);
+  view_.ShowProgress(static_cast<int>(next_), static_cast<int>(plan_.size()));
+}
+
+Directions DirectionsOf(DrillMode mode) {
+  switch (mode) {
+    case DrillMode::FirstToSecond: return Directions::First;
+    case DrillMode::SecondToFirst: return Directions::Second;
+    case DrillMode::Random: break;
+  }
+  return Directions::Both;
+}
+
+bool LearningDrill::StartRepetition() {
+  memory_ = source_.Memory();
+  if (!memory_ || memory_->Pairs() == 0) {
+    view_.ShowResult("Slovník je prázdný.");
+    return false;
+  }
+  memory_->FollowClock();
+  sitting_ = std::make_unique<Sitting>(*memory_);
+  asked_.reset();
+  toldNotKept_ = false;
+  if (memory_->ReadProblem()) {
+    toldNotKept_ = true;
+    view_.ShowResult(*memory_->ReadProblem());
+  }
+  return true;
+}
+
+void LearningDrill::DrawRepetition() {
+  // A dictionary cleared meanwhile fails as a draw from an empty list does; one loaded
+  // meanwhile starts a sitting of its own.
+  DictionaryMemory* memory = source_.Memory();
+  if (!memory) throw rtl::EListError(0);
+  if (memory != memory_ || !sitting_) {
+    memory_ = memory;
+    sitting_ = std::make_unique<Sitting>(*memory_);
+  }
+  const std::optional<SittingQuestion> q =
+      sitting_->Next(DirectionsOf(view_.Mode()), [] { return rtl::Random(2) == 0 ? 0 : 1; });
+  if (!q) {
+    FinishSitting();
+    return;
+  }
+  const bool forward = q->direction == 0;
+  String question(forward ? source_.Word1(q->pair) : source_.Word2(q->pair));
+  String answer(forward ? source_.Word2(q->pair) : source_.Word1(q->pair));
+  question_ = std::move(question);
+  answer_ = std::move(answer);
+  asked_ = q;
+  view_.SetQuestionText(question_);
+  view_.ShowProgress(sitting_->Answers() + 1, sitting_->Planned(DirectionsOf(view_.Mode())));
+}
+
+void LearningDrill::RecordRepetition(bool right) {
+  if (!asked_ || !memory_ || memory_ != source_.Memory()) return;  // rated already, or another dictionary now
+  const std::optional<String> problem = memory_->Record(asked_->pair, asked_->direction, right, Now());
+  sitting_->Answered(*asked_, right);
+  asked_.reset();
+  view_.MemoryChanged();
+  if (problem && !toldNotKept_) {
+    toldNotKept_ = true;
+    view_.ShowResult(*problem);
+  }
+}
+
+void LearningDrill::FinishSitting() {
+  view_.SetRunning(false);
+  running_ = false;
+  view_.SetQuestionText("-----");
+  view_.ShowProgress(0, 0);
+  const String message = DoneForTodayMessage(*memory_, DirectionsOf(view_.Mode()));
+  sitting_.reset();
+  view_.ShowResult(message);
 }
 
 void LearningDrill::Answered(bool right) {
-  if (!exam_) {
+  if (activity_ == Activity::Repetition) RecordRepetition(right);
+  if (activity_ != Activity::Exam) {
     Draw();
     return;
   }
@@ -130,13 +207,20 @@ void LearningDrill::FinishExam() {
   view_.SetRunning(false);
   running_ = false;
   view_.SetQuestionText("-----");
+  view_.ShowProgress(0, 0);
   view_.ShowRepetitionDue(static_cast<int>(due_.size()));
   view_.ShowResult(ExamResult(right_, asked));
 }
 
-void LearningDrill::SetExam(bool exam) {
-  exam_ = exam;
+void LearningDrill::SetActivity(Activity activity) {
+  activity_ = activity;
   Reset();
+}
+
+void LearningDrill::ForgetMemory() {
+  memory_ = nullptr;
+  sitting_.reset();
+  asked_.reset();
 }
 
 void LearningDrill::DropRepetition() {
@@ -146,9 +230,15 @@ void LearningDrill::DropRepetition() {
 }
 
 void LearningDrill::Start() {
+  // An exam or a repetition of no pairs is not started; learning fails at its draw.
+  if (activity_ == Activity::Exam && due_.empty() && std::min(source_.Words1Count(), source_.Words2Count()) <= 0) {
+    view_.ShowResult("Slovník je prázdný.");
+    return;
+  }
+  if (activity_ == Activity::Repetition && !StartRepetition()) return;
   view_.SetRunning(true);
   running_ = true;
-  if (exam_) {
+  if (activity_ == Activity::Exam) {
     planned_ = false;  // a new exam, or the repetition due
     open_ = false;
     view_.ShowRepetitionDue(0);
@@ -198,6 +288,10 @@ void LearningDrill::Reset() {
   missed_.clear();
   due_.clear();
   view_.ShowRepetitionDue(0);
+  sitting_.reset();
+  asked_.reset();
+  memory_ = nullptr;
+  view_.ShowProgress(0, 0);
 }
 
 void LearningDrill::TickSecond() { CountOne(Counter::Seconds); }

@@ -12,17 +12,31 @@
 // with the same generator, and stops after the last one with the result in a box; the
 // pairs answered wrong or skipped are asked again, once each, at the next start, until
 // a reset goes back to the whole dictionary.
+//
+// As a repetition ("Opakování") the drill asks what the learner's memory of the
+// dictionary says is due, then new pairs (Sitting.h), records every answer in that
+// memory and its log, and stops when nothing is left for today.
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
+#include "trainer/DictionaryMemory.h"
+#include "trainer/Sitting.h"
 
 namespace trainer {
 
 enum class DrillMode { FirstToSecond, SecondToFirst, Random };
+
+// What the learning window is for: learning at random, an exam, or a repetition.
+enum class Activity { Learning, Exam, Repetition };
+
+// The directions a repetition asks in for a choice of direction.
+Directions DirectionsOf(DrillMode mode);
 
 // How the last answer was rated; None before any answer and after a reset. The window
 // decides how each looks.
@@ -40,6 +54,9 @@ class DrillSource {
   // The lengths of the two lists; an exam asks the pairs both lists have.
   virtual int Words1Count() const = 0;
   virtual int Words2Count() const = 0;
+  // The learner's memory of the loaded dictionary, made when first asked for; null
+  // when nothing is loaded.
+  virtual DictionaryMemory* Memory() const { return nullptr; }
 };
 
 // The learning window as the drill sees it.
@@ -64,6 +81,10 @@ class DrillView {
   virtual void ShowRepetitionDue(int pairs) = 0;
   // The information box with an exam's result; returns when the user has closed it.
   virtual void ShowResult(const String& message) = 0;
+  // "3 z 20" while an exam or a repetition runs; (0, 0) hides it.
+  virtual void ShowProgress(int /*at*/, int /*of*/) {}
+  // The learner's memory has changed (an answer was recorded).
+  virtual void MemoryChanged() {}
 };
 
 class LearningDrill {
@@ -78,11 +99,22 @@ class LearningDrill {
   void Refresh();
   void Draw();
 
-  // Learning or an exam; a change resets the drill.
-  void SetExam(bool exam);
-  bool Exam() const { return exam_; }
+  // Learning, an exam or a repetition; a change resets the drill.
+  void SetActivity(Activity activity);
+  Activity CurrentActivity() const { return activity_; }
+  void SetExam(bool exam) { SetActivity(exam ? Activity::Exam : Activity::Learning); }
+  bool Exam() const { return activity_ == Activity::Exam; }
+  // Whether switching the activity now would throw away something under way: an exam
+  // running or its repetition due, or a sitting of a repetition.
+  bool UnderWay() const {
+    return (activity_ == Activity::Exam && (running_ || !due_.empty())) ||
+           (activity_ == Activity::Repetition && running_);
+  }
   // The dictionary was unloaded: a repetition due of its pairs is dropped.
   void DropRepetition();
+  // The memory of the loaded dictionary is about to go: a sitting planned from it is
+  // planned again from the next one at its next draw.
+  void ForgetMemory();
 
   const String& Question() const { return question_; }
   const String& Answer() const { return answer_; }
@@ -98,6 +130,10 @@ class LearningDrill {
   void PlanExam();
   void Answered(bool right);
   void FinishExam();
+  bool StartRepetition();
+  void DrawRepetition();
+  void RecordRepetition(bool right);
+  void FinishSitting();
 
   const DrillSource& source_;
   DrillView& view_;
@@ -105,7 +141,7 @@ class LearningDrill {
   String answer_;
   bool running_ = false;
 
-  bool exam_ = false;
+  Activity activity_ = Activity::Learning;
   // The exam under way: its pairs in the order asked, the position of the next one to
   // draw, the pair shown and whether it is still to be rated (a failed draw leaves a
   // pair already rated on screen), the right answers and the pairs missed.
@@ -118,6 +154,13 @@ class LearningDrill {
   std::vector<int> missed_;
   // The pairs missed in the last exam, asked at the next start.
   std::vector<int> due_;
+
+  // The sitting of a repetition under way, the memory it was planned from, the
+  // question on screen, and whether the learner was told that answers are not kept.
+  DictionaryMemory* memory_ = nullptr;
+  std::unique_ptr<Sitting> sitting_;
+  std::optional<SittingQuestion> asked_;
+  bool toldNotKept_ = false;
 };
 
 }  // namespace trainer

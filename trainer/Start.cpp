@@ -4,6 +4,7 @@
 #include "product/About.h"
 #include "trainer/Unit1.h"
 #include "trainer/Unit2.h"
+#include "trainer/Unit3.h"
 
 namespace trainer {
 
@@ -13,6 +14,7 @@ void Start(vcl::TApplication& application) {
   application.SetHelpFile(product::GuideFile());
   application.CreateForm(Form1);
   application.CreateForm(Form2);
+  application.CreateForm(Form3);
 }
 
 }  // namespace trainer

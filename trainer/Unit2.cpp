@@ -61,6 +61,8 @@ TForm2::TForm2(const DrillSource* source) {
   ListBox1 = new TListBox(GroupBox4, 8, 32, 193, 209);
   // In the question's row, right of the "-----" an ended exam leaves there.
   Label16 = new TLabel(GroupBox1, 200, 24, "");
+  // At the question row's right end, while an exam or a repetition runs.
+  Label17 = new TLabel(GroupBox1, 272, 24, "");
   Timer1 = new TTimer(this, 100, true);
   Timer2 = new TTimer(this, 1000, false);
 
@@ -75,6 +77,7 @@ TForm2::TForm2(const DrillSource* source) {
   Button4->SetEnabled(false);
   Label13->SetBold(true);
   Label16->SetVisible(false);
+  Label17->SetVisible(false);
   Label6->SetLabelledBy(Label2);
   Label7->SetLabelledBy(Label3);
   Label8->SetLabelledBy(Label4);
@@ -90,6 +93,7 @@ TForm2::TForm2(const DrillSource* source) {
   Button4->OnClick = [this] { Button4Click(); };
   Timer1->OnTimer = [this] { Timer1Timer(); };
   Timer2->OnTimer = [this] { Timer2Timer(); };
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) r->OnClick = [this] { RadioButtonClick(); };
 }
 
 vcl::TLabel* TForm2::CounterLabel(Counter counter) const {
@@ -121,10 +125,25 @@ void TForm2::SetRunning(bool running) {
   Timer2->SetEnabled(running);
 }
 
-void TForm2::SetExam(bool exam) {
-  if (exam == drill_->Exam()) return;
-  SetCaption(exam ? "Zkoušení slovíček" : "Učení slovíček");
-  drill_->SetExam(exam);
+void TForm2::SetActivity(Activity activity) {
+  if (activity == drill_->CurrentActivity()) return;
+  SetCaption(activity == Activity::Exam         ? "Zkoušení slovíček"
+             : activity == Activity::Repetition ? "Opakování slovíček"
+                                                : "Učení slovíček");
+  drill_->SetActivity(activity);
+}
+
+void TForm2::RadioButtonClick() {
+  if (Form1) Form1->ShowMemoryLine();
+}
+
+void TForm2::ShowProgress(int at, int of) {
+  if (of > 0) Label17->SetCaption(rtl::IntToStr(at) + " z " + rtl::IntToStr(of));
+  Label17->SetVisible(of > 0);
+}
+
+void TForm2::MemoryChanged() {
+  if (Form1) Form1->ShowMemoryLine();
 }
 
 void TForm2::ShowRepetitionDue(int pairs) {

@@ -1,7 +1,8 @@
 // The learning window: the controls through which the learning drill is driven and
 // shown, its statistics refresh (every 100 ms, from creation on) and its seconds clock
 // (every second while a drill runs). Closing it only hides it; the drill goes on. The
-// same window holds an exam, captioned "Zkoušení slovíček".
+// same window holds an exam, captioned "Zkoušení slovíček", and a repetition,
+// "Opakování slovíček".
 #pragma once
 
 #include <memory>
@@ -49,6 +50,7 @@ class TForm2 : public vcl::TForm, public DrillView {
   vcl::TLabel* Label13;
   vcl::TListBox* ListBox1;
   vcl::TLabel* Label16;  // "Zbývá zopakovat: %d", beside the question while idle
+  vcl::TLabel* Label17;  // "3 z 20", how far an exam or a repetition is, while it runs
   vcl::TTimer* Timer1;
   vcl::TTimer* Timer2;
 
@@ -81,8 +83,12 @@ class TForm2 : public vcl::TForm, public DrillView {
     else
       Button1->SetFocus();
   }
-  // Learning or an exam, as chosen in the main window; a change resets the drill.
-  void SetExam(bool exam);
+  // Learning, an exam or a repetition, as chosen in the main window; a change resets
+  // the drill.
+  void SetActivity(Activity activity);
+  void SetExam(bool exam) { SetActivity(exam ? Activity::Exam : Activity::Learning); }
+  // A new choice of direction changes what the main window says is due.
+  void RadioButtonClick();
   void Timer1Timer() { drill_->Refresh(); }
   void Timer2Timer() { drill_->TickSecond(); }
 
@@ -101,6 +107,8 @@ class TForm2 : public vcl::TForm, public DrillView {
   DrillMode Mode() const override;
   void ShowRepetitionDue(int pairs) override;
   void ShowResult(const String& message) override;
+  void ShowProgress(int at, int of) override;
+  void MemoryChanged() override;
 
  private:
   vcl::TLabel* CounterLabel(Counter counter) const;

@@ -1,5 +1,6 @@
 #include "platform/rtl/Convert.h"
 
+#include <QDate>
 #include <QLocale>
 #include <charconv>
 #include <cmath>
@@ -109,6 +110,10 @@ String FloatToStr(double value) {
     out += digits;
   }
   return out;
+}
+
+String DateToStr(int year, int month, int day) {
+  return QLocale::system().toString(QDate(year, month, day), QLocale::ShortFormat).toStdString();
 }
 
 }  // namespace rtl

@@ -27,4 +27,8 @@ void ReadDecimalSeparatorFromLocale();
 // The separator of the user's locale now.
 char LocaleDecimalSeparator();
 
+// A calendar date in the user's locale's short form ("14.01.27" in Czech, "1/14/27" in
+// American English).
+String DateToStr(int year, int month, int day);
+
 }  // namespace rtl

@@ -107,6 +107,10 @@ void MessageBoxPresenter::Show(BoxKind kind, const String& title, const String& 
   ShowMessageBox(kind, rtl::ToQString(title), rtl::ToQString(text));
 }
 
+bool MessageBoxPresenter::Ask(const String& title, const String& text) {
+  return AskMessageBox(rtl::ToQString(title), rtl::ToQString(text));
+}
+
 TApplication::TApplication()
     : run_(std::make_unique<rtl::Run>()),
       presenter_(std::make_unique<MessageBoxPresenter>()),
@@ -175,6 +179,8 @@ void TApplication::ShowError(const String& message) {
 }
 
 void TApplication::ShowInformation(const String& message) { presenter_->Show(BoxKind::Information, title_, message); }
+
+bool TApplication::Ask(const String& question) { return presenter_->Ask(title_, question); }
 
 void TApplication::SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter) { presenter_ = std::move(presenter); }
 

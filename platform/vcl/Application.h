@@ -27,13 +27,15 @@ namespace vcl {
 
 class TForm;
 
-enum class BoxKind { Error, Information };
+enum class BoxKind { Error, Information, Question };
 
 class BoxPresenter {
  public:
   virtual ~BoxPresenter() = default;
   // Returns when the user has closed the box.
   virtual void Show(BoxKind kind, const String& title, const String& text) = 0;
+  // A question with "Ano" and "Ne"; true for "Ano".
+  virtual bool Ask(const String& title, const String& text) = 0;
 };
 
 // The real boxes: application-modal Qt message boxes, centred on the screen, closed by
@@ -41,6 +43,7 @@ class BoxPresenter {
 class MessageBoxPresenter : public BoxPresenter {
  public:
   void Show(BoxKind kind, const String& title, const String& text) override;
+  bool Ask(const String& title, const String& text) override;
 };
 
 // Opens a file or web address with the desktop's program for it.
@@ -94,6 +97,9 @@ class TApplication {
   void Dispatch(const std::function<void()>& handler) noexcept;
   void ShowError(const String& message);
   void ShowInformation(const String& message);
+  // A question box with the application title, "Ano" and "Ne" (the default, and Esc);
+  // true for "Ano".
+  bool Ask(const String& question);
 
   void SetBoxPresenter(std::unique_ptr<BoxPresenter> presenter);
 

@@ -321,8 +321,12 @@ void TButton::Click() {
 
 TRadioButton::TRadioButton(TWinControl* parent, int left, int top, int width, int height, const String& caption)
     : TControl(parent, new QRadioButton(QtAccess::Parent(parent))) {
-  QtAccess::Widget(*this).setGeometry(left, top, width, height);
+  auto* button = &widgetOf<QRadioButton>(*this);
+  button->setGeometry(left, top, width, height);
   SetCaption(caption);
+  QObject::connect(button, &QRadioButton::toggled, button, [this](bool checked) {
+    if (checked && OnClick && Application) Application->Dispatch(OnClick);
+  });
 }
 
 void TRadioButton::SetCaption(const String& caption) { widgetOf<QRadioButton>(*this).setText(captionText(caption)); }

@@ -82,6 +82,9 @@ class TRadioButton : public TControl {
   String Caption() const;
   bool Checked() const;
   void SetChecked(bool checked);
+  // Runs through the guarded dispatch whenever the button becomes the checked one of
+  // its group, by the user or by SetChecked.
+  std::function<void()> OnClick;
 };
 
 // Names a control for screen readers where no caption names it well enough.

@@ -13,7 +13,9 @@
 #include "platform/vcl/Application.h"
 
 namespace vcl {
-inline void PrintTo(BoxKind kind, std::ostream* os) { *os << (kind == BoxKind::Error ? "Error" : "Information"); }
+inline void PrintTo(BoxKind kind, std::ostream* os) {
+  *os << (kind == BoxKind::Error ? "Error" : kind == BoxKind::Question ? "Question" : "Information");
+}
 }  // namespace vcl
 
 namespace testsupport {
@@ -27,8 +29,10 @@ struct Box {
 
 // `error box "Vokabo 3.0": "File not found."`, UTF-8.
 inline std::string Describe(const Box& box) {
-  return std::string(box.kind == vcl::BoxKind::Error ? "error" : "information") + " box \"" + box.title.toStdString() +
-         "\": \"" + box.text.toStdString() + '"';
+  const char* kind = box.kind == vcl::BoxKind::Error      ? "error"
+                     : box.kind == vcl::BoxKind::Question ? "question"
+                                                          : "information";
+  return std::string(kind) + " box \"" + box.title.toStdString() + "\": \"" + box.text.toStdString() + '"';
 }
 inline void PrintTo(const Box& box, std::ostream* os) { *os << Describe(box); }
 
@@ -39,6 +43,12 @@ class RecordingBoxes : public vcl::BoxPresenter {
     boxes_.push_back({kind, QString::fromStdString(title), QString::fromStdString(text)});
     if (whileOpen) whileOpen();
   }
+  bool Ask(const String& title, const String& text) override {
+    Show(vcl::BoxKind::Question, title, text);
+    return answer;
+  }
+  // What the user answers a question box.
+  bool answer = true;
   // Runs while the box is "open", where a real box runs a nested event loop.
   std::function<void()> whileOpen;
 

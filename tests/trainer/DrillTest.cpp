@@ -634,22 +634,20 @@ TEST_F(Exam, ClearingTheDictionaryMakesTheNextDrawFailAndAReloadGoesOn) {
   EXPECT_EQ(view.results, (Strings{Result(10, 10, 100)}));
 }
 
-TEST_F(Exam, AnEmptyDictionaryFailsTheStartAsLearningDoesUntilOneIsLoaded) {
-  EXPECT_EQ(ErrorOf([&] { drill.Start(); }), "List index out of bounds (0)");
-  EXPECT_TRUE(drill.Running() && view.running) << "as learning's failed start";
-  EXPECT_TRUE(view.results.empty());
-  EXPECT_EQ(ErrorOf([&] { drill.Skip(); }), "List index out of bounds (0)");
-  EXPECT_TRUE(view.results.empty()) << "no exam of nothing";
+TEST_F(Exam, AnEmptyDictionaryIsNotExaminedAndSaysSoUntilOneIsLoaded) {
+  EXPECT_EQ(ErrorOf([&] { drill.Start(); }), "");
+  EXPECT_FALSE(drill.Running() || view.running) << "nothing to ask: the drill stays idle";
+  EXPECT_EQ(view.results, (Strings{"Slovník je prázdný."}));
 
   HoldPairs(source, 3);
-  drill.Skip();  // the next draw finds the dictionary
+  drill.Start();
   std::vector<int> asked;
   while (drill.Running() && asked.size() < 100) {
     asked.push_back(PairOf(view.question));
     drill.Check(drill.Answer());
   }
   EXPECT_EQ(Sorted(asked), Upto(3));
-  EXPECT_EQ(view.results, (Strings{Result(3, 3, 100)}));
+  EXPECT_EQ(view.results, (Strings{"Slovník je prázdný.", Result(3, 3, 100)}));
 }
 
 TEST_F(Exam, UnloadingTheDictionaryDropsTheRepetitionDue) {

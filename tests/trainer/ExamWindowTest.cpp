@@ -133,15 +133,35 @@ TEST_F(ExamWindow, TheChoiceTakesEffectAtTheNextSpustit) {
   EXPECT_TRUE(f2->Drill().Running());
   EXPECT_EQ(f2->Label8->Caption(), "1");
 
-  // Back to learning: reset again, and the draws go on with the run's generator.
+  // Back to learning while the exam runs: asked first; "Ne" keeps the exam and the
+  // choice as they were.
   testsupport::ClickIndicator(f1->RadioButton1);
+  recording_->answer = false;
   Click(f1->Button2);
+  const Box question{vcl::BoxKind::Question, "Vokabo 3.0", "Zkoušení ještě neskončilo. Opravdu začít znovu?"};
+  EXPECT_EQ(boxes_, (std::vector<Box>{question}));
+  EXPECT_EQ(f2->Caption(), "Zkoušení slovíček");
+  EXPECT_TRUE(f2->Drill().Running());
+  EXPECT_EQ(f2->Label8->Caption(), "1");
+  EXPECT_TRUE(f1->RadioButton2->Checked()) << "the choice goes back to the exam under way";
+
+  // "Ano": reset again, and the draws go on with the run's generator.
+  testsupport::ClickIndicator(f1->RadioButton1);
+  recording_->answer = true;
+  Click(f1->Button2);
+  EXPECT_EQ(boxes_, (std::vector<Box>{question, question}));
   EXPECT_EQ(f2->Caption(), "Učení slovíček");
   EXPECT_FALSE(f2->Drill().Running());
   Click(f2->Button1);
   for (int i = 0; i < 30; ++i) Click(f2->Button2);
   EXPECT_TRUE(f2->Drill().Running()) << "learning has no end";
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(boxes_.size(), 2u);
+
+  // Learning thrown away asks nothing.
+  testsupport::ClickIndicator(f1->RadioButton2);
+  Click(f1->Button2);
+  EXPECT_EQ(f2->Caption(), "Zkoušení slovíček");
+  EXPECT_EQ(boxes_.size(), 2u);
 }
 
 TEST_F(ExamWindow, ClearingTheDictionaryDropsTheRepetitionDue) {
@@ -156,14 +176,15 @@ TEST_F(ExamWindow, ClearingTheDictionaryDropsTheRepetitionDue) {
   EXPECT_FALSE(f2->Label16->Visible());
   EXPECT_EQ(f2->Label8->Caption(), "2") << "the counters stay";
 
-  // A cleared dictionary makes the next draw fail, as it does in learning.
+  // No exam of a cleared dictionary: it says so and stays idle.
   Click(f2->Button1);
   ASSERT_EQ(boxes_.size(), 2u);
-  EXPECT_EQ(boxes_[1], (Box{vcl::BoxKind::Error, "Vokabo 3.0", "List index out of bounds (0)"}));
-  EXPECT_TRUE(f2->Drill().Running());
+  EXPECT_EQ(boxes_[1], (Box{vcl::BoxKind::Information, "Vokabo 3.0", "Slovník je prázdný."}));
+  EXPECT_FALSE(f2->Drill().Running());
+  EXPECT_TRUE(f2->Button1->Enabled());
 }
 
-// By keyboard alone: Shift+Tab and Space from "Spustit" choose "Zkoušení", and at the
+// By keyboard alone: Shift+Tab, the arrow up and Space from "Spustit" choose "Zkoušení", and at the
 // exam's end the keyboard is on "START" for the repetition.
 TEST_F(ExamWindow, TheKeyboardRoad) {
   StartTrainer({{"alfa", Pairs(2)}});
@@ -176,7 +197,9 @@ TEST_F(ExamWindow, TheKeyboardRoad) {
   press(Qt::Key_Space);  // "Nahrát slovník"
   ASSERT_TRUE(hasKeyboard(f1->Button2));
   press(Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_TRUE(hasKeyboard(f1->RadioButton2)) << "Shift+Tab goes back to \"Zkoušení\"";
+  ASSERT_TRUE(hasKeyboard(f1->RadioButton3)) << "Shift+Tab goes back to \"Opakování\"";
+  press(Qt::Key_Up);
+  ASSERT_TRUE(hasKeyboard(f1->RadioButton2)) << "the arrow up to \"Zkoušení\"";
   press(Qt::Key_Space);
   EXPECT_TRUE(f1->RadioButton2->Checked());
   EXPECT_FALSE(f1->RadioButton1->Checked());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cstdlib>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/QtWidget.h"
@@ -59,7 +60,12 @@ class TrainerRun : public ::testing::Test {
     f2 = trainer::Form2;
   }
 
-  void TearDown() override { app_.reset(); }
+  // The learner's answers go to a folder of the test's own, never to the user's.
+  void SetUp() override { ::setenv("XDG_STATE_HOME", (dir_.Path() + "/state").c_str(), 1); }
+  void TearDown() override {
+    app_.reset();
+    ::unsetenv("XDG_STATE_HOME");
+  }
 
   void Type(const char* utf8) { testsupport::TypeText(f2->Edit1, utf8); }
 

@@ -202,8 +202,9 @@ TEST_F(TrainerWindow, TabOrderFollowsTheControlTables) {
     for (vcl::TControl* c : controls) out.push_back(QtWidget(c));
     return out;
   };
-  EXPECT_EQ(chain(f1, f1->ComboBox1, 7), widgets({f1->ComboBox1, f1->Button3, f1->ListBox1, f1->ListBox2,
-                                                  f1->RadioButton1, f1->RadioButton2, f1->Button2}));
+  EXPECT_EQ(chain(f1, f1->ComboBox1, 9),
+            widgets({f1->ComboBox1, f1->Button3, f1->ListBox1, f1->ListBox2, f1->RadioButton1, f1->RadioButton2,
+                     f1->RadioButton3, f1->Button2, f1->Button4}));
   EXPECT_EQ(chain(f2, f2->Edit1, 8), widgets({f2->Edit1, f2->Button2, f2->Button3, f2->RadioButton1, f2->RadioButton2,
                                               f2->RadioButton3, f2->Button4, f2->ListBox1}));
 }

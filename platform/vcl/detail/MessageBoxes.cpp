@@ -133,4 +133,13 @@ void ShowMessageBox(BoxKind kind, const QString& title, const QString& text) {
   box.exec();
 }
 
+bool AskMessageBox(const QString& title, const QString& text) {
+  FittedMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  box.setWindowModality(Qt::ApplicationModal);
+  return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace vcl

@@ -11,5 +11,7 @@ namespace vcl {
 
 // Opens the box and returns when the user has closed it (OK, Enter or Esc).
 void ShowMessageBox(BoxKind kind, const QString& title, const QString& text);
+// A question with "Ano" and "Ne" (in the user's language); true for the first.
+bool AskMessageBox(const QString& title, const QString& text);
 
 }  // namespace vcl
