@@ -40,7 +40,9 @@ class RepetitionWindow : public TrainerRun {
   static std::string AnswerOf(const String& question) { return (question[0] == 'a' ? "b" : "a") + question.substr(1); }
   // The memory is worked out on a thread of its own after a load: the line comes when
   // it is done, with the events that follow.
-  void AwaitTheLine() { ASSERT_TRUE(QTest::qWaitFor([this] { return f1->Label5->Visible(); }, 10000)); }
+  void AwaitTheLine() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return f1->Label5->Visible(); }, 10000));
+  }
   // Answers until the sitting ends: wrong where `wrong` says so (by question number).
   std::vector<String> Sit(const std::function<bool(int)>& wrong = [](int) { return false; }) {
     std::vector<String> asked;
