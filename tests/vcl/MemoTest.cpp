@@ -24,6 +24,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -871,6 +872,37 @@ TEST_F(MemoTest, TheCaretAndTheLettersStandWhereQtsFieldDrawsThem) {
         << "the rows of " << text;
     EXPECT_EQ(seen[1].left, seen[0].left) << "the left edge of " << text;
   }
+}
+
+TEST_F(MemoTest, ADraggedTextShowsWhereItWouldGoAsInQtsField) {
+  // A text dragged over the field from elsewhere: a caret where it would go, gone
+  // when the drag leaves.
+  after_->setFocus();
+  QMimeData dragged;
+  dragged.setText(U("pes"));
+  const QString text = U("kočka        myš");
+  std::vector<std::vector<int>> over, left;
+  for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+    if (w == plain_)
+      plain_->setPlainText(text);
+    else
+      memo_->SetText(text.toStdString());
+    QWidget* view = static_cast<QAbstractScrollArea*>(w)->viewport();
+    const QPoint at(60, 10);  // among the spaces
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    over.push_back(darkPixelsOf(w, 6).columns);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+    left.push_back(darkPixelsOf(w, 6).columns);
+  }
+  EXPECT_EQ(over[1], over[0]) << "the letters' and the caret's columns while the text is over the field";
+  EXPECT_EQ(left[1], left[0]) << "the letters' columns after the drag left";
+  std::vector<int> caret;
+  std::set_difference(over[1].begin(), over[1].end(), left[1].begin(), left[1].end(), std::back_inserter(caret));
+  EXPECT_EQ(caret.size(), 1u) << "one column more while the text is over the field";
 }
 
 TEST_F(MemoTest, TheMarksOverCapitalsOnTheFirstLineAreDrawn) {

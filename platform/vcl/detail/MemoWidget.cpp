@@ -458,6 +458,11 @@ void MemoWidget::paintEvent(QPaintEvent* event) {
   const QRect caret = caretRect();
   const QRegion& painted = event->region();
   const auto inside = [&](const QRect& r) { return painted.intersected(r) == QRegion(r); };
+  if (dropAt_ >= 0 && painted.intersects(dropCaret_)) {
+    // Where a dragged text would go, as Qt's field shows it.
+    QPainter painter(viewport());
+    painter.fillRect(dropCaret_, palette().color(QPalette::Active, QPalette::Text));
+  }
   const bool on = caretOn_ && hasFocus();
   if (caret != caretShown_) {
     if (!caretShown_.isEmpty() && !inside(caretShown_)) viewport()->update(caretShown_);
@@ -469,11 +474,12 @@ void MemoWidget::paintEvent(QPaintEvent* event) {
   painter.fillRect(caret, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
 }
 
-QRect MemoWidget::caretRect() const {
+QRect MemoWidget::caretRect() const { return caretRectAt(CaretPosition()); }
+
+QRect MemoWidget::caretRectAt(long caret) const {
   // As Qt's field draws it: a pixel wide at the place's exact column, rounded, from
   // the top of the letters' box (its line's top, on the first line) as high as the
   // font's ascent and descent.
-  const long caret = CaretPosition();
   const int x = static_cast<int>(std::lround(ExactX(caret)));
   const int y = static_cast<int>(YOf(caret)) + raised_;
   return QRect(x, y, 1, static_cast<int>(std::lround(QFontMetricsF(font()).height())));
@@ -986,7 +992,27 @@ QByteArray MemoWidget::fromMimeData(const QMimeData* source, bool& rectangular) 
   return memotext::UnicodeToUtf8Lines(source->text());
 }
 
+void MemoWidget::dragMoveEvent(QDragMoveEvent* event) {
+  QsciScintillaBase::dragMoveEvent(event);
+  showDropAt(event->isAccepted() ? placeNear(event->position().toPoint()) : -1);
+}
+
+void MemoWidget::dragLeaveEvent(QDragLeaveEvent* event) {
+  QsciScintillaBase::dragLeaveEvent(event);
+  showDropAt(-1);
+}
+
+void MemoWidget::showDropAt(long place) {
+  // The widget's own mark of the drop's place is its caret, which is not drawn.
+  if (place == dropAt_) return;
+  viewport()->update(dropCaret_);
+  dropAt_ = place;
+  dropCaret_ = place >= 0 ? caretRectAt(place) : QRect();
+  viewport()->update(dropCaret_);
+}
+
 void MemoWidget::dropEvent(QDropEvent* event) {
+  showDropAt(-1);
   // As in Qt's field: the text goes in at the place nearest the drop, and text moved
   // within the field leaves where it was, in one undo step; the caret ends after the
   // text, nothing selected.

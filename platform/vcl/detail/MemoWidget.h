@@ -141,6 +141,8 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -150,7 +152,11 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
  private:
   void applyFont();
   QRect caretRect() const;  // where Qt's field draws its caret, in the viewport
-  void showCaret();         // the caret drawn now, and blinking again from now on
+  QRect caretRectAt(long place) const;
+  void showDropAt(long place);  // where a dragged text would go (-1: nowhere)
+  long dropAt_ = -1;
+  QRect dropCaret_;
+  void showCaret();  // the caret drawn now, and blinking again from now on
   void repaintCaret();
   void timerEvent(QTimerEvent* event) override;
   QBasicTimer caretBlink_;
