@@ -121,10 +121,10 @@ int main(int argc, char** argv) {
         timing.seconds.push_back(run.seconds);
         peak = std::max(peak, run.peakKiB);
       }
-      const double fileMB = fs::file_size(file) / 1e6;
-      const double ratio = peak * 1024.0 / (fileMB * 1e6);
+      const double fileMb = fs::file_size(file) / 1e6;
+      const double ratio = peak * 1024.0 / (fileMb * 1e6);
       std::printf("%-8s %-7s %12s %12s %10.1f %13.2fx  %s %s\n", extension, step,
-                  bench::FormatSeconds(timing.Best()).c_str(), bench::FormatSeconds(timing.Median()).c_str(), fileMB,
+                  bench::FormatSeconds(timing.Best()).c_str(), bench::FormatSeconds(timing.Median()).c_str(), fileMb,
                   ratio, timing.Median() <= 1 ? "PASS" : "MISS", ratio <= 3 ? "PASS" : "MISS");
     }
   }

@@ -32,7 +32,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Captions are laid out for Arial's metrics; without the font they may be cut. Qt's own
 # texts (context menus, box buttons) read in the user's language only with Qt's
 # translations installed.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-translations-l10n")
+# Words read aloud: Qt's speech library (found by dpkg-shlibdeps) reaches
+# speech-dispatcher through its plugin; speech-dispatcher and its espeak-ng module (which
+# brings espeak-ng's voices) make the sound. Without them the speaker button is greyed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-speech-speechd-plugin")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-liberation2, qt6-translations-l10n, speech-dispatcher, speech-dispatcher-espeak-ng")
 set(CPACK_STRIP_FILES ON)
 # The package installs under the prefix the build was configured with (/usr for
 # scripts/package), and the install rules see that prefix as they run.

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "convert/WordLists.h"
-#include "editor/Storable.h"
+#include "store/Storable.h"
 #include "platform/rtl/Unicode.h"
 #include "store/Store.h"
 
@@ -234,9 +234,9 @@ bool listed(const String& name) {
 }
 
 // RequireStorable's refusal, named by where the text stands.
-void requireStorable(const String& text, editor::Field field, const String& where) {
+void requireStorable(const String& text, store::Field field, const String& where) {
   try {
-    editor::RequireStorable(text, field);
+    store::RequireStorable(text, field);
   } catch (const rtl::Exception& e) {
     throw Refusal{where + withFullStop(e.Message())};
   }
@@ -261,7 +261,7 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
     if (wordFault) return;
     for (const std::string_view word : {word1, word2}) {
       try {
-        editor::RequireStorable(word, editor::Field::Words);
+        store::RequireStorable(word, store::Field::Words);
       } catch (const rtl::Exception& e) {
         wordFault = Refusal{shown + ":" + std::to_string(line()) + ": " + withFullStop(e.Message())};
         return;
@@ -279,14 +279,14 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
     const size_t dot = file.rfind('.');
     name = rtl::Composed(dot == String::npos || dot == 0 ? file : file.substr(0, dot));
   }
-  requireStorable(name, editor::Field::Name, String(kProgram) + ": název slovníku „" + name + "“: ");
+  requireStorable(name, store::Field::Name, String(kProgram) + ": název slovníku „" + name + "“: ");
   const String languageWhere =
       list.languageLine > 0 ? shown + ":" + std::to_string(list.languageLine) + ": " : String(kProgram) + ": ";
   for (const String* language : {&list.language1, &list.language2}) {
     if (language->empty())
       throw Refusal{languageWhere + (language == &list.language1 ? "název prvního jazyka je prázdný"
                                                                  : "název druhého jazyka je prázdný")};
-    requireStorable(*language, editor::Field::Line, languageWhere);
+    requireStorable(*language, store::Field::Line, languageWhere);
   }
   if (wordFault) throw *wordFault;
 

@@ -2,11 +2,8 @@
 
 #include <charconv>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "convert/Detail.h"
+#include "platform/rtl/ByteBlocks.h"
 
 namespace convert::detail {
 
@@ -27,18 +24,16 @@ bool endsName(char c) { return kNameEnds.ends[static_cast<unsigned char>(c)]; }
 
 // The scans below look at 16 bytes at once where the processor can (and where 16 bytes
 // are left), byte by byte at the end of the text.
-#if defined(__SSE2__)
-__m128i block(std::string_view text, size_t i) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-}
+#if VOKABO_SSE2
+__m128i block(std::string_view text, size_t i) { return rtl::bytes::Load(text.data() + i); }
 // The bytes of a block that are c, one bit each.
-unsigned bytesOf(__m128i bytes, char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))); }
+unsigned bytesOf(__m128i bytes, char c) { return rtl::bytes::Matches(bytes, c); }
 #endif
 
 // Where the space that starts at `i` ends: mostly at once (inline), else after a run
 // of spaces looked at in blocks.
 [[gnu::noinline]] size_t spaceRunEnd(std::string_view text, size_t i) {
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   for (; i + 16 <= text.size(); i += 16) {
     const __m128i b = block(text, i);
     const unsigned other = ~(bytesOf(b, ' ') | bytesOf(b, '\n') | bytesOf(b, '\t') | bytesOf(b, '\r')) & 0xFFFF;
@@ -57,7 +52,7 @@ unsigned bytesOf(__m128i bytes, char c) { return unsigned(_mm_movemask_epi8(_mm_
 
 // The first byte c from `i`, or the text's end.
 size_t find(std::string_view text, size_t i, char c) {
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   for (; i + 16 <= text.size(); i += 16)
     if (const unsigned found = bytesOf(block(text, i), c)) return i + unsigned(__builtin_ctz(found));
 #endif
@@ -67,7 +62,7 @@ size_t find(std::string_view text, size_t i, char c) {
 
 // Where the name that starts at `i` ends.
 size_t nameEnd(std::string_view text, size_t i) {
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   for (; i + 16 <= text.size(); i += 16) {
     // The characters that end a name are all below "?": only such bytes are looked up.
     const __m128i b = block(text, i);
@@ -84,7 +79,7 @@ size_t nameEnd(std::string_view text, size_t i) {
 
 // The first of the bytes a and b from `i`, or the text's end.
 size_t findEither(std::string_view text, size_t i, char a, char b) {
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   for (; i + 16 <= text.size(); i += 16) {
     const __m128i bytes = block(text, i);
     if (const unsigned found = bytesOf(bytes, a) | bytesOf(bytes, b)) return i + unsigned(__builtin_ctz(found));
@@ -96,7 +91,7 @@ size_t findEither(std::string_view text, size_t i, char a, char b) {
 
 // Where text that reads as it stands ends: at a "<", an entity or a CR.
 size_t plainEnd(std::string_view text, size_t i) {
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   for (; i + 16 <= text.size(); i += 16) {
     const __m128i b = block(text, i);
     if (const unsigned found = bytesOf(b, '<') | bytesOf(b, '&') | bytesOf(b, '\r'))
@@ -120,17 +115,13 @@ long XmlReader::LineAt(size_t position) const {
   const char* p = text_.data();
   long lines = 0;
   size_t i = countedTo_;
-#if defined(__SSE2__)
-  // Each LF counted in a byte of its column (a compare gives -1 there), at most 255
-  // blocks before the columns are summed: no popcount, which is a library call where
-  // the processor's own instruction is not assumed.
+#if VOKABO_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
   while (position - i >= 16) {
     __m128i counts = _mm_setzero_si128();
-    for (int block = 0; block < 255 && position - i >= 16; ++block, i += 16)
-      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf));
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    lines += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    for (size_t block = 0; block < rtl::bytes::kLaneRounds && position - i >= 16; ++block, i += 16)
+      counts = rtl::bytes::CountInLanes(counts, _mm_cmpeq_epi8(rtl::bytes::Load(p + i), lf));
+    lines += static_cast<long>(rtl::bytes::LaneSum(counts));
   }
 #endif
   for (; i < position; ++i) lines += p[i] == '\n';

@@ -1,8 +1,11 @@
 #include "editor/DictionaryFields.h"
 
-#include "editor/Storable.h"
+#include "store/Storable.h"
 
 namespace editor {
+
+using store::Field;
+using store::RequireStorable;
 
 store::DictionaryText DictionaryOfFields(const String* name, const vcl::TEdit& language1, const vcl::TMemo& words1,
                                          const vcl::TEdit& language2, const vcl::TMemo& words2) {

@@ -2,11 +2,9 @@
 #include <cstdint>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "platform/rtl/ByteBlocks.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Checks.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/LineReader.h"
@@ -111,18 +109,15 @@ size_t readWords(rtl::LineReader& file, String& text) {
 // How many bytes of the text are counted, 16 at a time where it can: `lanes`
 // gives 0xFF in each lane of a block it counts, `one` the same for one byte.
 template <typename Lanes, typename One>
-size_t countBytes(std::string_view text, Lanes lanes, One one) {
+size_t countBytes(std::string_view text, [[maybe_unused]] Lanes lanes, One one) {
   size_t n = 0, i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
+#if VOKABO_SSE2
   while (text.size() - i >= 16) {
-    // Each lane adds at most 1 a round: 255 rounds fit a byte.
-    const size_t rounds = std::min<size_t>((text.size() - i) / 16, 255);
-    __m128i sums = zero;
+    const size_t rounds = std::min((text.size() - i) / 16, rtl::bytes::kLaneRounds);
+    __m128i sums = _mm_setzero_si128();
     for (size_t r = 0; r < rounds; ++r, i += 16)
-      sums = _mm_sub_epi8(sums, lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i))));
-    const __m128i total = _mm_sad_epu8(sums, zero);
-    n += static_cast<size_t>(_mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4));
+      sums = rtl::bytes::CountInLanes(sums, lanes(rtl::bytes::Load(text.data() + i)));
+    n += rtl::bytes::LaneSum(sums);
   }
 #endif
   for (; i < text.size(); ++i) n += one(static_cast<unsigned char>(text[i]));
@@ -137,7 +132,7 @@ void WriteDictionaryInto(rtl::LineWriter& file, const DictionaryText& d) { write
 size_t CharacterCount(std::string_view utf8) {
   return countBytes(
       utf8,
-#if defined(__SSE2__)
+#if VOKABO_SSE2
       // Bytes above 0xBF (signed) start a character, as do ASCII bytes.
       [last = _mm_set1_epi8(-65)](__m128i v) { return _mm_cmpgt_epi8(v, last); },
 #else
@@ -248,13 +243,12 @@ struct Masks {
 
 Masks masksOf(const char* p) {
   Masks m;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+#if VOKABO_SSE2
   for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i v = rtl::bytes::Load(p + 16 * k);
     const int shift = 16 * k;
-    m.lf |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << shift;
-    m.cr |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << shift;
+    m.lf |= static_cast<uint64_t>(rtl::bytes::Matches(v, '\n')) << shift;
+    m.cr |= static_cast<uint64_t>(rtl::bytes::Matches(v, '\r')) << shift;
   }
 #else
   for (int i = 0; i < 64; ++i) {
@@ -266,7 +260,7 @@ Masks masksOf(const char* p) {
   return m;
 }
 
-int ones(uint64_t bits) { return __builtin_popcountll(bits); }
+int ones(uint64_t bits) { return rtl::bytes::Ones(bits); }
 
 // The position after `count` more LF bytes from `from` (a line start), npos when the
 // text has fewer; the breaks of the lines passed are added to `breaks`. Lines are
@@ -276,38 +270,35 @@ size_t afterLines(std::string_view text, size_t from, size_t count, Breaks& brea
   if (count == 0) return from;
   const char* p = text.data();
   size_t i = from;
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   // Far from the count-th LF, 16 bytes at a time with the counts in byte lanes: no run
   // of kRun bytes holds as many LFs as are still to come. Each block's CR LF pairs are
   // found against the block one byte before it, which from `from` on is in the text (the
   // byte before `from` ends a line: it is no CR).
-  constexpr size_t kRounds = 255, kRun = kRounds * 16;
+  constexpr size_t kRun = rtl::bytes::kLaneRounds * 16;
   if (i == 0 && count > kRun && text.size() > kRun) {
     breaks.cr += p[0] == '\r';
     if (p[0] == '\n') ++breaks.lf, --count;
     i = 1;
   }
   if (i > 0) {
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-    const auto sum = [&](__m128i lanes) {
-      const __m128i total = _mm_sad_epu8(lanes, zero);
-      return static_cast<size_t>(_mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4));
-    };
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
     while (count > kRun && text.size() - i >= kRun) {
-      __m128i lfs = zero, crs = zero, pairs = zero;
-      for (size_t r = 0; r < kRounds; ++r, i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+      __m128i lfs = _mm_setzero_si128(), crs = _mm_setzero_si128(), pairs = _mm_setzero_si128();
+      for (size_t r = 0; r < rtl::bytes::kLaneRounds; ++r, i += 16) {
+        VOKABO_ASSERT(i > 0 && i + 16 <= text.size());  // the block and the byte before it
+        const __m128i v = rtl::bytes::Load(p + i);
+        const __m128i before = rtl::bytes::Load(p + i - 1);
         const __m128i isLf = _mm_cmpeq_epi8(v, lf);
-        lfs = _mm_sub_epi8(lfs, isLf);
-        crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, cr));
-        pairs = _mm_sub_epi8(pairs, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
+        lfs = rtl::bytes::CountInLanes(lfs, isLf);
+        crs = rtl::bytes::CountInLanes(crs, _mm_cmpeq_epi8(v, cr));
+        pairs = rtl::bytes::CountInLanes(pairs, _mm_and_si128(isLf, _mm_cmpeq_epi8(before, cr)));
       }
-      const size_t lfsHere = sum(lfs);
+      const size_t lfsHere = rtl::bytes::LaneSum(lfs);
       count -= lfsHere;
       breaks.lf += lfsHere;
-      breaks.cr += sum(crs);
-      breaks.crlf += sum(pairs);
+      breaks.cr += rtl::bytes::LaneSum(crs);
+      breaks.crlf += rtl::bytes::LaneSum(pairs);
     }
   }
 #endif
@@ -349,7 +340,7 @@ size_t afterLines(std::string_view text, size_t from, size_t count, Breaks& brea
 size_t lineFeeds(std::string_view text) {
   return countBytes(
       text,
-#if defined(__SSE2__)
+#if VOKABO_SSE2
       [lf = _mm_set1_epi8('\n')](__m128i v) { return _mm_cmpeq_epi8(v, lf); },
 #else
       nullptr,

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "editor/Start.h"
 #include "editor/Unit1.h"
@@ -16,6 +17,7 @@
 #include "platform/vcl/QtApplication.h"
 #include "platform/vcl/QtWidget.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/RecordingSpeaker.h"
 #include "tests/support/Typing.h"
 #include "trainer/Clock.h"
 #include "trainer/Start.h"
@@ -38,10 +40,20 @@ void save(vcl::TForm* window, const QString& folder, const char* name) {
   if (!vcl::QtWidget(window)->grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
+// A speaker that has a voice for every language, so that the pictures show the speaker
+// button as it is where voices are installed, whatever this machine has.
+void speakEverything(vcl::TApplication& app) {
+  auto speaker = std::make_unique<testsupport::RecordingSpeaker>();
+  speaker->Known();
+  speaker->everyLanguage = true;
+  app.SetSpeaker(std::move(speaker));
+}
+
 void trainerWindows(const QString& out) {
   std::vector<testsupport::Box> boxes;
   vcl::TApplication app;
   testsupport::RecordBoxes(app, boxes);
+  speakEverything(app);
   trainer::Start(app);
   auto* f1 = trainer::Form1;
   auto* f2 = trainer::Form2;
@@ -103,6 +115,7 @@ void repetitionWindows(const QString& out) {
     boxes.clear();
     vcl::TApplication app;
     testsupport::RecordBoxes(app, boxes);
+    speakEverything(app);
     trainer::Start(app);
     auto* f1 = trainer::Form1;
     auto* f2 = trainer::Form2;

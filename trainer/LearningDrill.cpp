@@ -64,6 +64,7 @@ void LearningDrill::DrawAtRandom() {
     question_ = source_.Word2(i);
     answer_ = source_.Word1(i);
   }
+  forward_ = mode == DrillMode::FirstToSecond;
   view_.SetQuestionText(question_);
 }
 
@@ -97,6 +98,7 @@ void LearningDrill::DrawExamPair() {
   String answer(forward ? source_.Word2(pair) : source_.Word1(pair));
   question_ = std::move(question);
   answer_ = std::move(answer);
+  forward_ = forward;
   current_ = pair;
   open_ = true;
   ++next_;
@@ -150,6 +152,7 @@ void LearningDrill::DrawRepetition() {
   String answer(forward ? source_.Word2(q->pair) : source_.Word1(q->pair));
   question_ = std::move(question);
   answer_ = std::move(answer);
+  forward_ = forward;
   asked_ = q;
   view_.SetQuestionText(question_);
   view_.ShowProgress(sitting_->Answers() + 1, sitting_->Planned(DirectionsOf(view_.Mode())));

@@ -54,6 +54,9 @@ class DrillSource {
   // The lengths of the two lists; an exam asks the pairs both lists have.
   virtual int Words1Count() const = 0;
   virtual int Words2Count() const = 0;
+  // The lists' language names as the dictionary gives them, for the speaker button.
+  virtual String Language1() const { return {}; }
+  virtual String Language2() const { return {}; }
   // The learner's memory of the loaded dictionary, made when first asked for; null
   // when nothing is loaded.
   virtual DictionaryMemory* Memory() const { return nullptr; }
@@ -118,6 +121,8 @@ class LearningDrill {
 
   const String& Question() const { return question_; }
   const String& Answer() const { return answer_; }
+  // Whether the question shown is a word of the first list (and the answer of the second).
+  bool QuestionFromFirst() const { return forward_; }
   bool Running() const { return running_; }
   // The pairs the next start of an exam repeats; none when it asks the whole dictionary.
   const std::vector<int>& RepetitionDue() const { return due_; }
@@ -139,6 +144,7 @@ class LearningDrill {
   DrillView& view_;
   String question_;
   String answer_;
+  bool forward_ = true;
   bool running_ = false;
 
   Activity activity_ = Activity::Learning;

@@ -60,6 +60,8 @@ class TForm1 : public vcl::TForm, public DrillSource {
   std::string_view Word2(int index) const override { return ListBox2->Item(index); }
   int Words1Count() const override { return static_cast<int>(ListBox1->Count()); }
   int Words2Count() const override { return static_cast<int>(ListBox2->Count()); }
+  String Language1() const override { return GroupBox3->Caption(); }
+  String Language2() const override { return GroupBox4->Caption(); }
   DictionaryMemory* Memory() const override;
 
  private:

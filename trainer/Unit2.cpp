@@ -61,8 +61,11 @@ TForm2::TForm2(const DrillSource* source) {
   ListBox1 = new TListBox(GroupBox4, 8, 32, 193, 209);
   // In the question's row, right of the "-----" an ended exam leaves there.
   Label16 = new TLabel(GroupBox1, 200, 24, "");
-  // At the question row's right end, while an exam or a repetition runs.
-  Label17 = new TLabel(GroupBox1, 272, 24, "");
+  // At the question row's right end, while an exam or a repetition runs; "1000 z 1000"
+  // ends clear of the speaker button.
+  Label17 = new TLabel(GroupBox1, 248, 24, "");
+  // At the right end of the question's row, clear of the answer field: no control moves.
+  Button5 = new TSpeakerButton(GroupBox1, 315, 21, 22, 22);
   Timer1 = new TTimer(this, 100, true);
   Timer2 = new TTimer(this, 1000, false);
 
@@ -86,11 +89,14 @@ TForm2::TForm2(const DrillSource* source) {
   Label15->SetLabelledBy(Label12);
 
   drill_ = std::make_unique<LearningDrill>(source ? *source : *Form1, *this);
+  speech_ = std::make_unique<Pronunciation>(*Button5, *drill_, source ? *source : *Form1, Application->Speech());
+  Button5->SetKey(Pronunciation::kKey);
 
   Button1->OnClick = [this] { Button1Click(); };
   Button3->OnClick = [this] { Button3Click(); };
   Button2->OnClick = [this] { Button2Click(); };
   Button4->OnClick = [this] { Button4Click(); };
+  Button5->OnClick = [this] { Button5Click(); };
   Timer1->OnTimer = [this] { Timer1Timer(); };
   Timer2->OnTimer = [this] { Timer2Timer(); };
   for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) r->OnClick = [this] { RadioButtonClick(); };
@@ -123,6 +129,7 @@ void TForm2::SetRunning(bool running) {
   Button2->SetEnabled(running);
   Button3->SetEnabled(running);
   Timer2->SetEnabled(running);
+  speech_->Update();
 }
 
 void TForm2::SetActivity(Activity activity) {

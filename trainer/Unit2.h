@@ -12,6 +12,7 @@
 #include "platform/vcl/ListControls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "trainer/LearningDrill.h"
+#include "trainer/Pronunciation.h"
 
 namespace trainer {
 
@@ -51,6 +52,8 @@ class TForm2 : public vcl::TForm, public DrillView {
   vcl::TListBox* ListBox1;
   vcl::TLabel* Label16;  // "Zbývá zopakovat: %d", beside the question while idle
   vcl::TLabel* Label17;  // "3 z 20", how far an exam or a repetition is, while it runs
+  // Reads the question or the right answer aloud; F5 too.
+  vcl::TSpeakerButton* Button5;
   vcl::TTimer* Timer1;
   vcl::TTimer* Timer2;
 
@@ -71,6 +74,7 @@ class TForm2 : public vcl::TForm, public DrillView {
     drill_->Skip();
     FocusNextStep();
   }
+  void Button5Click() { speech_->Speak(); }
   void Button4Click() {
     drill_->Reset();
     Button1->SetFocus();  // "Reset" has just disabled itself; "START" is the next step
@@ -98,10 +102,19 @@ class TForm2 : public vcl::TForm, public DrillView {
   String CounterText(Counter counter) const override;
   void SetCounterText(Counter counter, const String& text) override;
   String QuestionText() const override { return Label1->Caption(); }
-  void SetQuestionText(const String& text) override { Label1->SetCaption(text); }
+  void SetQuestionText(const String& text) override {
+    Label1->SetCaption(text);
+    if (speech_) speech_->Update();
+  }
   void SetRating(const String& text, Verdict verdict) override;
-  void InsertHistory(const String& line) override { ListBox1->InsertTop(line); }
-  void ClearHistory() override { ListBox1->Clear(); }
+  void InsertHistory(const String& line) override {
+    speech_->Rated();  // the history names the pair just rated
+    ListBox1->InsertTop(line);
+  }
+  void ClearHistory() override {
+    ListBox1->Clear();
+    speech_->Forget();
+  }
   void ClearAnswer() override { Edit1->Clear(); }
   void SetRunning(bool running) override;
   DrillMode Mode() const override;
@@ -113,6 +126,7 @@ class TForm2 : public vcl::TForm, public DrillView {
  private:
   vcl::TLabel* CounterLabel(Counter counter) const;
   std::unique_ptr<LearningDrill> drill_;
+  std::unique_ptr<Pronunciation> speech_;
   // While an exam's repetition is due "Reset" stays enabled, to drop it.
   bool repetitionDue_ = false;
 };

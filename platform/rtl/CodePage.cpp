@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <cstring>
+#include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/rtl/ByteBlocks.h"
+#include "platform/rtl/Checks.h"
+#include "platform/rtl/detail/CodePageForms.h"
 
 namespace rtl {
 namespace {
@@ -25,11 +25,7 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-// The UTF-8 form of each byte from 0x80 on: two or three bytes (copied as four).
-struct Utf8Char {
-  char bytes[4];
-  unsigned size;
-};
+using detail::Utf8Char;
 
 struct Tables {
   std::array<Utf8Char, 128> utf8{};
@@ -61,9 +57,9 @@ const Tables& tables() {
 // How many bytes from p on are ASCII, 16 at a time.
 inline std::size_t asciiRun(const unsigned char* p, const unsigned char* end) {
   const unsigned char* s = p;
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   for (; end - s >= 16; s += 16) {
-    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+    const unsigned high = bytes::HighBytes(bytes::Load(s));
     if (high) return static_cast<std::size_t>(s - p) + static_cast<std::size_t>(__builtin_ctz(high));
   }
 #endif
@@ -111,24 +107,21 @@ void AppendWindows1250AsUtf8(std::string_view bytes, String& out) {
   // Every byte from 0x80 on takes one or two bytes more; counted 16 at a time.
   std::size_t high = 0;
   const unsigned char* p = s;
-#if defined(__SSE2__)
-  // Per byte lane, each high byte counts -1 (as a signed byte it is below zero); the
-  // lanes are folded into the total before any of them can overflow. No popcount: it is
-  // a library call where the build does not ask for the instruction.
+#if VOKABO_SSE2
+  // A high byte is below zero as a signed byte: counted in byte lanes.
   while (end - p >= 16) {
     __m128i lanes = _mm_setzero_si128();
-    for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16)
-      lanes = _mm_sub_epi8(lanes,
-                           _mm_cmplt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
-    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-    high += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    for (std::size_t k = 0; k < bytes::kLaneRounds && end - p >= 16; ++k, p += 16)
+      lanes = bytes::CountInLanes(lanes, _mm_cmplt_epi8(bytes::Load(p), _mm_setzero_si128()));
+    high += bytes::LaneSum(lanes);
   }
 #endif
   for (; p < end; ++p) high += *p >= 0x80;
   // Room for three bytes each, and for the last copy of eight.
   const std::size_t start = out.size();
-  out.resize(start + bytes.size() + 2 * high + 8);
-  char* d = Windows1250AsUtf8At(bytes, out.data() + start);
+  const std::size_t room = bytes.size() + 2 * high + 8;
+  out.resize(start + room);
+  char* d = Windows1250AsUtf8At(bytes, out.data() + start, room);
   out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
@@ -156,26 +149,37 @@ struct PairTable {
   }
 };
 
-const std::uint64_t* pairForms() {
+}  // namespace
+
+namespace detail {
+
+const Utf8Char* Windows1250Forms() { return tables().anyByte.data(); }
+
+const std::uint64_t* Windows1250PairForms() {
   static const PairTable t;
   return t.forms.get();
 }
 
-}  // namespace
+}  // namespace detail
 
-char* Windows1250AsUtf8At(std::string_view bytes, char* d) {
+char* Windows1250AsUtf8At(std::string_view bytes, char* d, std::size_t room) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = s + bytes.size();
   const auto& form = tables().anyByte;
-#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // Each step below writes a whole block of 16, 8 or 4 bytes and moves on by what it
+  // decoded: 16, at most 6, at most 3. So no write reaches more than 8 bytes past the
+  // end of the text decoded so far, which the room holds.
+  char* const limit = d + room;
+#if VOKABO_SSE2 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   // Runs of ASCII go 16 bytes at a time. Elsewhere each pair of bytes has its form
   // copied whole (eight bytes, the rest written over next) and the end moved on by its
   // length, without a branch: Czech text mixes ASCII and letters byte by byte, where a
   // branch mispredicts.
-  const std::uint64_t* pairs = pairForms();
+  const std::uint64_t* pairs = detail::Windows1250PairForms();
   for (; end - s >= 16; s += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    if (_mm_movemask_epi8(block) == 0) {
+    const __m128i block = bytes::Load(s);
+    if (bytes::HighBytes(block) == 0) {
+      VOKABO_ASSERT(d + 16 <= limit);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
       d += 16;
       continue;
@@ -184,6 +188,7 @@ char* Windows1250AsUtf8At(std::string_view bytes, char* d) {
       std::uint16_t pair;
       std::memcpy(&pair, s + k, 2);
       const std::uint64_t f = pairs[pair];
+      VOKABO_ASSERT(d + 8 <= limit);
       std::memcpy(d, &f, 8);
       d += f >> 56;
     }
@@ -192,85 +197,11 @@ char* Windows1250AsUtf8At(std::string_view bytes, char* d) {
   // The rest byte by byte, the same way.
   while (s < end) {
     const Utf8Char& c = form[*s++];
+    VOKABO_ASSERT(d + 4 <= limit);
     std::memcpy(d, c.bytes, 4);
     d += c.size;
   }
   return d;
-}
-
-DecodedLines Windows1250LinesAt(std::string_view bytes, char* out, std::uint32_t origin, std::uint32_t* starts) {
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = s + bytes.size();
-  const auto& form = tables().anyByte;
-  char* d = out;
-  std::uint32_t* line = starts;
-  DecodedLines r;
-  const auto place = [&](const char* at) { return origin + static_cast<std::uint32_t>(at - out); };
-#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  const std::uint64_t* pairs = pairForms();
-  const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r'), markByte = _mm_set1_epi8('\x1a');
-  __m128i mark = _mm_setzero_si128();
-  unsigned lone = 0, crLast = 0;
-  for (; end - s >= 16; s += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
-    unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lfByte)));
-    const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crByte)));
-    mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, markByte));
-    // A CR is followed by an LF when the LF mask, one byte on, has it; the last byte's
-    // follower is the next block's first.
-    lone |= (cr & ~(lf >> 1) & 0x7FFF) | (crLast & ~lf);
-    crLast = cr >> 15;
-    // Where each pair of the block begins in the output, and where the last one ends:
-    // an LF as a pair's first byte ends its line one byte into the pair, as its second
-    // byte at the pair's end.
-    const char* at[9];
-    if (high == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
-      for (int k = 0; k < 9; ++k) at[k] = d + 2 * k;
-      d += 16;
-    } else {
-      for (int k = 0; k < 8; ++k) {
-        at[k] = d;
-        std::uint16_t pair;
-        std::memcpy(&pair, s + 2 * k, 2);
-        const std::uint64_t f = pairs[pair];
-        std::memcpy(d, &f, 8);
-        d += f >> 56;
-      }
-      at[8] = d;
-    }
-    // Two starts written whatever the block holds (most blocks hold one or two LFs, a
-    // number no branch predicts), and only those there are kept.
-    const auto startAt = [&](unsigned bit) { return place(at[(bit + 1) >> 1]) + (~bit & 1); };
-    line[0] = startAt(static_cast<unsigned>(__builtin_ctz(lf | 0x10000)));
-    const unsigned first = lf != 0;
-    lf &= lf - 1;
-    line[first] = startAt(static_cast<unsigned>(__builtin_ctz(lf | 0x10000)));
-    line += first + (lf != 0);
-    lf &= lf - 1;
-    while (lf) {
-      *line++ = startAt(static_cast<unsigned>(__builtin_ctz(lf)));
-      lf &= lf - 1;
-    }
-  }
-  if (crLast && s < end && *s != '\n') lone = 1;
-  r.loneCr = lone != 0;
-  r.endMark = _mm_movemask_epi8(mark) != 0;
-#endif
-  // The rest byte by byte.
-  for (; s < end; ++s) {
-    const Utf8Char& c = form[*s];
-    std::memcpy(d, c.bytes, 4);
-    d += c.size;
-    if (*s == '\n') *line++ = place(d);
-    if (*s == '\r' && s + 1 < end && s[1] != '\n') r.loneCr = true;
-    if (*s == 0x1A) r.endMark = true;
-  }
-  r.lastCr = !bytes.empty() && bytes.back() == '\r';
-  r.end = d;
-  r.starts = static_cast<std::size_t>(line - starts);
-  return r;
 }
 
 String Windows1250ToUtf8(std::string_view bytes) {
@@ -302,16 +233,17 @@ bool appendAsWindows1250(std::string_view utf8, std::string& out) {
         ++s;
         continue;
       }
-#if defined(__SSE2__)
+#if VOKABO_SSE2
       // A run of ASCII, the most of any text, 16 bytes at a time: each block is stored
       // whole (there is room: the output has room for twice what is left of the input
       // ahead of it, or is never ahead of the input) and the end moved on past its
       // ASCII bytes (up to its first LF, when LFs are widened).
       if (end - s >= 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i block = bytes::Load(s);
+        VOKABO_ASSERT(d + 16 <= out.data() + out.size());
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
-        unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(block));
-        if (kCrLf) stop |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+        unsigned stop = bytes::HighBytes(block);
+        if (kCrLf) stop |= bytes::Matches(block, '\n');
         const unsigned ascii = stop ? static_cast<unsigned>(__builtin_ctz(stop)) : 16u;
         d += ascii;
         s += ascii;

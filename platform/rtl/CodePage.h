@@ -18,19 +18,10 @@ namespace rtl {
 // Windows-1250 bytes as UTF-8, appended to `out`.
 void AppendWindows1250AsUtf8(std::string_view bytes, String& out);
 String Windows1250ToUtf8(std::string_view bytes);
-// The same written at `out`, which has room for three bytes per byte and 16 more; the
-// end of what was written is returned.
-char* Windows1250AsUtf8At(std::string_view bytes, char* out);
-// The same, and in the same pass where each line of the text begins after an LF: its
-// place in the output plus `origin`, one written at `starts` for each LF (which has room
-// for one a byte and two more). A CR not followed by an LF (the last byte aside) and a 0x1A byte are
-// told, as is a CR as the last byte, whose follower is the next piece's first.
-struct DecodedLines {
-  char* end = nullptr;
-  std::size_t starts = 0;
-  bool loneCr = false, endMark = false, lastCr = false;
-};
-DecodedLines Windows1250LinesAt(std::string_view bytes, char* out, std::uint32_t origin, std::uint32_t* starts);
+// The same written at `out`, which has `room` bytes: what the text decodes to and 8
+// more (three bytes per byte and 16 more always do). The end of what was written is
+// returned. (The same decoding split into lines in one pass is in TextLines.h.)
+char* Windows1250AsUtf8At(std::string_view bytes, char* out, std::size_t room);
 
 // UTF-8 text as Windows-1250 bytes appended to `out`, when the code page holds every
 // character of it and it is well-formed; false otherwise (then `out` holds a part of it).

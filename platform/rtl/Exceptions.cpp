@@ -2,11 +2,11 @@
 
 namespace rtl {
 
-EInOutError::EInOutError(int code) : Exception(IOErrorText(code)), code_(code) {}
+EInOutError::EInOutError(int code) : Exception(IoErrorText(code)), code_(code) {}
 
 EListError::EListError(long long index) : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
 
-String IOErrorText(int code) {
+String IoErrorText(int code) {
   switch (code) {
     case 2: return "File not found";
     case 3: return "Invalid filename";

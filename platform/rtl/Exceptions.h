@@ -41,7 +41,7 @@ class EListError : public Exception {
 };
 
 // The text of an I/O error code: "File not found", ..., "I/O error %d".
-String IOErrorText(int code);
+String IoErrorText(int code);
 
 // The platform's I/O error codes.
 namespace io {

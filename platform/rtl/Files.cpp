@@ -15,7 +15,7 @@
 
 namespace rtl {
 
-int IOCodeFromErrno(int err, const String& path) {
+int IoCodeFromErrno(int err, const String& path) {
   switch (err) {
     case ENOENT: {
       struct stat st {};
@@ -57,7 +57,7 @@ constexpr auto kLockPoll = std::chrono::milliseconds(1);
 constexpr size_t kChunk = 64 * 1024;
 }  // namespace
 
-void Fail(int err, const String& path) { throw EInOutError(IOCodeFromErrno(err, path)); }
+void Fail(int err, const String& path) { throw EInOutError(IoCodeFromErrno(err, path)); }
 
 String FolderOf(const String& path) {
   size_t slash = path.rfind('/');
@@ -81,7 +81,7 @@ bool ExistsAsRegularFile(const String& path, struct stat& st) {
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) {
       // A missing folder is "Invalid filename", not a file still to be made.
-      if (IOCodeFromErrno(ENOENT, path) != io::kFileNotFound) Fail(ENOENT, path);
+      if (IoCodeFromErrno(ENOENT, path) != io::kFileNotFound) Fail(ENOENT, path);
       return false;
     }
     Fail(errno, path);

@@ -8,7 +8,7 @@ namespace rtl {
 
 // The platform's I/O code for an errno value met while working on path: a missing file
 // is 2, a missing folder 3, and so on; a code of the system's own is 10000 + errno.
-int IOCodeFromErrno(int err, const String& path);
+int IoCodeFromErrno(int err, const String& path);
 
 // Whether both paths exist and are the same file (same device and inode), links
 // followed: two names for one file on a file system that ignores letter case, or a

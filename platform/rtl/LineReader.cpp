@@ -98,8 +98,9 @@ TextLines readWindows1250(int fd, const String& path, size_t fileSize) {
     if (n == 0) break;
     offset += static_cast<size_t>(n);
     const std::string_view part{chunk.get(), static_cast<size_t>(n)};
-    char* room = text.Room(3 * part.size() + 16);
-    const DecodedLines d = Windows1250LinesAt(part, room, text.Size(), starts.get());
+    const size_t roomSize = 3 * part.size() + 16;
+    char* room = text.Room(roomSize);
+    const DecodedLines d = Windows1250LinesAt(part, room, roomSize, text.Size(), starts.get(), kDecodeChunk + 2);
     text.Added(static_cast<size_t>(d.end - room), starts.get(), d.starts, d.loneCr || (crBefore && part[0] != '\n'),
                d.endMark);
     crBefore = d.lastCr;

@@ -2,36 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Checks.h"
+
 namespace rtl::detail {
 
 Breaks CountBreaks(const char* text, size_t size) {
   Breaks n;
   size_t i = 0;
-#if defined(__SSE2__)
+#if VOKABO_SSE2
+  // Every block but the last reads one byte past its end (the follower of its CRs): the
+  // blocks stop before the last byte, so the byte read is in the text.
   if (size > 16) {
     const size_t blocks = (size - 1) / 16;
     const __m128i crByte = _mm_set1_epi8('\r'), lfByte = _mm_set1_epi8('\n');
     for (size_t done = 0; done < blocks;) {
-      // Per byte lane, each match counts -1; the lanes are folded into the totals
-      // before any of them can overflow.
-      const size_t run = std::min<size_t>(blocks - done, 255);
+      const size_t run = std::min(blocks - done, bytes::kLaneRounds);
       __m128i lf = _mm_setzero_si128(), cr = _mm_setzero_si128(), crlf = _mm_setzero_si128();
       for (size_t k = 0; k < run; ++k) {
         const char* p = text + (done + k) * 16;
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        const __m128i isCR = _mm_cmpeq_epi8(here, crByte);
-        lf = _mm_sub_epi8(lf, _mm_cmpeq_epi8(here, lfByte));
-        cr = _mm_sub_epi8(cr, isCR);
-        crlf = _mm_sub_epi8(crlf, _mm_and_si128(isCR, _mm_cmpeq_epi8(next, lfByte)));
+        VOKABO_ASSERT(p + 16 < text + size);
+        const __m128i here = bytes::Load(p);
+        const __m128i next = bytes::Load(p + 1);
+        const __m128i isCr = _mm_cmpeq_epi8(here, crByte);
+        lf = bytes::CountInLanes(lf, _mm_cmpeq_epi8(here, lfByte));
+        cr = bytes::CountInLanes(cr, isCr);
+        crlf = bytes::CountInLanes(crlf, _mm_and_si128(isCr, _mm_cmpeq_epi8(next, lfByte)));
       }
-      const auto fold = [](__m128i lanes) {
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
-      };
-      n.lf += fold(lf);
-      n.cr += fold(cr);
-      n.crlf += fold(crlf);
+      n.lf += bytes::LaneSum(lf);
+      n.cr += bytes::LaneSum(cr);
+      n.crlf += bytes::LaneSum(crlf);
       done += run;
     }
     i = blocks * 16;
@@ -55,7 +54,7 @@ LineCursor::LineCursor(const char* text, size_t size) : text_(text), size_(size)
   }
   const Breaks breaks = CountBreaks(text_, size_);
   lineBreaksLeft_ = breaks.lf;
-  loneCR_ = breaks.cr != breaks.crlf;
+  loneCr_ = breaks.cr != breaks.crlf;
 }
 
 std::string_view LineCursor::Clean(const char* start, size_t length) {

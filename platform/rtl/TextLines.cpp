@@ -7,10 +7,9 @@
 #include <new>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "platform/rtl/ByteBlocks.h"
+#include "platform/rtl/Checks.h"
+#include "platform/rtl/detail/CodePageForms.h"
 #include "platform/rtl/detail/Utf8Scan.h"
 
 namespace rtl {
@@ -97,7 +96,7 @@ constexpr size_t kRegion = 1 << 16;
 // What a split of a range found besides the lines.
 enum Found : unsigned { kLoneCr = 1, kEndMark = 2, kMalformed = 4 };
 
-#if defined(__SSE2__)
+#if VOKABO_SSE2
 // The starts of lines found 16 bytes at a time, gathered without a branch per line
 // (the number of LFs in a block is the least predictable thing in a text) and handed
 // on in whole groups.
@@ -107,22 +106,13 @@ struct Gathered {
 };
 
 // One start after each LF of a block at `at`, its LFs given by the bits of `lf`, added
-// at buffer + n; the new n is returned. Two are written whatever the block holds, and
-// only those there are are kept.
+// at buffer + n; the new n is returned.
 inline size_t gather(std::uint32_t* buffer, size_t n, size_t at, unsigned lf) {
-  std::uint32_t* out = buffer + n;
   const auto base = static_cast<std::uint32_t>(at + 1);
-  out[0] = base + static_cast<std::uint32_t>(__builtin_ctz(lf | 0x10000));
-  const unsigned first = lf != 0;
-  lf &= lf - 1;
-  out[first] = base + static_cast<std::uint32_t>(__builtin_ctz(lf | 0x10000));
-  size_t k = first + (lf != 0);
-  lf &= lf - 1;
-  while (lf) [[unlikely]] {
-      out[k++] = base + static_cast<std::uint32_t>(__builtin_ctz(lf));
-      lf &= lf - 1;
-    }
-  return n + k;
+  VOKABO_ASSERT(n + 16 <= Gathered::kSize);  // a block's LFs and the two written whatever it holds
+  return static_cast<size_t>(
+      bytes::LineStarts(buffer + n, lf, [base](unsigned bit) { return base + static_cast<std::uint32_t>(bit); }) -
+      buffer);
 }
 #endif
 
@@ -133,19 +123,17 @@ unsigned splitLf(const char* text, size_t from, size_t to, size_t end, TextLines
   starts.Reserve(to - from + 4);
   size_t i = from;
   unsigned found = 0;
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   {
     Gathered g;
     size_t n = 0;
-    const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r');
     unsigned lone = 0, crLast = 0;
+    // Whole blocks within the range: this loop reads no byte past `to`.
     for (; i + 16 <= to; i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lfByte)));
-      const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crByte)));
-      // A CR is followed by an LF when the LF mask, one byte on, has it; the last byte's
-      // follower is the next block's first.
-      lone |= (cr & ~(lf >> 1) & 0x7FFF) | (crLast & ~lf);
+      const __m128i block = bytes::Load(text + i);
+      const unsigned lf = bytes::Matches(block, '\n');
+      const unsigned cr = bytes::Matches(block, '\r');
+      lone |= bytes::LoneCrs(cr, lf, crLast);
       crLast = cr >> 15;
       n = gather(g.buffer, n, i, lf);
       if (n > Gathered::kSize - 16) [[unlikely]] {
@@ -177,15 +165,18 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
   starts.Reserve(to - from + 4);
   size_t i = from;
   unsigned found = 0;
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   Gathered g;
   size_t n = 0;
-  const __m128i lfByte = _mm_set1_epi8('\n'), crByte = _mm_set1_epi8('\r'), markByte = _mm_set1_epi8('\x1a');
   __m128i mark = _mm_setzero_si128();
   unsigned lone = 0;
+  // Each block below reads the byte after it as well (the follower of its last CR, and
+  // of its last lead byte): hence `<` where the plain split has `<=`, and the byte read
+  // is still in the range.
   for (; i + 16 < to; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
+    VOKABO_ASSERT(i + 16 < end);
+    const __m128i block = bytes::Load(text + i);
+    const unsigned high = bytes::HighBytes(block);
     if (high != 0 || check > i) {
       // Text of ASCII and two-byte letters (Czech, Cyrillic, Greek) is checked 16
       // bytes at a time; anything else byte by byte.
@@ -198,6 +189,8 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
           ++check;
         }
       } else {
+        // Sequences that begin in this block; the last may end up to three bytes into
+        // the next, which SequenceAt reads only up to `end`.
         while (check < i + 16) {
           if (u[check] < 0x80) {
             ++check;
@@ -211,11 +204,11 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
     } else {
       check = i + 16;
     }
-    const unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lfByte)));
-    const unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crByte)));
-    mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, markByte));
-    const unsigned next = (lf >> 1) | (static_cast<unsigned>(text[i + 16] == '\n') << 15);
-    lone |= cr & ~next;
+    const unsigned lf = bytes::Matches(block, '\n');
+    const unsigned cr = bytes::Matches(block, '\r');
+    mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, _mm_set1_epi8('\x1a')));
+    // The last CR's follower is the byte after the block, read here.
+    lone |= bytes::LoneCrsBeforeNext(cr, lf, static_cast<unsigned>(text[i + 16] == '\n'));
     n = gather(g.buffer, n, i, lf);
     if (n > Gathered::kSize - 16) [[unlikely]] {
       starts.Append(g.buffer, n);
@@ -224,7 +217,7 @@ unsigned splitWellFormed(const char* text, size_t from, size_t to, size_t end, s
   }
   starts.Append(g.buffer, n);
   if (lone) found |= kLoneCr;
-  if (_mm_movemask_epi8(mark)) found |= kEndMark;
+  if (bytes::HighBytes(mark)) found |= kEndMark;
 #endif
   for (; i < to; ++i) {
     if (text[i] == '\n') starts.Push(static_cast<std::uint32_t>(i + 1));
@@ -343,6 +336,84 @@ bool TextLines::SplitWellFormed(std::unique_ptr<char[]>& bytes, char* text, size
   return true;
 }
 
+// ---- a Windows-1250 piece decoded and split in one pass ----
+
+DecodedLines Windows1250LinesAt(std::string_view bytes, char* out, std::size_t outRoom, std::uint32_t origin,
+                                std::uint32_t* starts, std::size_t startsRoom) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = s + bytes.size();
+  const detail::Utf8Char* form = detail::Windows1250Forms();
+  char* d = out;
+  char* const outEnd = out + outRoom;
+  std::uint32_t* line = starts;
+  std::uint32_t* const startsEnd = starts + startsRoom;
+  DecodedLines r;
+  const auto place = [&](const char* at) { return origin + static_cast<std::uint32_t>(at - out); };
+#if VOKABO_SSE2 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const std::uint64_t* pairs = detail::Windows1250PairForms();
+  __m128i mark = _mm_setzero_si128();
+  unsigned lone = 0, crLast = 0;
+  for (; end - s >= 16; s += 16) {
+    const __m128i block = bytes::Load(s);
+    const unsigned high = bytes::HighBytes(block);
+    const unsigned lf = bytes::Matches(block, '\n');
+    const unsigned cr = bytes::Matches(block, '\r');
+    mark = _mm_or_si128(mark, _mm_cmpeq_epi8(block, _mm_set1_epi8('\x1a')));
+    lone |= bytes::LoneCrs(cr, lf, crLast);
+    crLast = cr >> 15;
+    // Where each pair of the block begins in the output, and where the last one ends.
+    const char* at[9];
+    if (high == 0) {
+      VOKABO_ASSERT(d + 16 <= outEnd);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), block);
+      for (int k = 0; k < 9; ++k) at[k] = d + 2 * k;
+      d += 16;
+    } else {
+      // Each pair's form is copied whole (eight bytes, the rest written over next) and
+      // the end moved on by its length, without a branch.
+      for (int k = 0; k < 8; ++k) {
+        at[k] = d;
+        std::uint16_t pair;
+        std::memcpy(&pair, s + 2 * k, 2);
+        const std::uint64_t f = pairs[pair];
+        VOKABO_ASSERT(d + 8 <= outEnd);
+        std::memcpy(d, &f, 8);
+        d += f >> 56;
+      }
+      at[8] = d;
+    }
+    // The line after the LF at byte `bit` starts after that LF's form, which is ASCII:
+    // for an LF as a pair's first byte (an even bit) one byte into the pair that begins
+    // at at[bit / 2], for an LF as its second byte (an odd bit) at the pair's end, the
+    // next pair's beginning at[bit / 2 + 1]. (bit + 1) >> 1 gives bit / 2 for the even
+    // bit and bit / 2 + 1 for the odd one, and ~bit & 1 the one byte of the even case;
+    // bit 16 (no LF) reads at[8], which is set.
+    VOKABO_ASSERT(line + 18 <= startsEnd);
+    line = bytes::LineStarts(line, lf, [&](unsigned bit) { return place(at[(bit + 1) >> 1]) + (~bit & 1); });
+  }
+  if (crLast && s < end && *s != '\n') lone = 1;
+  r.loneCr = lone != 0;
+  r.endMark = bytes::HighBytes(mark) != 0;
+#endif
+  // The rest byte by byte.
+  for (; s < end; ++s) {
+    const detail::Utf8Char& c = form[*s];
+    VOKABO_ASSERT(d + 4 <= outEnd);
+    std::memcpy(d, c.bytes, 4);
+    d += c.size;
+    if (*s == '\n') {
+      VOKABO_ASSERT(line < startsEnd);
+      *line++ = place(d);
+    }
+    if (*s == '\r' && s + 1 < end && s[1] != '\n') r.loneCr = true;
+    if (*s == 0x1A) r.endMark = true;
+  }
+  r.lastCr = !bytes.empty() && bytes.back() == '\r';
+  r.end = d;
+  r.starts = static_cast<std::size_t>(line - starts);
+  return r;
+}
+
 // ---- Builder ----
 
 struct TextLines::Builder::State {
@@ -435,11 +506,12 @@ size_t search(const char* text, size_t size, std::string_view needle) {
   const size_t n = needle.size();
   if (n > size) return std::string_view::npos;
   size_t i = 0;
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   const __m128i first = _mm_set1_epi8(needle.front()), last = _mm_set1_epi8(needle.back());
   const auto matches = [&](size_t at) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + n - 1));
+    VOKABO_ASSERT(at + n - 1 + 16 <= size);
     return _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last));
   };
   // 64 places at a time, where none is the most likely.
@@ -456,7 +528,9 @@ size_t search(const char* text, size_t size, std::string_view needle) {
       if (std::memcmp(text + at, needle.data(), n) == 0) return at;
       both &= both - 1;
     }
-    // Past a place that was not the needle: 64 at a time again.
+    // Past a place that was not the needle: 64 at a time again, from the next block on
+    // (i + 16), since every place of this block was just looked at; the loop's `+= 16`
+    // then steps past the last block the skip found empty.
     while (i + 16 + n - 1 + 64 <= size &&
            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(matches(i + 16), matches(i + 32)),
                                           _mm_or_si128(matches(i + 48), matches(i + 64)))) == 0)

@@ -33,7 +33,8 @@ class TextLines {
   static bool SplitWellFormed(std::unique_ptr<char[]>& bytes, char* text, size_t size, TextLines& out);
 
   // A text made piece by piece (a file decoded as it is read), the starts of each
-  // piece's lines handed in with it by whoever found them while writing it.
+  // piece's lines handed in with it by whoever found them while writing it
+  // (Windows1250LinesAt below, for a file in that code page).
   class Builder {
    public:
     // `expected`: the bytes the text is likely to take, reserved (only address space).
@@ -145,5 +146,19 @@ class TextLines {
   size_t first_ = 0;
   size_t count_ = 0;
 };
+
+// A piece of Windows-1250 bytes decoded to UTF-8 at `out` (which has `outRoom` bytes:
+// what it decodes to and 16 more; three bytes per byte and 16 more always do), split
+// into lines in the same pass: one line start after each LF, its place in the output
+// plus `origin`, written at `starts` (which has room for `startsRoom`: one a byte and
+// two more). A CR not followed by an LF (the last byte aside) and a 0x1A byte are told,
+// as is a CR as the last byte, whose follower is the next piece's first.
+struct DecodedLines {
+  char* end = nullptr;
+  std::size_t starts = 0;
+  bool loneCr = false, endMark = false, lastCr = false;
+};
+DecodedLines Windows1250LinesAt(std::string_view bytes, char* out, std::size_t outRoom, std::uint32_t origin,
+                                std::uint32_t* starts, std::size_t startsRoom);
 
 }  // namespace rtl

@@ -4,11 +4,8 @@
 #include <algorithm>
 
 #include "platform/rtl/QtText.h"
+#include "platform/rtl/ByteBlocks.h"
 #include "platform/rtl/detail/Utf8Scan.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace rtl {
 namespace {
@@ -16,9 +13,9 @@ namespace {
 using detail::SequenceAt;
 
 inline const unsigned char* skipAscii(const unsigned char* s, const unsigned char* end) {
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   for (; end - s >= 16; s += 16)
-    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)))) break;
+    if (bytes::HighBytes(bytes::Load(s))) break;
 #endif
   while (s < end && *s < 0x80) ++s;
   return s;
@@ -35,13 +32,13 @@ bool IsWellFormedUtf8(std::string_view bytes) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = s + bytes.size();
   while (s < end) {
-#if defined(__SSE2__)
+#if VOKABO_SSE2
     // Blocks of ASCII and two-byte letters, 16 bytes at a time (a block's last lead
-    // byte with the next block's first byte). A block with anything else is looked at
-    // byte by byte below.
+    // byte with the next block's first byte, which the 17 bytes asked for hold). A block
+    // with anything else is looked at byte by byte below.
     while (end - s >= 17) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      if (_mm_movemask_epi8(block) == 0) {
+      const __m128i block = bytes::Load(s);
+      if (bytes::HighBytes(block) == 0) {
         s += 16;
         continue;
       }
@@ -90,11 +87,11 @@ bool BelowCombiningMarks(std::string_view utf8) {
   // Characters from U+0300 on take lead bytes from 0xCC on.
   const char* p = utf8.data();
   std::size_t i = 0, n = utf8.size();
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   const __m128i beforeCC = _mm_set1_epi8(-53);  // 0xCB; 0xCC to 0xFF are -52 to -1
   const __m128i zero = _mm_setzero_si128();
   for (; n - i >= 16; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i v = bytes::Load(p + i);
     if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, beforeCC), _mm_cmplt_epi8(v, zero)))) return false;
   }
 #endif

@@ -21,6 +21,7 @@
 #include "platform/vcl/detail/MessageBoxes.h"
 #include "platform/vcl/detail/QtTranslation.h"
 #include "platform/vcl/QtWidget.h"
+#include "platform/vcl/Speech.h"
 
 namespace vcl {
 
@@ -193,5 +194,12 @@ void TApplication::ShowHelp() {
 }
 
 void TApplication::SetUrlOpener(std::unique_ptr<UrlOpener> opener) { urlOpener_ = std::move(opener); }
+
+Speaker& TApplication::Speech() {
+  if (!speaker_) speaker_ = MakeSystemSpeaker();
+  return *speaker_;
+}
+
+void TApplication::SetSpeaker(std::unique_ptr<Speaker> speaker) { speaker_ = std::move(speaker); }
 
 }  // namespace vcl

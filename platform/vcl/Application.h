@@ -26,6 +26,7 @@ class Run;
 namespace vcl {
 
 class TForm;
+class Speaker;
 
 enum class BoxKind { Error, Information, Question };
 
@@ -111,6 +112,11 @@ class TApplication {
   void ShowHelp();
   void SetUrlOpener(std::unique_ptr<UrlOpener> opener);
 
+  // What reads words aloud (Speech.h): the system's speech unless set, made on the
+  // first call, and doing nothing until asked to speak or for a voice.
+  Speaker& Speech();
+  void SetSpeaker(std::unique_ptr<Speaker> speaker);
+
  private:
   void adopt(TForm* form, std::function<void()> forget);
   std::unique_ptr<rtl::Run> run_;  // first made, last gone
@@ -122,6 +128,7 @@ class TApplication {
   String helpFile_;
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unique_ptr<QObject> helpKey_;
+  std::unique_ptr<Speaker> speaker_;  // outlives the forms, which may use it
 };
 
 // The one application object of the program, set while a TApplication exists.

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/rtl/QtText.h"
+
 namespace vcl {
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
@@ -41,6 +43,9 @@ void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 bool TControl::Visible() const { return widget_->isVisible(); }
 void TControl::SetVisible(bool visible) { widget_->setVisible(visible); }
 void TControl::SetFocus() { widget_->setFocus(); }
+
+void TControl::SetHint(const String& hint) { widget_->setToolTip(rtl::ToQString(hint)); }
+String TControl::Hint() const { return rtl::FromQString(widget_->toolTip()); }
 
 void TControl::SetCursor(TCursor cursor) {
   if (cursor == crHandPoint) {

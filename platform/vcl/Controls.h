@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "platform/rtl/Strings.h"
+
 class QWidget;
 
 namespace vcl {
@@ -56,6 +58,11 @@ class TControl : public TComponent {
 
   void SetBold(bool bold);
   void SetFontHeight(int pixels);
+
+  // The tooltip shown while the mouse rests on the control, a disabled one too; empty
+  // for none.
+  void SetHint(const String& hint);
+  String Hint() const;
 
  protected:
   // Takes the widget, made with the parent's widget as its parent.

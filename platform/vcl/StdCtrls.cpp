@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <limits>
 
@@ -299,6 +300,39 @@ TButton::TButton(TWinControl* parent, int left, int top, int width, int height, 
   button->setDefault(false);
   SetCaption(caption);
   QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
+}
+
+namespace {
+
+// A button's key, taken before the focused control of its window sees it (as F1 is),
+// so that no field keeps it for itself. Goes with the button.
+class ButtonKey : public QObject {
+ public:
+  ButtonKey(QPushButton* button, QKeySequence key, std::function<void()> press)
+      : QObject(button), button_(button), key_(std::move(key)), press_(std::move(press)) {
+    qApp->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (QKeySequence(key->keyCombination()) != key_) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != button_->window()) return false;
+    if (!button_->isEnabled() || !button_->isVisible()) return false;
+    if (!key->isAutoRepeat()) press_();
+    return true;
+  }
+
+ private:
+  QPushButton* button_;
+  QKeySequence key_;
+  std::function<void()> press_;
+};
+
+}  // namespace
+
+void TButton::SetKey(const String& key) {
+  new ButtonKey(&widgetOf<QPushButton>(*this), QKeySequence(rtl::ToQString(key)), [this] { Click(); });
 }
 
 void TButton::SetCaption(const String& caption) { widgetOf<QPushButton>(*this).setText(captionText(caption)); }

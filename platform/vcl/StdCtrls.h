@@ -69,6 +69,9 @@ class TButton : public TControl {
   void SetFontColor(const TColor& color);
   // Runs OnClick through the guarded dispatch, as a user's click does.
   void Click();
+  // A key ("F5", "Ctrl+Space") that presses the button from anywhere in its window, the
+  // fields too, while the button is enabled and shown.
+  void SetKey(const String& key);
   // Enter presses the focused button, as Space does; no button of a window is pressed
   // by Enter from elsewhere (none is a default button).
   std::function<void()> OnClick;

@@ -40,8 +40,14 @@ elif [ -n "${DEBFULLNAME-}" ] && [[ "${DEBEMAIL-}" =~ ^[^\<\>\ ]+$ ]]; then
 fi
 [ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
 # dpkg-shlibdeps found the libraries the programs link.
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6texttospeech6; do
   field Depends | tr ',' '\n' | grep -q "^ *$library " || fail "Depends lacks $library: $(field Depends)"
+done
+# The speech plugin, which no library links, and the engine and voices recommended.
+field Depends | tr ',' '\n' | grep -q "^ *qt6-speech-speechd-plugin *$" ||
+  fail "Depends lacks qt6-speech-speechd-plugin: $(field Depends)"
+for package in speech-dispatcher speech-dispatcher-espeak-ng; do
+  field Recommends | tr ',' '\n' | grep -q "^ *$package *$" || fail "Recommends lacks $package: $(field Recommends)"
 done
 
 # The files, as "dpkg-deb --contents" lists them: mode, owner, size, date, time, path.

@@ -14,11 +14,12 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/LineReader.h"
 #include "platform/rtl/LineWriter.h"
-#include "tests/support/IOCode.h"
+#include "tests/support/IoCode.h"
+#include "tests/support/Reference.h"
 #include "tests/support/TempFolder.h"
 
 using namespace rtl;
-using testsupport::IOCodeOf;
+using testsupport::IoCodeOf;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
@@ -80,6 +81,7 @@ TEST(LineReading, TextLinesFollowTheLineRulesInEveryShortText) {
       for (int i = 0, rest = c; i < length; ++i, rest /= 4) text += letters[rest % 4];
       const TextLines lines(text);
       ASSERT_EQ(lines.ToVector(), SplitLines(text)) << testing::PrintToString(text);
+      ASSERT_EQ(SplitLines(text), reference::Lines(text)) << testing::PrintToString(text) << ", against the reference";
     }
   }
 }
@@ -225,7 +227,7 @@ TEST(LineReading, AtEndOfFileEveryLineIsEmpty) {
   EXPECT_TRUE(f.Eof());
 }
 
-TEST(LineWriting, CRLFAfterEveryLineAndTruncation) {
+TEST(LineWriting, CrLfAfterEveryLineAndTruncation) {
   TempFolder dir;
   {
     LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
@@ -260,13 +262,13 @@ TEST(FileErrors, CodesAndTexts) {
 
 TEST(FileErrors, MissingFileAndMissingFolder) {
   TempFolder dir;
-  EXPECT_EQ(IOCodeOf([] { LineReader f("slovnik/none.slv"); }), 2);
-  EXPECT_EQ(IOCodeOf([] { LineWriter f("slovnik/none.slv", LineWriter::Target::MustExist); }), 2);
-  EXPECT_EQ(IOCodeOf([] { LineReader f("missing/none.slv"); }), 3);
-  EXPECT_EQ(IOCodeOf([] { WriteEmptyFile("missing/none.slv"); }), 3);
-  EXPECT_EQ(IOCodeOf([] { LineWriter f("missing/none.slv", LineWriter::Target::MayBeNew); }), 3);
-  EXPECT_EQ(IOCodeOf([] { WriteEmptyFile("slovnik"); }), 5);
-  EXPECT_EQ(IOCodeOf([] { LineReader f("slovnik"); }), 5);
+  EXPECT_EQ(IoCodeOf([] { LineReader f("slovnik/none.slv"); }), 2);
+  EXPECT_EQ(IoCodeOf([] { LineWriter f("slovnik/none.slv", LineWriter::Target::MustExist); }), 2);
+  EXPECT_EQ(IoCodeOf([] { LineReader f("missing/none.slv"); }), 3);
+  EXPECT_EQ(IoCodeOf([] { WriteEmptyFile("missing/none.slv"); }), 3);
+  EXPECT_EQ(IoCodeOf([] { LineWriter f("missing/none.slv", LineWriter::Target::MayBeNew); }), 3);
+  EXPECT_EQ(IoCodeOf([] { WriteEmptyFile("slovnik"); }), 5);
+  EXPECT_EQ(IoCodeOf([] { LineReader f("slovnik"); }), 5);
 }
 
 TEST(FileErrors, NoReadPermission) {
@@ -274,7 +276,7 @@ TEST(FileErrors, NoReadPermission) {
   WriteBytes("slovnik/f.txt", "x\r\n");
   ::chmod("slovnik/f.txt", 0);
   const int code =
-      testsupport::AsOrdinaryUser(dir.Path(), [] { return IOCodeOf([] { LineReader f("slovnik/f.txt"); }); });
+      testsupport::AsOrdinaryUser(dir.Path(), [] { return IoCodeOf([] { LineReader f("slovnik/f.txt"); }); });
   if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";
   EXPECT_EQ(code, 5);
 }
@@ -285,7 +287,7 @@ TEST(FileErrors, AReadOnlyFileIsNotReplaced) {
   ::chmod("slovnik/f.txt", 0444);
   ::chmod("slovnik", 0777);
   const int code = testsupport::AsOrdinaryUser(dir.Path(), [] {
-    return IOCodeOf([] {
+    return IoCodeOf([] {
       LineWriter f("slovnik/f.txt", LineWriter::Target::MayBeNew);
       f.WriteLine("new");
       f.Commit();
@@ -309,7 +311,7 @@ TEST(FileErrors, TooManyOpenFiles) {
     ::setrlimit(RLIMIT_NOFILE, &limit);
     while (::dup(0) >= 0) {
     }
-    ::_exit(IOCodeOf([] { LineReader f("slovnik/f.txt"); }));
+    ::_exit(IoCodeOf([] { LineReader f("slovnik/f.txt"); }));
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -344,7 +346,7 @@ TEST(Replacement, WithoutCommitNothingChangesAndNoTemporaryFileStays) {
   }
   EXPECT_EQ(ReadBytes("slovnik/f.txt"), "old\r\n");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "f.txt");
-  EXPECT_EQ(IOCodeOf([] { LineWriter f("slovnik/g.txt", LineWriter::Target::MustExist); }), 2);
+  EXPECT_EQ(IoCodeOf([] { LineWriter f("slovnik/g.txt", LineWriter::Target::MustExist); }), 2);
 }
 
 namespace {
@@ -398,7 +400,7 @@ TEST(Sharing, ReadersAreNeverRefusedWritersWaitForEachOther) {
     EXPECT_TRUE(reader.Eof());
     // A second writer waits a while for the lock, then gives up with a sharing violation.
     int code = 0;
-    const double waited = secondsOf([&] { code = IOCodeOf([] { WriteEmptyFile("slovnik/f.txt"); }); });
+    const double waited = secondsOf([&] { code = IoCodeOf([] { WriteEmptyFile("slovnik/f.txt"); }); });
     EXPECT_EQ(code, 32);
     EXPECT_GE(waited, 1.5);
     EXPECT_EQ(ReadBytes("slovnik/f.txt"), "x\r\n");
@@ -445,9 +447,9 @@ TEST(SpecialFiles, LinksFifosAndDevicesAreRefused) {
   };
   for (const Row& r : rows) {
     double took = secondsOf([&] {
-      EXPECT_EQ(IOCodeOf([&] { LineReader f(r.path); }), r.read) << r.name;
-      EXPECT_EQ(IOCodeOf([&] { write(r.path); }), r.replace) << r.name;
-      EXPECT_EQ(IOCodeOf([&] { WriteEmptyFile(r.path); }), r.truncate) << r.name;
+      EXPECT_EQ(IoCodeOf([&] { LineReader f(r.path); }), r.read) << r.name;
+      EXPECT_EQ(IoCodeOf([&] { write(r.path); }), r.replace) << r.name;
+      EXPECT_EQ(IoCodeOf([&] { WriteEmptyFile(r.path); }), r.truncate) << r.name;
     });
     EXPECT_LT(took, 1.0) << r.name;
   }
@@ -584,7 +586,7 @@ TEST(Replacement, CommitNewNeverReplacesAndWithdrawRemovesOnlyItsOwnFile) {
     LineWriter f("slovnik/new.txt", LineWriter::Target::MayBeNew);
     f.WriteLine("mine");
     WriteBytes("slovnik/new.txt", "appeared meanwhile\r\n");
-    EXPECT_EQ(IOCodeOf([&] { f.CommitNew(); }), 10000 + EEXIST);
+    EXPECT_EQ(IoCodeOf([&] { f.CommitNew(); }), 10000 + EEXIST);
     EXPECT_FALSE(f.Placed());
     f.Withdraw();
   }
@@ -635,7 +637,7 @@ TEST(Sharing, TheWaitIsTwoSecondsHoweverOftenTheFileIsReplaced) {
   char c;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   int code = 0;
-  const double waited = secondsOf([&] { code = IOCodeOf([] { WriteEmptyFile("slovnik/f.txt"); }); });
+  const double waited = secondsOf([&] { code = IoCodeOf([] { WriteEmptyFile("slovnik/f.txt"); }); });
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
   ::close(ready[0]);
@@ -652,7 +654,7 @@ TEST(Replacement, AFolderThatCannotBeSyncedFailsTheWrite) {
   ::chmod("slovnik/f.txt", 0666);
   ::chmod("slovnik", 0333);  // writable and searchable, but it can't be opened to sync it
   const int code = testsupport::AsOrdinaryUser(dir.Path(), [] {
-    return IOCodeOf([] {
+    return IoCodeOf([] {
       LineWriter f("slovnik/f.txt", LineWriter::Target::MustExist);
       f.WriteLine("new");
       f.Commit();
@@ -754,6 +756,8 @@ TEST(LineReading, TheWholeFileReadFollowsTheRulesAcrossPiecesBlocksAndGroups) {
     Encoding encoding = Encoding::Windows1250;
     const TextLines lines = ReadTextLines("slovnik/f.txt", Encodings::Windows1250OrMarkedUtf8, &encoding);
     ASSERT_EQ(lines.ToVector(), expected) << r.name;
+    // Both are fast code: the plain reading of the bytes must agree with them.
+    ASSERT_EQ(expected, reference::FileLines(r.bytes)) << r.name << ", against the reference";
     EXPECT_EQ(encoding, f.FileEncoding()) << r.name;
     // Each line's end is found from the next line's start: read back to front too.
     for (size_t i = lines.size(); i-- > 0;) ASSERT_EQ(lines[i], expected[i]) << r.name << ", line " << i;

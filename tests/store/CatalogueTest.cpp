@@ -4,11 +4,11 @@
 #include "platform/rtl/Run.h"
 #include "platform/rtl/SortedList.h"
 #include "store/Store.h"
-#include "tests/support/IOCode.h"
+#include "tests/support/IoCode.h"
 #include "tests/support/TempFolder.h"
 
 using namespace store;
-using testsupport::IOCodeOf;
+using testsupport::IoCodeOf;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
@@ -87,11 +87,11 @@ TEST_F(CatalogueTest, RemoveDropsExactMatchesAndSorts) {
 }
 
 TEST_F(CatalogueTest, MissingCatalogueOrFolder) {
-  EXPECT_EQ(IOCodeOf([] { ReadCatalogue(); }), 2);
-  EXPECT_EQ(IOCodeOf([] { AddToCatalogue("a"); }), 2);
-  EXPECT_EQ(IOCodeOf([] { RemoveFromCatalogue("a"); }), 2);
+  EXPECT_EQ(IoCodeOf([] { ReadCatalogue(); }), 2);
+  EXPECT_EQ(IoCodeOf([] { AddToCatalogue("a"); }), 2);
+  EXPECT_EQ(IoCodeOf([] { RemoveFromCatalogue("a"); }), 2);
   EXPECT_FALSE(testsupport::Exists(kCatalogueFile));  // never created
   TempFolder noFolder(false);
-  EXPECT_EQ(IOCodeOf([] { ReadCatalogue(); }), 3);
-  EXPECT_EQ(IOCodeOf([] { AddToCatalogue("a"); }), 3);
+  EXPECT_EQ(IoCodeOf([] { ReadCatalogue(); }), 3);
+  EXPECT_EQ(IoCodeOf([] { AddToCatalogue("a"); }), 3);
 }

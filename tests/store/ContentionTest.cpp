@@ -109,7 +109,9 @@ TEST(Contention, EightEditorsCreatingAndDeletingTakeTurns) {
             << (all.refusals ? ", the quickest after " + std::to_string(all.shortestRefusal) + " s" : "")
             << "; longest successful action " << all.longestAction << " s\n";
   EXPECT_EQ(all.otherFailures, 0);
-  if (all.refusals > 0) EXPECT_GE(all.shortestRefusal, 2.0);
+  if (all.refusals > 0) {
+    EXPECT_GE(all.shortestRefusal, 2.0);
+  }
 
   // Listed exactly once: every kept name, nothing else; each with its words. Each
   // deleted name's file is there, empty; nothing else is in the folder.

@@ -22,11 +22,11 @@
 #include "platform/rtl/SortedList.h"
 #include "store/Store.h"
 #include "tests/support/BigDictionary.h"
-#include "tests/support/IOCode.h"
+#include "tests/support/IoCode.h"
 #include "tests/support/TempFolder.h"
 
 using namespace store;
-using testsupport::IOCodeOf;
+using testsupport::IoCodeOf;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
@@ -130,7 +130,7 @@ TEST_F(StoreChange, ADeleteThatCannotChangeTheCatalogueBlanksNothing) {
       {"the catalogue missing", 2,
        [](std::string&) {
          std::filesystem::remove(kCatalogueFile);
-         const int code = IOCodeOf([] { DeleteDictionary("d"); });
+         const int code = IoCodeOf([] { DeleteDictionary("d"); });
          WriteBytes(kCatalogueFile, "a\r\nd\r\n");
          return code;
        }},
@@ -148,7 +148,7 @@ TEST_F(StoreChange, ADeleteThatCannotChangeTheCatalogueBlanksNothing) {
          }
          char c;
          (void)!::read(ready[0], &c, 1);
-         const int code = IOCodeOf([] { DeleteDictionary("d"); });
+         const int code = IoCodeOf([] { DeleteDictionary("d"); });
          ::kill(pid, SIGKILL);
          ::waitpid(pid, nullptr, 0);
          ::close(ready[0]);
@@ -161,7 +161,7 @@ TEST_F(StoreChange, ADeleteThatCannotChangeTheCatalogueBlanksNothing) {
          ::chmod(kCatalogueFile, 0666);
          ::chmod("slovnik/d.slv", 0666);
          ::chmod("slovnik", 0555);
-         const int code = testsupport::AsOrdinaryUser(dir_.Path(), [] { return IOCodeOf([] { DeleteDictionary("d"); }); });
+         const int code = testsupport::AsOrdinaryUser(dir_.Path(), [] { return IoCodeOf([] { DeleteDictionary("d"); }); });
          ::chmod("slovnik", 0755);
          if (code < 0) why = "cannot become an ordinary user here";
          return code;
@@ -260,7 +260,7 @@ TEST_F(StoreChange, ACreateWhoseFolderCannotBeSyncedRemovesItsFile) {
   const Folder before = folderContent();
   ::chmod("slovnik", 0333);  // writable and searchable, but it can't be opened to sync it
   const int code = testsupport::AsOrdinaryUser(dir_.Path(), [] {
-    return IOCodeOf([] { CreateDictionary("new", {"A", {"x"}, "B", {"y"}}); });
+    return IoCodeOf([] { CreateDictionary("new", {"A", {"x"}, "B", {"y"}}); });
   });
   ::chmod("slovnik", 0755);
   if (code < 0) GTEST_SKIP() << "cannot become an ordinary user here";

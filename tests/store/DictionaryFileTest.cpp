@@ -5,11 +5,11 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "store/Store.h"
-#include "tests/support/IOCode.h"
+#include "tests/support/IoCode.h"
 #include "tests/support/TempFolder.h"
 
 using namespace store;
-using testsupport::IOCodeOf;
+using testsupport::IoCodeOf;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
@@ -154,27 +154,27 @@ TEST(DictionaryFile, NamesAndPaths) {
   std::remove("slovnik/žluvějící.slv");
   const Dictionary d{"A", {}, "B", {}};
   for (String bad : {String("../seznam"), String("a\\b"), String("a\0b", 3), String(248, 'n')}) {
-    EXPECT_EQ(IOCodeOf([&] { ReadDictionary(bad); }), 3) << bad;
-    EXPECT_EQ(IOCodeOf([&] { WriteDictionary(bad, d); }), 3) << bad;
-    EXPECT_EQ(IOCodeOf([&] { BlankDictionary(bad); }), 3) << bad;
+    EXPECT_EQ(IoCodeOf([&] { ReadDictionary(bad); }), 3) << bad;
+    EXPECT_EQ(IoCodeOf([&] { WriteDictionary(bad, d); }), 3) << bad;
+    EXPECT_EQ(IoCodeOf([&] { BlankDictionary(bad); }), 3) << bad;
   }
   EXPECT_EQ(testsupport::ListFolder("."), "slovnik");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "");
   // 247 bytes is the longest name: the path is then 259 bytes.
-  EXPECT_EQ(IOCodeOf([&] { WriteDictionary(String(247, 'n'), d); }), 0);
+  EXPECT_EQ(IoCodeOf([&] { WriteDictionary(String(247, 'n'), d); }), 0);
   // Counted in characters, not bytes: four letters of two bytes among them.
-  EXPECT_EQ(IOCodeOf([&] { WriteDictionary("čřžš" + String(243, 'n'), d); }), 0);
-  EXPECT_EQ(IOCodeOf([&] { WriteDictionary("čřžš" + String(244, 'n'), d); }), 3);
+  EXPECT_EQ(IoCodeOf([&] { WriteDictionary("čřžš" + String(243, 'n'), d); }), 0);
+  EXPECT_EQ(IoCodeOf([&] { WriteDictionary("čřžš" + String(244, 'n'), d); }), 3);
 }
 
 TEST(DictionaryFile, MissingFileAndFolder) {
   TempFolder dir;
-  EXPECT_EQ(IOCodeOf([] { ReadDictionary("none"); }), 2);
-  EXPECT_EQ(IOCodeOf([] { ReadDictionary(""); }), 2);
+  EXPECT_EQ(IoCodeOf([] { ReadDictionary("none"); }), 2);
+  EXPECT_EQ(IoCodeOf([] { ReadDictionary(""); }), 2);
   TempFolder noFolder(false);
-  EXPECT_EQ(IOCodeOf([] { ReadDictionary("none"); }), 3);
-  EXPECT_EQ(IOCodeOf([] { WriteDictionary("none", {}); }), 3);
-  EXPECT_EQ(IOCodeOf([] { BlankDictionary("none"); }), 3);
+  EXPECT_EQ(IoCodeOf([] { ReadDictionary("none"); }), 3);
+  EXPECT_EQ(IoCodeOf([] { WriteDictionary("none", {}); }), 3);
+  EXPECT_EQ(IoCodeOf([] { BlankDictionary("none"); }), 3);
 }
 
 TEST(DictionaryFile, WordTextsReadAndWriteAsTheWordLists) {

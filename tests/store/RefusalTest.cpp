@@ -11,11 +11,11 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "store/Store.h"
-#include "tests/support/IOCode.h"
+#include "tests/support/IoCode.h"
 #include "tests/support/TempFolder.h"
 
 using namespace store;
-using testsupport::IOCodeOf;
+using testsupport::IoCodeOf;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
@@ -40,17 +40,17 @@ TEST(StoreRefusals, NamesThatNoCatalogueLineCanName) {
       // clang-format on
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(IOCodeOf([&] { ReadDictionary(r.dictionary); }), 3) << r.name;
-    EXPECT_EQ(IOCodeOf([&] { WriteDictionary(r.dictionary, kSmall); }), 3) << r.name;
-    EXPECT_EQ(IOCodeOf([&] { BlankDictionary(r.dictionary); }), 3) << r.name;
-    EXPECT_EQ(IOCodeOf([&] { CreateDictionary(r.dictionary, kSmall); }), 3) << r.name;
-    EXPECT_EQ(IOCodeOf([&] { AddToCatalogue(r.dictionary); }), 3) << r.name;
+    EXPECT_EQ(IoCodeOf([&] { ReadDictionary(r.dictionary); }), 3) << r.name;
+    EXPECT_EQ(IoCodeOf([&] { WriteDictionary(r.dictionary, kSmall); }), 3) << r.name;
+    EXPECT_EQ(IoCodeOf([&] { BlankDictionary(r.dictionary); }), 3) << r.name;
+    EXPECT_EQ(IoCodeOf([&] { CreateDictionary(r.dictionary, kSmall); }), 3) << r.name;
+    EXPECT_EQ(IoCodeOf([&] { AddToCatalogue(r.dictionary); }), 3) << r.name;
   }
   // An empty name is no file to write: "slovnik/.slv" would be hidden and unlisted.
-  EXPECT_EQ(IOCodeOf([] { WriteDictionary("", kSmall); }), 3);
-  EXPECT_EQ(IOCodeOf([] { BlankDictionary(""); }), 3);
-  EXPECT_EQ(IOCodeOf([] { CreateDictionary("", kSmall); }), 3);
-  EXPECT_EQ(IOCodeOf([] { ReadDictionary(""); }), 2);  // reading it is only not finding it
+  EXPECT_EQ(IoCodeOf([] { WriteDictionary("", kSmall); }), 3);
+  EXPECT_EQ(IoCodeOf([] { BlankDictionary(""); }), 3);
+  EXPECT_EQ(IoCodeOf([] { CreateDictionary("", kSmall); }), 3);
+  EXPECT_EQ(IoCodeOf([] { ReadDictionary(""); }), 2);  // reading it is only not finding it
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
   EXPECT_EQ(ReadBytes(kCatalogueFile), "a\r\n");
 }
@@ -69,12 +69,12 @@ TEST(StoreRefusals, FileNamesLongerThanTheFileSystemHolds) {
   };
   for (const String& name : {c(126), c(200), c(100) + String(52, 'n')}) {
     const size_t bytes = name.size() + 4;
-    EXPECT_EQ(IOCodeOf([&] { AddToCatalogue(name); }), 206) << bytes << " bytes";
-    EXPECT_EQ(IOCodeOf([&] { CreateDictionary(name, kSmall); }), 206) << bytes << " bytes";
-    EXPECT_EQ(IOCodeOf([&] { WriteDictionary(name, kSmall); }), 206) << bytes << " bytes";
-    EXPECT_EQ(IOCodeOf([&] { BlankDictionary(name); }), 206) << bytes << " bytes";
-    EXPECT_EQ(IOCodeOf([&] { DeleteDictionary(name); }), 206) << bytes << " bytes";
-    EXPECT_EQ(IOCodeOf([&] { ReadDictionary(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IoCodeOf([&] { AddToCatalogue(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IoCodeOf([&] { CreateDictionary(name, kSmall); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IoCodeOf([&] { WriteDictionary(name, kSmall); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IoCodeOf([&] { BlankDictionary(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IoCodeOf([&] { DeleteDictionary(name); }), 206) << bytes << " bytes";
+    EXPECT_EQ(IoCodeOf([&] { ReadDictionary(name); }), 206) << bytes << " bytes";
   }
   EXPECT_EQ(ReadBytes(kCatalogueFile), "a\r\n");
   EXPECT_EQ(testsupport::ListFolder("slovnik"), "seznam.slv");
@@ -102,9 +102,9 @@ TEST(StoreRefusals, LinksAndSpecialFilesAreNeverWrittenThrough) {
   };
   for (const Row& r : rows) {
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(IOCodeOf([&] { ReadDictionary(r.dictionary); }), r.read) << r.name;
-    EXPECT_EQ(IOCodeOf([&] { WriteDictionary(r.dictionary, kSmall); }), 5) << r.name;
-    EXPECT_EQ(IOCodeOf([&] { BlankDictionary(r.dictionary); }), 5) << r.name;
+    EXPECT_EQ(IoCodeOf([&] { ReadDictionary(r.dictionary); }), r.read) << r.name;
+    EXPECT_EQ(IoCodeOf([&] { WriteDictionary(r.dictionary, kSmall); }), 5) << r.name;
+    EXPECT_EQ(IoCodeOf([&] { BlankDictionary(r.dictionary); }), 5) << r.name;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << r.name;
   }
   EXPECT_EQ(ReadBytes("shared.txt"), "elsewhere\r\n");
@@ -116,15 +116,15 @@ TEST(StoreRefusals, LinksAndSpecialFilesAreNeverWrittenThrough) {
   std::filesystem::rename(kCatalogueFile, "shared-catalogue.slv");
   ASSERT_EQ(::symlink("../shared-catalogue.slv", kCatalogueFile), 0);
   EXPECT_EQ(ReadCatalogue(), (Catalogue{"link", "fifo"}));
-  EXPECT_EQ(IOCodeOf([] { AddToCatalogue("x"); }), 5);
-  EXPECT_EQ(IOCodeOf([] { RemoveFromCatalogue("link"); }), 5);
-  EXPECT_EQ(IOCodeOf([] { CreateDictionary("x", kSmall); }), 5);
+  EXPECT_EQ(IoCodeOf([] { AddToCatalogue("x"); }), 5);
+  EXPECT_EQ(IoCodeOf([] { RemoveFromCatalogue("link"); }), 5);
+  EXPECT_EQ(IoCodeOf([] { CreateDictionary("x", kSmall); }), 5);
   EXPECT_EQ(ReadBytes("shared-catalogue.slv"), "link\r\nfifo\r\n");
   EXPECT_FALSE(testsupport::Exists("slovnik/x.slv"));
   std::filesystem::remove(kCatalogueFile);
   ASSERT_EQ(::mkfifo(kCatalogueFile, 0644), 0);
-  EXPECT_EQ(IOCodeOf([] { ReadCatalogue(); }), 5);
-  EXPECT_EQ(IOCodeOf([] { AddToCatalogue("x"); }), 5);
+  EXPECT_EQ(IoCodeOf([] { ReadCatalogue(); }), 5);
+  EXPECT_EQ(IoCodeOf([] { AddToCatalogue("x"); }), 5);
 }
 
 // A hard link stands in for a file system that ignores letter case, where another
@@ -133,8 +133,8 @@ TEST(StoreRefusals, TheCatalogueIsNoDictionary) {
   TempFolder dir;
   WriteBytes(kCatalogueFile, "a\r\n");
   std::filesystem::create_hard_link(kCatalogueFile, "slovnik/katalog.slv");
-  EXPECT_EQ(IOCodeOf([] { WriteDictionary("katalog", kSmall); }), 5);
-  EXPECT_EQ(IOCodeOf([] { BlankDictionary("katalog"); }), 5);
+  EXPECT_EQ(IoCodeOf([] { WriteDictionary("katalog", kSmall); }), 5);
+  EXPECT_EQ(IoCodeOf([] { BlankDictionary("katalog"); }), 5);
   EXPECT_EQ(CreateDictionary("katalog", kSmall), Creation::NameReserved);
   for (const char* name : {"seznam", "Seznam", "SEZNAM", "sezNAM"})
     EXPECT_EQ(CreateDictionary(name, kSmall), Creation::NameReserved) << name;
@@ -178,7 +178,7 @@ TEST(StoreSharing, AReaderIsNeverRefusedWhileAWriterRuns) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
   while (std::chrono::steady_clock::now() < until) {
     Dictionary d;
-    const int code = IOCodeOf([&] { d = ReadDictionary("d"); });
+    const int code = IoCodeOf([&] { d = ReadDictionary("d"); });
     ASSERT_EQ(code, 0) << "after " << reads << " reads";
     ASSERT_TRUE(d == small || d == large) << d.Words1.size() << " words";
     sawLarge += d == large;

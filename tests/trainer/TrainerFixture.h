@@ -13,6 +13,7 @@
 #include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/RecordingSpeaker.h"
 #include "tests/support/RecordingUrls.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Typing.h"
@@ -55,6 +56,11 @@ class TrainerRun : public ::testing::Test {
     app_.reset();
     app_ = std::make_unique<vcl::TApplication>();
     recording_ = &testsupport::RecordBoxes(*app_, boxes_);
+    if (!realSpeech_) {
+      auto speaker = std::make_unique<testsupport::RecordingSpeaker>();
+      speaker_ = speaker.get();
+      app_->SetSpeaker(std::move(speaker));
+    }
     trainer::Start(*app_);
     f1 = trainer::Form1;
     f2 = trainer::Form2;
@@ -81,6 +87,10 @@ class TrainerRun : public ::testing::Test {
   testsupport::TempFolder dir_;
   std::vector<Box> boxes_;
   testsupport::RecordingBoxes* recording_ = nullptr;  // lives as long as app_
+  // What the speaker button said; the system's speech instead where a test sets
+  // realSpeech_ before starting the program.
+  testsupport::RecordingSpeaker* speaker_ = nullptr;  // lives as long as app_
+  bool realSpeech_ = false;
   std::unique_ptr<vcl::TApplication> app_;
   trainer::TForm1* f1 = nullptr;
   trainer::TForm2* f2 = nullptr;

@@ -60,7 +60,9 @@ TEST_F(VclTest, DispatchShowsTheMessageUnderTheFullStopRule) {
     const size_t before = Boxes().size();
     app_->Dispatch([&] { throw rtl::Exception(r.message); });
     EXPECT_EQ(Boxes().size(), before + 1);
-    if (Boxes().size() > before) EXPECT_EQ(Boxes().back(), ErrorBox(r.shown));
+    if (Boxes().size() > before) {
+      EXPECT_EQ(Boxes().back(), ErrorBox(r.shown));
+    }
   }
 }
 
@@ -82,7 +84,9 @@ TEST_F(VclTest, DispatchShowsEachKindOfErrorInTheErrorBox) {
     const size_t before = Boxes().size();
     app_->Dispatch(r.handler);
     EXPECT_EQ(Boxes().size(), before + 1);
-    if (Boxes().size() > before) EXPECT_EQ(Boxes().back(), ErrorBox(r.shown));
+    if (Boxes().size() > before) {
+      EXPECT_EQ(Boxes().back(), ErrorBox(r.shown));
+    }
   }
 }
 

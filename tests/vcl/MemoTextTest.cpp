@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -157,4 +159,97 @@ TEST_F(VclTest, ALinesWidthIsTheSumOfItsCharactersWherePiecesMeet) {
     widest = std::max(widest, line);
     EXPECT_EQ(units(text), widest) << testing::PrintToString(text);
   }
+}
+
+namespace {
+
+// The reference for a text's widest line, and it must stay plain: the text taken one
+// character at a time, each character's advance asked of the font alone and rounded up
+// to a 64th of a pixel, summed per line. A tab is eight spaces; a control character, a
+// character from U+3000 on, a four-byte sequence and each byte that begins no character
+// are as wide as three of the font's widest characters; a three-byte sequence counts as
+// its character whatever its value. The widest sum, a margin for kerning added.
+double referenceWidest(std::string_view text, const QFontMetricsF& metrics) {
+  const auto units = [](double pixels) { return static_cast<long>(std::ceil(pixels * 64)); };
+  const long wide = units(3 * std::max(metrics.maxWidth(), metrics.horizontalAdvance(QStringLiteral("W"))));
+  const auto advance = [&](char32_t c) {
+    if (c == '\t') return units(8 * metrics.horizontalAdvance(QChar(u' ')));
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c >= 0x3000) return wide;
+    return units(metrics.horizontalAdvance(QChar(static_cast<char16_t>(c))));
+  };
+  const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); };
+  const auto continues = [&](size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+  long widest = 0, line = 0;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned b = byte(i);
+    if (b == '\n') {
+      widest = std::max(widest, line);
+      line = 0;
+      ++i;
+    } else if (b < 0x80) {
+      line += advance(b);
+      ++i;
+    } else if (b >= 0xC2 && b <= 0xDF && continues(i + 1)) {
+      line += advance(((b & 0x1F) << 6) | (byte(i + 1) & 0x3F));
+      i += 2;
+    } else if (b >= 0xE0 && b <= 0xEF && continues(i + 1) && continues(i + 2)) {
+      line += advance(((b & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F));
+      i += 3;
+    } else if (b >= 0xE0 && b <= 0xEF) {  // cut short: the lead and its continuations
+      line += wide;
+      i += continues(i + 1) ? 2 : 1;
+    } else if (b >= 0xF0) {  // four bytes, or fewer cut short
+      line += wide;
+      size_t k = 1;
+      while (k < 4 && continues(i + k)) ++k;
+      i += k;
+    } else {  // a continuation alone, C0, C1, or a lead of two without its last byte
+      line += wide;
+      ++i;
+    }
+  }
+  widest = std::max(widest, line);
+  return widest > 0 ? static_cast<double>(widest) / 64 * 1.03 + 2.0 : 0;
+}
+
+}  // namespace
+
+// Random and corrupted texts of up to 300 bytes, of letters of one to four bytes, tabs,
+// control characters and broken sequences, against the plain sum of the font's
+// advances.
+TEST_F(VclTest, ALinesWidthIsTheReferenceSumOfTheFontsAdvances) {
+  vcl::LineWidths widths(QApplication::font());
+  const QFontMetricsF metrics(QApplication::font());
+  const char* pieces[] = {"a", "W",    "i",        " ",        "\t",       "\n",       "\x01", "\x7F", "ř",
+                          "č", "Ж",    "θ",        "á",        "\xC2\x85", "́",         "€",    "…",    "中",
+                          "😀", "\xC5", "\xE2\x82", "\xF0\x9F", "\x80",     "\xC0\x80", "\xFF"};
+  std::mt19937 random(27);
+  for (size_t size = 0; size <= 300; ++size)
+    for (int k = 0; k < 4; ++k) {
+      std::string text;
+      while (text.size() < size) text += pieces[random() % std::size(pieces)];
+      if (k == 3 && !text.empty()) text[random() % text.size()] = static_cast<char>(random() % 256);
+      ASSERT_DOUBLE_EQ(widths.Widest(text), referenceWidest(text, metrics)) << testing::PrintToString(text);
+    }
+}
+
+// The UTF-16 units of UTF-8 text, counted 16 bytes at a time in byte lanes: the plain
+// count of each byte that starts a character (two for a four-byte lead), on texts
+// long enough for a lane's sums to be folded more than once.
+TEST(MemoText, Utf16LengthIsThePlainCountOfUnitsAtEveryLength) {
+  const char* pieces[] = {"a", "ř", "€", "😀", "\xF0", "\x80", "\xFF", "\n"};
+  std::mt19937 random(28);
+  for (size_t size : {size_t{0}, size_t{15}, size_t{16}, size_t{17}, size_t{2031}, size_t{2032}, size_t{2033},
+                      size_t{4080}, size_t{4096}, size_t{9000}})
+    for (int k = 0; k < 8; ++k) {
+      std::string text;
+      // k == 0: four-byte leads only, the most a lane can add a round.
+      while (text.size() < size) text += k == 0 ? "\xF0" : pieces[random() % std::size(pieces)];
+      long units = 0;
+      for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;
+      }
+      ASSERT_EQ(Utf16Length(text.data(), text.size()), units) << size << ", text " << k;
+    }
 }

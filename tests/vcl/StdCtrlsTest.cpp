@@ -71,7 +71,9 @@ TEST_F(ButtonTest, AUsersClickRunsOnClickThroughTheDispatch) {
     way.click(form_->Button1);
     EXPECT_EQ(runs_, runsBefore + 1);
     EXPECT_EQ(Boxes().size(), boxesBefore + 1);
-    if (Boxes().size() > boxesBefore) EXPECT_EQ(Boxes().back(), ErrorBox("List index out of bounds (5)"));
+    if (Boxes().size() > boxesBefore) {
+      EXPECT_EQ(Boxes().back(), ErrorBox("List index out of bounds (5)"));
+    }
   }
 }
 

@@ -4,13 +4,11 @@
 // of the text it gives one more line, which is empty. A 0x1A byte ends the text.
 #pragma once
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "platform/rtl/ByteBlocks.h"
 
 namespace rtl::detail {
 
@@ -41,7 +39,7 @@ class LineCursor {
   size_t size_ = 0;
   size_t pos_ = 0;
   int tail_ = 0;  // the empty line a final CR adds, still to give
-  bool loneCR_ = false;
+  bool loneCr_ = false;
   size_t lineBreaksLeft_ = 0;
   std::string scratch_;
 };
@@ -49,13 +47,10 @@ class LineCursor {
 // The first LF in [p, end), or nullptr; 16 bytes at a time, since a dictionary of a
 // million short lines is read in milliseconds and a call per line would cost several
 // times as much.
-inline const char* FindLF(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; end - p >= 16; p += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)))) return p + __builtin_ctz(m);
-  }
+inline const char* FindLf(const char* p, const char* end) {
+#if VOKABO_SSE2
+  for (; end - p >= 16; p += 16)
+    if (const unsigned m = bytes::Matches(bytes::Load(p), '\n')) return p + __builtin_ctz(m);
 #endif
   return static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
 }
@@ -66,7 +61,7 @@ std::string_view LineCursor::Next() {
     return {};
   }
   const char* start = text_ + pos_;
-  const char* lf = FindLF(start, text_ + size_);
+  const char* lf = FindLf(start, text_ + size_);
   size_t length;
   if (lf) {
     length = static_cast<size_t>(lf - start);
@@ -77,7 +72,7 @@ std::string_view LineCursor::Next() {
     length = size_ - pos_;  // the last line, without a break
     pos_ = size_;
   }
-  if (loneCR_ && std::memchr(start, '\r', length) != nullptr) return Clean(start, length);
+  if (loneCr_ && std::memchr(start, '\r', length) != nullptr) return Clean(start, length);
   return {start, length};
 }
 

@@ -4,9 +4,7 @@
 
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/rtl/ByteBlocks.h"
 
 namespace rtl::detail {
 
@@ -33,14 +31,19 @@ inline int SequenceAt(const unsigned char* s, const unsigned char* end) {
   return 0;
 }
 
-#if defined(__SSE2__)
+#if VOKABO_SSE2
 // Whether a block of 16 bytes is ASCII and two-byte letters (Latin, Greek, Cyrillic):
 // every continuation byte follows a lead byte C2..DF (the first one may follow the
 // block before's last byte, when `carried` is 1) and nothing else beyond ASCII is in
 // it. Every lead byte but the last is then followed by its continuation; `lastLeads`
 // tells whether the last byte is a lead byte, whose continuation must be the next byte.
+//
+// The compares are safe though SSE2 compares bytes as signed: 0x80 to 0xFF are -128 to
+// -1, in their order, and ASCII (0 to 127) lies above every one of them. So "below
+// 0xC0" is the continuation bytes 80 to BF alone, and "above 0xC1 and below 0xE0" the
+// lead bytes C2 to DF alone; no ASCII byte is in either mask.
 inline bool TwoByteLettersBlock(__m128i block, unsigned carried, bool& lastLeads) {
-  const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
+  const auto high = bytes::HighBytes(block);
   const auto continuation =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, _mm_set1_epi8(static_cast<char>(0xC0)))));
   const auto lead = static_cast<unsigned>(

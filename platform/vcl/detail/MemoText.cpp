@@ -6,9 +6,7 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/rtl/ByteBlocks.h"
 
 namespace vcl::memotext {
 namespace {
@@ -36,7 +34,7 @@ std::string FoldLineBreaks(std::string_view text) {
 bool SurelyComposed(std::string_view utf8) {
   std::size_t i = 0;
   bool high = false;  // a lead byte from 0xCC on came before i
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   // Blocks of ASCII and of two-byte letters that are composed whatever follows them:
   // lead bytes C2 to CB (to U+02FF), CF to D1 (U+03C0 to U+047F) and D3 (U+04C0 to
   // U+04FF), each followed by its one continuation byte. The rest of the text from the
@@ -49,7 +47,7 @@ bool SurelyComposed(std::string_view utf8) {
   unsigned carried = 0;                            // the block before ended with a lead byte
   unsigned highLeads = 0;
   for (; utf8.size() - i >= 16; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + i));
+    const __m128i v = rtl::bytes::Load(utf8.data() + i);
     const unsigned ascii = ~static_cast<unsigned>(_mm_movemask_epi8(v)) & 0xFFFF;
     const auto continuation = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, beforeLeads))) & ~ascii;
     const __m128i upper = _mm_or_si128(inRange(v, '\xCF', '\xD1'), _mm_cmpeq_epi8(v, _mm_set1_epi8('\xD3')));
@@ -83,21 +81,21 @@ qsizetype Utf16Length(const char* utf8, std::size_t bytes) {
   // where byte by byte took 17 ms.
   qsizetype units = 0;
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if VOKABO_SSE2
   const __m128i lastContinuation = _mm_set1_epi8(-65);    // 0xBF; bytes above it (signed) start a character
   const __m128i beforeFourByteLead = _mm_set1_epi8(-17);  // 0xEF; 0xF0 to 0xFF lead four bytes
   const __m128i zero = _mm_setzero_si128();
   while (bytes - i >= 16) {
-    // Each lane adds at most 2 per round: 127 rounds fit a byte.
-    const std::size_t rounds = std::min<std::size_t>((bytes - i) / 16, 127);
+    // Each lane adds at most 2 per round: half the rounds of a count of one a round.
+    const std::size_t rounds = std::min<std::size_t>((bytes - i) / 16, rtl::bytes::kLaneRounds / 2);
     __m128i lanes = zero;
     for (std::size_t r = 0; r < rounds; ++r, i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8 + i));
-      lanes = _mm_sub_epi8(lanes, _mm_cmpgt_epi8(v, lastContinuation));
-      lanes = _mm_sub_epi8(lanes, _mm_and_si128(_mm_cmpgt_epi8(v, beforeFourByteLead), _mm_cmplt_epi8(v, zero)));
+      const __m128i v = rtl::bytes::Load(utf8 + i);
+      lanes = rtl::bytes::CountInLanes(lanes, _mm_cmpgt_epi8(v, lastContinuation));
+      lanes = rtl::bytes::CountInLanes(lanes,
+                                       _mm_and_si128(_mm_cmpgt_epi8(v, beforeFourByteLead), _mm_cmplt_epi8(v, zero)));
     }
-    const __m128i sums = _mm_sad_epu8(lanes, zero);
-    units += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    units += static_cast<qsizetype>(rtl::bytes::LaneSum(lanes));
   }
 #endif
   for (; i < bytes; ++i) units += unitsOf(static_cast<unsigned char>(utf8[i]));

@@ -1,6 +1,6 @@
-// What a dictionary file and the catalogue can hold of what the user typed: the checks
-// the editor makes before it writes, and the error that refuses the write. Texts in,
-// no widgets.
+// What a dictionary file and the catalogue can hold of a text: the checks the editor
+// makes on what the user typed and the converter on every imported word before either
+// writes, and the error that refuses the write. Texts in, no widgets.
 #pragma once
 
 #include <string_view>
@@ -8,7 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 
-namespace editor {
+namespace store {
 
 // "Znak „%s“ nelze uložit v kódování Windows-1250": a character of a dictionary's name
 // that the catalogue's code page cannot hold, shown as it was typed.
@@ -27,4 +27,4 @@ enum class Field { Name, Line, Words };
 // odděluje jazyky"). Words and languages of every script are stored.
 void RequireStorable(std::string_view text, Field field);
 
-}  // namespace editor
+}  // namespace store

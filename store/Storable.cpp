@@ -1,11 +1,11 @@
-#include "editor/Storable.h"
+#include "store/Storable.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "platform/rtl/CodePage.h"
 
-namespace editor {
+namespace store {
 
 EUnstorableCharacter::EUnstorableCharacter(const String& character)
     : rtl::Exception("Znak „" + character + "“ nelze uložit v kódování Windows-1250") {}
@@ -43,4 +43,4 @@ void RequireStorable(std::string_view text, Field field) {
   throw EUnstorableCharacter(rtl::FirstCharOutsideWindows1250(text));
 }
 
-}  // namespace editor
+}  // namespace store

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-inline int IOCodeOf(const std::function<void()>& action) {
+inline int IoCodeOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const rtl::EInOutError& e) {

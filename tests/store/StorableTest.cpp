@@ -2,9 +2,9 @@
 // text, by position, refuses the write, and a character is shown as it was typed.
 #include <gtest/gtest.h>
 
-#include "editor/Storable.h"
+#include "store/Storable.h"
 
-using editor::Field;
+using store::Field;
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 // storable.
 std::string RefusalOf(const String& text, Field field) {
   try {
-    editor::RequireStorable(text, field);
+    store::RequireStorable(text, field);
   } catch (const rtl::Exception& e) {
     return e.Message();
   }
