@@ -230,7 +230,9 @@ TEST_F(RealXEvents, ADragMovesTextAsInQtsField) {
       press(r.after);
       results.push_back({textOf(w), selectionOf(w)});
     }
-    if (r.after.isEmpty()) EXPECT_NE(results[0].first, text) << r.name << ": Qt's field moved nothing";
+    if (r.after.isEmpty()) {
+      EXPECT_NE(results[0].first, text) << r.name << ": Qt's field moved nothing";
+    }
     EXPECT_EQ(results[1].first, results[0].first) << r.name;
     EXPECT_EQ(results[1].second, results[0].second) << r.name << " (selection start, length)";
   }
