@@ -7,22 +7,37 @@ set(CPACK_PACKAGE_VENDOR "the Vokabo authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary trainer and dictionary editor with a Czech interface")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Two desktop programs for learning the words of a foreign language. The trainer\n"
-  "drills a dictionary of two parallel word lists: it asks a word, rates the typed\n"
-  "translation, keeps a history and counts right, wrong and skipped answers. The\n"
-  "editor creates, edits and deletes dictionaries. Dictionaries are plain text\n"
-  "files in Windows-1250; menu users get a folder of their own with samples.\n"
-  "A command-line converter brings word lists in from CSV, tab-separated text\n"
-  "and KVTML files, and takes dictionaries out to them.")
-# The maintainer is the packager, named as Debian's own tools take them: DEBFULLNAME
-# and DEBEMAIL ("Name <address>"), or DEBEMAIL alone when it holds both name and
-# address in that form. Without them the field names the project, without an address
-# (the project has none), as dpkg takes it.
+  "Three programs for learning the words of a foreign language. The trainer,\n"
+  "vokabo-trainer, drills a dictionary of two parallel word lists: it asks a\n"
+  "word, rates the typed translation, keeps a history and counts right, wrong\n"
+  "and skipped answers; an exam asks every pair once and repeats the ones\n"
+  "answered wrong, and repetition asks the words the learner's record of\n"
+  "answers says are due. The editor, vokabo-editor, creates, edits and deletes\n"
+  "dictionaries: text files in Windows-1250, or in UTF-8 for words of any\n"
+  "script. The converter, vokabo-convert, brings word lists in from CSV, tab\n"
+  "text and KVTML files and takes dictionaries out to them. The interface is\n"
+  "Czech; menu users get a folder of their own with samples.")
+# The maintainer is the packager, named as Debian's own tools take them: DEBEMAIL
+# ("Name <address>"), or its address with the name from DEBFULLNAME, else NAME, else
+# the full name of the user's account. Without DEBEMAIL the field names the project,
+# without an address (the project has none), as dpkg takes it.
 set(VOKABO_MAINTAINER "the Vokabo authors")
 if("$ENV{DEBEMAIL}" MATCHES "^[^<>]+ <[^<>]+>$")
   set(VOKABO_MAINTAINER "$ENV{DEBEMAIL}")
-elseif(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND "$ENV{DEBEMAIL}" MATCHES "^[^<> ]+$")
-  set(VOKABO_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+elseif("$ENV{DEBEMAIL}" MATCHES "^[^<> ]+$")
+  set(packager "$ENV{DEBFULLNAME}")
+  if(packager STREQUAL "")
+    set(packager "$ENV{NAME}")
+  endif()
+  if(packager STREQUAL "")
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND getent passwd ${uid} OUTPUT_VARIABLE account OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE "^[^:]*:[^:]*:[^:]*:[^:]*:([^:,]*).*$" "\\1" packager "${account}")
+  endif()
+  if(packager STREQUAL "")
+    set(packager "the Vokabo authors")
+  endif()
+  set(VOKABO_MAINTAINER "${packager} <$ENV{DEBEMAIL}>")
 endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VOKABO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

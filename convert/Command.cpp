@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,11 @@
 #include <functional>
 #include <optional>
 
+#include "convert/Detail.h"
 #include "convert/WordLists.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/LineWriter.h"
 #include "store/Storable.h"
 #include "platform/rtl/Unicode.h"
 #include "store/Store.h"
@@ -50,6 +55,11 @@ const char* const kHelp =
     "                          (v KVTML překlady; počítá se od 1, bez volby 1,2)\n"
     "  --header                názvy jazyků jsou v prvním řádku souboru\n"
     "  --languages PRVNÍ DRUHÝ názvy obou jazyků\n"
+    "  --separator ODDĚLOVAČ   oddělovač polí CSV nebo textu: , (čárka), ; (středník)\n"
+    "                          nebo tab (tabulátor); bez volby se pozná ze souboru\n"
+    "  --encoding KÓDOVÁNÍ     kódování CSV nebo textu: utf-8, windows-1250 nebo utf-16;\n"
+    "                          bez volby se pozná ze souboru (v utf-8 se bajt, který\n"
+    "                          do UTF-8 nepatří, čte jako znak U+FFFD)\n"
     "  --join                  zalomení řádku uvnitř pole nahradí mezerou\n"
     "  --replace               nahradí slova slovníku, který už v seznamu je\n"
     "  --force                 přepíše existující soubor\n"
@@ -68,6 +78,8 @@ struct Options {
   std::vector<int> columns;
   bool header = false, join = false, replace = false, force = false;
   std::optional<std::array<String, 2>> languages;
+  std::optional<char> separator;
+  TextEncoding encoding = TextEncoding::Guess;
   std::vector<String> operands;  // the command first
   std::vector<String> importOnly, exportOnly;
 };
@@ -132,6 +144,26 @@ Options parse(const std::vector<String>& arguments) {
       o.languages = std::array<String, 2>{rtl::Composed(arguments[i + 1]), rtl::Composed(arguments[i + 2])};
       i += 2;
       o.importOnly.push_back(name);
+    } else if (name == "--separator") {
+      const String v = next();
+      if (v == "," || v == ";")
+        o.separator = v[0];
+      else if (v == "tab" || v == "\t")
+        o.separator = '\t';
+      else
+        throw Usage{"--separator čeká , (čárka), ; (středník) nebo tab (tabulátor), ne „" + v + "“"};
+      o.importOnly.push_back(name);
+    } else if (name == "--encoding") {
+      const String v = detail::AsciiLower(next());
+      if (v == "utf-8" || v == "utf8")
+        o.encoding = TextEncoding::Utf8;
+      else if (v == "windows-1250" || v == "cp1250")
+        o.encoding = TextEncoding::Windows1250;
+      else if (v == "utf-16" || v == "utf16")
+        o.encoding = TextEncoding::Utf16;
+      else
+        throw Usage{"--encoding čeká utf-8, windows-1250 nebo utf-16, ne „" + v + "“"};
+      o.importOnly.push_back(name);
     } else if (name == "--header" || name == "--join" || name == "--replace") {
       if (hasValue) throw Usage{"volba " + name + " nemá hodnotu"};
       (name == "--header" ? o.header : name == "--join" ? o.join : o.replace) = true;
@@ -164,23 +196,29 @@ struct Refusal {
 
 // Writes the bytes to a hidden temporary file beside the target, synced, and renames it
 // into place: a reader never sees half a file. Without `replace` an existing file is
-// never replaced, even one made meanwhile.
+// never replaced, even one made meanwhile. The temporary file is named and locked as the
+// store's writers do theirs (".vokabo-XXXXXX.tmp", within any file system's name limit,
+// whatever the target's name), so one that a killed export left behind is removed as
+// theirs are, by the next export to that folder.
 // `write` makes the bytes and hands them to the function it is given, piece by piece.
 void writeFileAtomically(const String& path, const String& shown, const std::function<void(const PutBytes&)>& write,
                          bool replace) {
   const std::filesystem::path target(path);
-  const String temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
+  const String folder = target.parent_path().empty() ? String(".") : target.parent_path().string();
+  rtl::RemoveAbandonedTemporaries(folder);
+  String temporary = rtl::TemporaryTemplate(folder);
+  const int fd = ::mkostemps(temporary.data(), rtl::kTemporarySuffixLength, O_CLOEXEC);
   if (fd < 0) throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(errno)};
+  const char* const name = temporary.c_str();
   bool open = true;
   auto fail = [&](int error) {
     ::close(fd);
-    ::unlink(name.data());
+    ::unlink(name);
     open = false;
     throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(error)};
   };
+  // Locked while it is written: a cleanup takes only files whose lock is free.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) fail(errno);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   if (::fchmod(fd, 0666 & ~mask) != 0) fail(errno);
@@ -198,34 +236,116 @@ void writeFileAtomically(const String& path, const String& shown, const std::fun
   } catch (...) {
     if (open) {
       ::close(fd);
-      ::unlink(name.data());
+      ::unlink(name);
     }
     throw;
   }
   if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(name.data());
-    throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(error)};
-  }
   int result = 0;
   if (replace) {
-    result = ::rename(name.data(), path.c_str());
+    result = ::rename(name, path.c_str());
   } else {
-    result = ::renameat2(AT_FDCWD, name.data(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    result = ::renameat2(AT_FDCWD, name, AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
       // A file system without that rename: a hard link fails the same way on a name
       // that exists.
-      result = ::link(name.data(), path.c_str());
-      if (result == 0) ::unlink(name.data());
+      result = ::link(name, path.c_str());
+      if (result == 0) ::unlink(name);
     }
   }
+  const int renameError = errno;
+  // Closed (and its lock let go) only once it is in place or gone.
+  if (result != 0) ::unlink(name);
+  const int closed = ::close(fd);
+  const int closeError = errno;
   if (result != 0) {
-    const int error = errno;
-    ::unlink(name.data());
-    if (error == EEXIST) throw Refusal{shown + ": soubor už existuje; přepíše ho volba --force"};
-    throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(error)};
+    if (renameError == EEXIST) throw Refusal{shown + ": soubor už existuje; přepíše ho volba --force"};
+    throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(renameError)};
   }
+  if (closed != 0) throw Refusal{shown + ": soubor nelze zapsat: " + SystemErrorText(closeError)};
+}
+
+// The store's I/O error, as the cause of a refusal in Czech.
+String storeErrorText(const rtl::EInOutError& e) {
+  switch (e.ErrorCode()) {
+    case rtl::io::kFileNotFound: return "soubor neexistuje";
+    case rtl::io::kPathNotFound: return "složka neexistuje nebo název souboru není platný";
+    case rtl::io::kTooManyOpenFiles: return "otevřeno příliš mnoho souborů";
+    case rtl::io::kAccessDenied: return "přístup odepřen (nebo to není obyčejný soubor)";
+    case rtl::io::kWriteProtect: return "disk je chráněn proti zápisu";
+    case rtl::io::kSharingViolation: return "soubor právě zapisuje jiný program; zkuste to znovu";
+    case rtl::io::kDiskFull: return "na disku není místo";
+    case rtl::io::kNameTooLong: return "název souboru je delší, než systém souborů unese";
+    default: return "chyba vstupu a výstupu " + std::to_string(e.ErrorCode());
+  }
+}
+
+// The folder "slovnik" and its catalogue, before anything is read or written there.
+void requireDictionaryFolder(const std::optional<String>& directory) {
+  struct stat st {};
+  const String where = directory ? "ve složce " + *directory : String("v aktuální složce");
+  if (::stat("slovnik", &st) != 0 || !S_ISDIR(st.st_mode))
+    throw Refusal{String(kProgram) + ": " + where +
+                  " není složka slovnik se slovníky; složku, která ji obsahuje, určí volba -C SLOŽKA"};
+  if (::stat(store::kCatalogueFile, &st) != 0)
+    throw Refusal{String(kProgram) + ": " + where + " chybí seznam slovníků slovnik/seznam.slv (prázdný soubor " +
+                  "je prázdný seznam)"};
+}
+
+String shortened(const String& name) {
+  String shown;
+  size_t characters = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if ((c & 0xC0) != 0x80 && ++characters > 40) return shown + "…";
+    shown += c < 0x20 ? '?' : name[i];
+  }
+  return shown;
+}
+
+// Why no dictionary file can have the name, or empty where one can.
+String nameFault(const String& name) {
+  const String quoted = "název slovníku „" + shortened(name) + "“ ";
+  if (name.empty()) return "název slovníku je prázdný";
+  if (name.find('/') != String::npos)
+    return quoted +
+           "obsahuje lomítko „/“, které v názvu souboru být nemůže (slovník leží vždy přímo ve složce "
+           "slovnik)";
+  if (name.find('\\') != String::npos) return quoted + "obsahuje zpětné lomítko „\\“, které v názvu být nemůže";
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x20) continue;
+    const String what = c == '\t'                ? String("tabulátor")
+                        : c == '\r' || c == '\n' ? String("konec řádku")
+                                                 : "řídicí znak " + std::to_string(int(c));
+    return quoted + "obsahuje " + what + ", který v názvu být nemůže";
+  }
+  const size_t characters = store::CharacterCount(name);
+  if (characters > 247)
+    return quoted + "je příliš dlouhý: má " + std::to_string(characters) + " znaků a smí mít nejvýš 247";
+  if (name.size() + 4 > 255)
+    return quoted + "je příliš dlouhý: jeho soubor by měl " + std::to_string(name.size() + 4) +
+           " bajtů a systém souborů jich unese nejvýš 255";
+  return {};
+}
+
+// A listed name, other than `name`, whose file is the one `name` would have (another
+// spelling on a file system that ignores letter case, or a second link).
+std::optional<String> listedNameOfTheFile(const String& name, const store::Catalogue& catalogue) {
+  const String path = store::DictionaryPath(name);
+  for (const String& other : catalogue) {
+    if (other == name) continue;
+    try {
+      if (rtl::SameFile(path, store::DictionaryPath(other))) return other;
+    } catch (const rtl::Exception&) {
+    }
+  }
+  return std::nullopt;
+}
+
+String sharedFileRefusal(const String& name, const String& other) {
+  return String(kProgram) + ": slovník „" + name + "“ by měl soubor " + store::DictionaryPath(name) +
+         ", který už patří slovníku „" + other + "“ ze seznamu; jeho slova nahradí --replace s názvem „" + other +
+         "“, jinak zvolte jiný název";
 }
 
 bool listed(const String& name) {
@@ -248,12 +368,18 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
   if (o.operands.size() < 2 || o.operands.size() > 3) throw Usage{"import čeká SOUBOR a nanejvýš NÁZEV"};
   const std::optional<Format> format = o.format ? o.format : FormatOfFile(path);
   if (!format) throw Usage{shown + ": formát souboru nelze poznat podle přípony; zadejte --format csv, tsv nebo kvtml"};
+  if (*format == Format::Kvtml && (o.separator || o.encoding != TextEncoding::Guess))
+    throw Usage{shown +
+                ": soubor KVTML udává své kódování sám a oddělovač nemá; volby --separator a --encoding "
+                "platí pro CSV a text s tabulátory"};
   ReadOptions options;
   options.format = *format;
   options.columns = o.columns;
   options.header = o.header;
   options.languages = o.languages;
   options.join = o.join;
+  options.separator = o.separator;
+  options.encoding = o.encoding;
   // Each pair is checked as it is read; the first word the files can't keep is
   // reported after the languages, whose faults come first in the file.
   std::optional<Refusal> wordFault;
@@ -269,7 +395,12 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
     }
   };
   // The file's bytes are let go once read: the store's writing needs the room.
-  WordTexts list = ReadTexts(ReadFileBytes(path, shown), shown, options, check);
+  WordTexts list;
+  try {
+    list = ReadTexts(ReadFileBytes(path, shown), shown, options, check);
+  } catch (const EMixedEncoding& e) {
+    throw Refusal{e.Message() + "; kódování určí volba --encoding utf-8, windows-1250 nebo utf-16"};
+  }
 
   String name;
   if (o.operands.size() == 3) {
@@ -279,6 +410,7 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
     const size_t dot = file.rfind('.');
     name = rtl::Composed(dot == String::npos || dot == 0 ? file : file.substr(0, dot));
   }
+  if (const String fault = nameFault(name); !fault.empty()) throw Refusal{String(kProgram) + ": " + fault};
   requireStorable(name, store::Field::Name, String(kProgram) + ": název slovníku „" + name + "“: ");
   const String languageWhere =
       list.languageLine > 0 ? shown + ":" + std::to_string(list.languageLine) + ": " : String(kProgram) + ": ";
@@ -293,21 +425,39 @@ int runImport(const Options& o, const String& path, const String& shown, std::os
   const size_t count = list.pairs;
   const store::DictionaryText dictionary{std::move(list.language1), std::move(list.words1), std::move(list.language2),
                                          std::move(list.words2)};
-  if (o.replace) {
-    if (!listed(name))
-      throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není; bez --replace se vytvoří"};
-    store::WriteDictionaryText(name, dictionary);
-  } else {
-    switch (store::CreateDictionaryText(name, dictionary)) {
-      case store::Creation::NameReserved:
-        throw Refusal{String(kProgram) + ": Název „seznam“ je vyhrazen pro seznam slovníků."};
-      case store::Creation::NameListed:
-        throw Refusal{String(kProgram) + ": Slovník s tímto názvem již existuje! Jeho slova nahradí volba --replace."};
-      case store::Creation::Created: break;
+  const store::Catalogue catalogue = store::ReadCatalogue();
+  const bool isListed = std::find(catalogue.begin(), catalogue.end(), name) != catalogue.end();
+  try {
+    if (o.replace) {
+      if (!isListed) {
+        if (const auto other = listedNameOfTheFile(name, catalogue)) throw Refusal{sharedFileRefusal(name, *other)};
+        throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není; bez --replace se vytvoří"};
+      }
+      store::WriteDictionaryText(name, dictionary);
+    } else {
+      switch (store::CreateDictionaryText(name, dictionary)) {
+        case store::Creation::NameReserved:
+          throw Refusal{String(kProgram) + ": název „" + name +
+                        "“ je vyhrazen pro seznam slovníků (slovnik/seznam.slv); zvolte jiný název"};
+        case store::Creation::NameListed:
+          if (isListed)
+            throw Refusal{String(kProgram) + ": slovník „" + name +
+                          "“ už v seznamu je; jeho slova nahradí volba --replace"};
+          if (const auto other = listedNameOfTheFile(name, store::ReadCatalogue()))
+            throw Refusal{sharedFileRefusal(name, *other)};
+          throw Refusal{String(kProgram) + ": slovník „" + name + "“ už v seznamu je"};
+        case store::Creation::Created: break;
+      }
     }
+  } catch (const rtl::EInOutError& e) {
+    throw Refusal{String(kProgram) + ": slovník „" + name + "“ nelze zapsat do souboru " + store::DictionaryPath(name) +
+                  ": " + storeErrorText(e)};
   }
   out << "Slovník „" << name << "“ " << (o.replace ? "nahrazen" : "vytvořen") << " ze souboru " << shown << ": "
-      << pairs(count) << ", " << FormatName(*format) << " v kódování " << list.encoding << ".\n";
+      << pairs(count) << ", " << FormatName(*format) << " v kódování " << list.encoding;
+  if (list.separator) out << ", oddělovač: " << SeparatorName(list.separator);
+  if (list.replaced) out << "; bajty, které do UTF-8 nepatří, nahrazeny znakem U+FFFD: " << list.replaced;
+  out << ".\n";
   return 0;
 }
 
@@ -320,7 +470,13 @@ int runExport(const Options& o, const String& path, const String& shown, std::os
   if (!o.force && ::lstat(path.c_str(), &st) == 0)
     throw Refusal{shown + ": soubor už existuje; přepíše ho volba --force"};
   if (!listed(name)) throw Refusal{String(kProgram) + ": slovník „" + name + "“ v seznamu není"};
-  const store::DictionaryText d = store::ReadDictionaryText(name);
+  store::DictionaryText d;
+  try {
+    d = store::ReadDictionaryText(name);
+  } catch (const rtl::EInOutError& e) {
+    throw Refusal{String(kProgram) + ": slovník „" + name + "“ nelze přečíst ze souboru " +
+                  store::DictionaryPath(name) + ": " + storeErrorText(e)};
+  }
   size_t rows = 0;
   writeFileAtomically(
       path, shown,
@@ -365,6 +521,7 @@ int RunCommand(const std::vector<String>& arguments, std::ostream& out, std::ost
     const String path = shown.empty() ? shown : std::filesystem::absolute(shown).string();
     if (o.directory && ::chdir(o.directory->c_str()) != 0)
       throw Refusal{String(kProgram) + ": " + *o.directory + ": složku nelze otevřít: " + SystemErrorText(errno)};
+    requireDictionaryFolder(o.directory);
     return import ? runImport(o, path, shown, out) : runExport(o, path, shown, out);
   } catch (const Usage& u) {
     err << kProgram << ": " << u.message << "\n"
@@ -374,6 +531,8 @@ int RunCommand(const std::vector<String>& arguments, std::ostream& out, std::ost
     err << r.message << "\n";
   } catch (const EFileFault& f) {
     err << f.Message() << "\n";
+  } catch (const rtl::EInOutError& e) {
+    err << kProgram << ": seznam slovníků slovnik/seznam.slv nelze přečíst: " << storeErrorText(e) << "\n";
   } catch (const rtl::Exception& e) {
     err << kProgram << ": " << withFullStop(e.Message()) << "\n";
   } catch (const std::exception& e) {

@@ -37,6 +37,12 @@ inline bool HasLineBreak(std::string_view text) {
 // The text with its ASCII capitals made small: the formats' names and keys.
 String AsciiLower(std::string_view text);
 void AppendUtf8(char32_t c, String& out);
+// Where the first byte that is no part of well-formed UTF-8 stands, or npos; how many
+// such bytes there are (each reads as U+FFFD); whether the bytes hold a well-formed
+// sequence of two or more bytes.
+size_t FirstMalformed(std::string_view bytes);
+size_t MalformedBytes(std::string_view bytes);
+bool HoldsMultiByteUtf8(std::string_view bytes);
 // UTF-16 code units after the mark; an unpaired surrogate or an odd last byte reads
 // as U+FFFD.
 String Utf16ToUtf8(std::string_view bytes, bool bigEndian);

@@ -18,20 +18,6 @@ namespace convert::detail {
 
 namespace {
 
-// Where the first byte that is not part of well-formed UTF-8 stands, or npos.
-size_t firstMalformed(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > bytes.size()) return i;
-    for (size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return i;
-    if (length > 1 && !rtl::IsWellFormedUtf8(bytes.substr(i, length))) return i;
-    i += length;
-  }
-  return std::string_view::npos;
-}
-
 // The encoding the XML declaration names, as it is written; empty where it names none.
 String declaredEncoding(std::string_view text) {
   if (!text.starts_with("<?xml")) return {};
@@ -80,7 +66,7 @@ Document decode(std::string_view bytes, const String& file) {
   if (mark || name.empty() || name == "utf-8" || name == "utf8") {
     // A file said to be UTF-8 (or saying nothing, which means UTF-8) that is not.
     if (!rtl::IsWellFormedUtf8(body)) {
-      const size_t bad = firstMalformed(body);
+      const size_t bad = FirstMalformed(body);
       throw EFileFault(file, long(std::count(body.begin(), body.begin() + long(bad), '\n') + 1),
                        "text není v kódování UTF-8, které soubor uvádí");
     }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "convert/Detail.h"
+#include "convert/Html.h"
 #include "convert/WordLists.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Unicode.h"
@@ -41,40 +42,41 @@ class RecordReader {
   long Line() const { return line_; }
   size_t Position() const { return pos_; }
 
-  // The separator the next record holds most often of comma, semicolon and tab (the
-  // first of tab, semicolon, comma on a tie), outside quotes; a comma where it holds
-  // none. A quote opens a quoted field only where a field may start (at the line's
-  // start or after one of the three), as the record is read: one inside a word
-  // ('5" nail') is a letter of it.
-  char GuessSeparator() {
-    skipEmptyLines();
-    size_t comma = 0, semicolon = 0, tab = 0;
-    bool quoted = false, fieldStart = true;
-    for (size_t i = pos_; i < text_.size(); ++i) {
-      const char c = text_[i];
-      if (quoted) {
-        if (c == '"') {
-          if (i + 1 < text_.size() && text_[i + 1] == '"')
-            ++i;
-          else
-            quoted = false;
+  // The separator of the records from the next one on, as a spreadsheet's import
+  // guesses it: of comma, semicolon and tab, the one that gives the same number of
+  // fields, at least two, in each of the first kGuessedRecords records (quotes read as
+  // that separator places them); the first of comma, semicolon and tab where several
+  // do. Where none does, the one that gives the first record most fields (at least
+  // two); a comma where none gives any record two.
+  static constexpr size_t kGuessedRecords = 20;
+  char GuessSeparator() const {
+    struct Candidate {
+      char separator;
+      size_t fields = 0;  // of the first record
+      bool even = true;
+    };
+    Candidate candidates[] = {{','}, {';'}, {'\t'}};
+    Record record;
+    for (Candidate& c : candidates) {
+      RecordReader sample(*this);
+      size_t records = 0;
+      try {
+        for (; records < kGuessedRecords && !sample.AtEnd(); ++records) {
+          sample.Next(c.separator, record);
+          if (records == 0) c.fields = record.fields.size();
+          c.even = c.even && record.fields.size() == c.fields;
         }
-        continue;
+      } catch (const EFileFault&) {
+        c.even = false;  // a quote this separator opens is never closed
       }
-      if (c == '"' && fieldStart) {
-        quoted = true;
-        fieldStart = false;
-        continue;
-      }
-      if (isLineEnd(c)) break;
-      fieldStart = c == ',' || c == ';' || c == '\t';
-      comma += c == ',';
-      semicolon += c == ';';
-      tab += c == '\t';
+      c.even = c.even && records > 0;
     }
-    if (tab > 0 && tab >= semicolon && tab >= comma) return '\t';
-    if (semicolon > 0 && semicolon >= comma) return ';';
-    return ',';
+    for (const Candidate& c : candidates)
+      if (c.even && c.fields >= 2) return c.separator;
+    const Candidate* most = &candidates[0];
+    for (const Candidate& c : candidates)
+      if (c.fields > most->fields) most = &c;
+    return most->separator;
   }
 
   // Reads the next record into `record`, whose room is used again.
@@ -206,67 +208,6 @@ Headers readHeaders(RecordReader& reader, const String& file) {
   return headers;
 }
 
-const std::map<String, char32_t> kEntities = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
-                                              {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
-
-// A field's HTML as text: tags removed, <br> and a block's start after text a line
-// break, entities decoded (an unknown one stays as it is).
-String fromHtml(std::string_view html) {
-  String out;
-  for (size_t i = 0; i < html.size();) {
-    const char c = html[i];
-    if (c == '<') {
-      const size_t end = html.find('>', i);
-      if (end == std::string_view::npos) {
-        out.append(html.substr(i));
-        break;
-      }
-      std::string_view tag = html.substr(i + 1, end - i - 1);
-      const bool closing = !tag.empty() && tag[0] == '/';
-      if (closing) tag.remove_prefix(1);
-      size_t nameEnd = 0;
-      while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
-      const String name = detail::AsciiLower(tag.substr(0, nameEnd));
-      if (name == "br")
-        out += '\n';
-      else if (!closing && (name == "div" || name == "p" || name == "li") && !out.empty() && out.back() != '\n')
-        out += '\n';
-      i = end + 1;
-    } else if (c == '&') {
-      const size_t end = html.find(';', i);
-      bool decoded = false;
-      if (end != std::string_view::npos && end - i <= 10) {
-        const std::string_view entity = html.substr(i + 1, end - i - 1);
-        unsigned long code = 0;
-        if (entity.size() > 1 && entity[0] == '#') {
-          const bool hex = entity[1] == 'x' || entity[1] == 'X';
-          const std::string_view digits = entity.substr(hex ? 2 : 1);
-          const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-          decoded = ec == std::errc() && ptr == digits.data() + digits.size() && !digits.empty() && code > 0 &&
-                    code < 0x110000 && !(code >= 0xD800 && code < 0xE000);
-        } else if (const auto named = kEntities.find(String(entity)); named != kEntities.end()) {
-          code = named->second;
-          decoded = true;
-        }
-        if (decoded) {
-          detail::AppendUtf8(char32_t(code), out);
-          i = end + 1;
-        }
-      }
-      if (!decoded) {
-        out += c;
-        ++i;
-      }
-    } else {
-      out += c;
-      ++i;
-    }
-  }
-  // What a block's end leaves at the end is no line of its own.
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
 // The columns (0 the first) taken: the two asked for, or the first two that hold words.
 std::array<size_t, 2> columnsTaken(const std::vector<int>& asked, const std::vector<int>& metadata) {
   if (asked.size() == 2) return {size_t(asked[0] - 1), size_t(asked[1] - 1)};
@@ -279,11 +220,55 @@ std::array<size_t, 2> columnsTaken(const std::vector<int>& asked, const std::vec
 
 }  // namespace
 
-std::pair<String, String> DecodeText(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return {rtl::WellFormedUtf8(bytes.substr(3)), "UTF-8 s BOM"};
-  if (bytes.starts_with("\xFF\xFE")) return {detail::Utf16ToUtf8(bytes.substr(2), false), "UTF-16 LE"};
-  if (bytes.starts_with("\xFE\xFF")) return {detail::Utf16ToUtf8(bytes.substr(2), true), "UTF-16 BE"};
+String SeparatorName(char separator) {
+  switch (separator) {
+    case ',': return "čárka";
+    case ';': return "středník";
+    case '\t': return "tabulátor";
+    case ' ': return "mezera";
+    case '|': return "svislá čára";
+    case ':': return "dvojtečka";
+    default: return "„" + String(1, separator) + "“";
+  }
+}
+
+EMixedEncoding::EMixedEncoding(const String& file, long line)
+    : EFileFault(file, line, "soubor je zčásti v kódování UTF-8, ale na tomto řádku je bajt, který do UTF-8 nepatří") {}
+
+namespace {
+
+// The line (1 the first) of the byte at `at`.
+long lineOf(std::string_view bytes, size_t at) {
+  return long(std::count(bytes.begin(), bytes.begin() + long(std::min(at, bytes.size())), '\n') + 1);
+}
+
+// UTF-16 without its mark: big-endian where the first byte is 0 and the second is not.
+bool bigEndianWithoutMark(std::string_view bytes) { return bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0; }
+
+DecodedText utf8Repaired(std::string_view bytes, String encoding) {
+  return {rtl::WellFormedUtf8(bytes), std::move(encoding), detail::MalformedBytes(bytes)};
+}
+
+}  // namespace
+
+DecodedText DecodeText(std::string_view bytes, const String& file, TextEncoding encoding) {
+  constexpr std::string_view mark8 = "\xEF\xBB\xBF", markLE = "\xFF\xFE", markBE = "\xFE\xFF";
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return bytes.starts_with(mark8) ? utf8Repaired(bytes.substr(3), "UTF-8 s BOM") : utf8Repaired(bytes, "UTF-8");
+    case TextEncoding::Windows1250: return {rtl::Windows1250ToUtf8(bytes), "Windows-1250"};
+    case TextEncoding::Utf16: {
+      const bool marked = bytes.starts_with(markLE) || bytes.starts_with(markBE);
+      const bool big = marked ? bytes.starts_with(markBE) : bigEndianWithoutMark(bytes);
+      return {detail::Utf16ToUtf8(bytes.substr(marked ? 2 : 0), big), big ? "UTF-16 BE" : "UTF-16 LE"};
+    }
+    case TextEncoding::Guess: break;
+  }
+  if (bytes.starts_with(mark8)) return utf8Repaired(bytes.substr(3), "UTF-8 s BOM");
+  if (bytes.starts_with(markLE)) return {detail::Utf16ToUtf8(bytes.substr(2), false), "UTF-16 LE"};
+  if (bytes.starts_with(markBE)) return {detail::Utf16ToUtf8(bytes.substr(2), true), "UTF-16 BE"};
   if (rtl::IsWellFormedUtf8(bytes)) return {String(bytes), "UTF-8"};
+  if (detail::HoldsMultiByteUtf8(bytes)) throw EMixedEncoding(file, lineOf(bytes, detail::FirstMalformed(bytes)));
   return {rtl::Windows1250ToUtf8(bytes), "Windows-1250"};
 }
 
@@ -330,6 +315,54 @@ String Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `i` (the standard's table of
+// well-formed byte sequences), 0 where none starts there.
+size_t sequenceAt(std::string_view bytes, size_t i) {
+  const auto at = [&](size_t k) { return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u; };
+  const auto in = [](unsigned b, unsigned low, unsigned high) { return b >= low && b <= high; };
+  const unsigned lead = at(0);
+  if (lead < 0x80) return 1;
+  if (in(lead, 0xC2, 0xDF)) return in(at(1), 0x80, 0xBF) ? 2 : 0;
+  if (in(lead, 0xE0, 0xEF)) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    return in(at(1), low, high) && in(at(2), 0x80, 0xBF) ? 3 : 0;
+  }
+  if (in(lead, 0xF0, 0xF4)) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    return in(at(1), low, high) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF) ? 4 : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+size_t FirstMalformed(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = sequenceAt(bytes, i);
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+size_t MalformedBytes(std::string_view bytes) {
+  size_t malformed = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = sequenceAt(bytes, i);
+    malformed += length == 0;
+    i += std::max<size_t>(length, 1);
+  }
+  return malformed;
+}
+
+bool HoldsMultiByteUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0xC2 && sequenceAt(bytes, i) >= 2) return true;
+  return false;
+}
+
 String AsciiLower(std::string_view text) {
   String out(text);
   for (char& c : out)
@@ -373,30 +406,40 @@ String NoLanguagesMessage() {
 WordTexts ReadText(std::string_view bytes, const String& file, const ReadOptions& options, const PairCheck& check) {
   WordTexts list;
   // UTF-8 is read where it stands; other encodings from a UTF-8 copy.
-  String decoded;
+  DecodedText decoded;
   std::string_view text;
-  if (bytes.starts_with("\xEF\xBB\xBF") && rtl::IsWellFormedUtf8(bytes.substr(3))) {
+  const bool guess = options.encoding == TextEncoding::Guess;
+  if ((guess || options.encoding == TextEncoding::Utf8) && bytes.starts_with("\xEF\xBB\xBF") &&
+      rtl::IsWellFormedUtf8(bytes.substr(3))) {
     text = bytes.substr(3);
     list.encoding = "UTF-8 s BOM";
-  } else if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF") && rtl::IsWellFormedUtf8(bytes)) {
+  } else if (((guess && !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF")) ||
+              options.encoding == TextEncoding::Utf8) &&
+             rtl::IsWellFormedUtf8(bytes)) {
     text = bytes;
     list.encoding = "UTF-8";
   } else {
-    std::tie(decoded, list.encoding) = DecodeText(bytes);
-    text = decoded;
+    decoded = DecodeText(bytes, file, options.encoding);
+    text = decoded.text;
+    list.encoding = decoded.encoding;
+    list.replaced = decoded.replaced;
   }
   RecordReader reader(text, file, 1);
   const Headers headers = readHeaders(reader, file);
-  const char separator = headers.separator               ? *headers.separator
+  const char separator = options.separator               ? *options.separator
+                         : headers.separator             ? *headers.separator
                          : options.format == Format::Tab ? '\t'
                                                          : reader.GuessSeparator();
+  list.separator = separator;
   const auto [first, second] = columnsTaken(options.columns, headers.metadata);
   String html;
   auto appendCell = [&](const Record& record, size_t column, String& out) {
     if (column >= record.fields.size())
-      throw EFileFault(file, record.line, "řádek nemá sloupec " + std::to_string(column + 1));
+      throw EFileFault(
+          file, record.line,
+          "řádek nemá sloupec " + std::to_string(column + 1) + " (oddělovač: " + SeparatorName(separator) + ")");
     const std::string_view field = record.fields[column];
-    if (headers.html) html = fromHtml(field);
+    if (headers.html) html = HtmlToText(field);
     AppendWord(headers.html ? std::string_view(html) : field, options.join, file, record.line, out);
   };
   auto cell = [&](const Record& record, size_t column) {
@@ -449,16 +492,33 @@ WordTexts ReadText(std::string_view bytes, const String& file, const ReadOptions
 
 namespace {
 
-bool needsQuotes(std::string_view field, char separator, bool quoteHash) {
+// The bytes that make a CSV field quoted wherever they stand: any of the separators a
+// spreadsheet's import may guess, a quote, a line end.
+struct CsvSpecials {
+  bool is[256] = {};
+  constexpr CsvSpecials() {
+    for (const char c : std::string_view(",;\t\"\r\n")) is[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr CsvSpecials kCsvSpecials;
+
+bool needsQuotes(std::string_view field, bool csv, bool first) {
   if (field.empty()) return false;
-  if (detail::HasLineBreak(field) || field.find(separator) != std::string_view::npos) return true;
-  if (quoteHash && field[0] == '#') return true;
-  // Tab text quotes only what a reader would take for quoting; CSV every quote.
-  return separator == '\t' ? field[0] == '"' : field.find('"') != std::string_view::npos;
+  // A U+FEFF at the file's start would be read as its mark; "#" as a header line.
+  if (field.starts_with("\xEF\xBB\xBF") || (first && field[0] == '#')) return true;
+  if (csv) {
+    // A spreadsheet's import may trim the spaces at a field's ends.
+    if (field.front() == ' ' || field.back() == ' ') return true;
+    for (const char c : field)
+      if (kCsvSpecials.is[static_cast<unsigned char>(c)]) return true;
+    return false;
+  }
+  // Tab text quotes only what a reader would take for quoting.
+  return detail::HasLineBreak(field) || field.find('\t') != std::string_view::npos || field[0] == '"';
 }
 
-void appendField(std::string& out, std::string_view field, char separator, bool quoteHash) {
-  if (!needsQuotes(field, separator, quoteHash)) {
+void appendField(std::string& out, std::string_view field, bool csv, bool first) {
+  if (!needsQuotes(field, csv, first)) {
     out += field;
     return;
   }
@@ -480,9 +540,9 @@ size_t WriteText(Sources lists, Format format, Output& output) {
   const std::string_view end = csv ? "\r\n" : "\n";
   std::string& out = output.Buffer();
   auto row = [&](std::string_view a, std::string_view b) {
-    appendField(out, a, separator, true);
+    appendField(out, a, csv, true);
     out += separator;
-    appendField(out, b, separator, false);
+    appendField(out, b, csv, false);
     out += end;
   };
   if (csv) {

@@ -21,25 +21,60 @@ String SystemErrorText(int error) {
     case ENOSPC: return "na disku není místo";
     case EROFS: return "systém souborů je jen pro čtení";
     case EDQUOT: return "překročena kvóta disku";
+    case ENAMETOOLONG: return "název souboru je delší, než systém souborů unese";
+    case ELOOP: return "příliš mnoho symbolických odkazů";
+    case EMFILE:
+    case ENFILE: return "otevřeno příliš mnoho souborů";
+    case EIO: return "chyba čtení nebo zápisu na disku";
     default: return "chyba systému " + std::to_string(error);
   }
 }
 
+namespace {
+
+// What a file that is no regular file is, for its refusal.
+String kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "je to složka";
+  if (S_ISFIFO(mode)) return "je to roura (FIFO), ne obyčejný soubor";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "je to zařízení, ne obyčejný soubor";
+  if (S_ISSOCK(mode)) return "je to socket, ne obyčejný soubor";
+  return "není to obyčejný soubor";
+}
+
+String tooLarge() { return "soubor je větší než 2 GiB, a tak velký seznam slov nebývá"; }
+
+}  // namespace
+
 FileBytes ReadFileBytes(const String& path, const String& file) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking at the open: a FIFO without a writer would wait for one for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) throw EFileFault(file, 0, "soubor nelze otevřít: " + SystemErrorText(errno));
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
-    throw EFileFault(file, 0, "soubor nelze otevřít: " + SystemErrorText(EISDIR));
+    throw EFileFault(file, 0, "soubor nelze otevřít: " + SystemErrorText(error));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw EFileFault(file, 0, "soubor nelze číst: " + kindOf(st.st_mode));
+  }
+  if (size_t(st.st_size) > kLargestFile) {
+    ::close(fd);
+    throw EFileFault(file, 0, tooLarge());
   }
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   // Room for the size the file has, and more when it grows meanwhile (it is read on to
-  // its end); the room is not cleared first, as the file's bytes fill it.
+  // its end, or past the largest size); the room is not cleared first, as the file's
+  // bytes fill it.
   size_t room = st.st_size > 0 ? size_t(st.st_size) + 1 : size_t(1) << 16;
   std::unique_ptr<char[]> bytes(new char[room]);
   size_t filled = 0;
   for (;;) {
+    if (filled > kLargestFile) {
+      ::close(fd);
+      throw EFileFault(file, 0, tooLarge());
+    }
     if (filled == room) {
       std::unique_ptr<char[]> more(new char[2 * room]);
       std::memcpy(more.get(), bytes.get(), filled);
@@ -107,6 +142,8 @@ WordList Read(std::string_view bytes, const String& file, const ReadOptions& opt
   list.language2 = std::move(texts.language2);
   list.languageLine = texts.languageLine;
   list.encoding = std::move(texts.encoding);
+  list.separator = texts.separator;
+  list.replaced = texts.replaced;
   return list;
 }
 

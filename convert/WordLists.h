@@ -5,16 +5,20 @@
 // and no windows: the caller decides where the words go.
 //
 // Reading a text file (CSV or tab text) takes UTF-8 with or without its byte order
-// mark, UTF-16 after its mark (FF FE or FE FF), and Windows-1250 where the bytes are
-// not valid UTF-8. Records are RFC 4180's: fields between separators, a field in
-// double quotes may hold separators, line breaks and doubled quotes (""). A CSV file's
-// separator is the one of comma, semicolon and tab that its first record holds most
-// often; tab text uses tabs. Empty lines are skipped; an empty cell is an empty word.
+// mark, UTF-16 after its mark (FF FE or FE FF), and Windows-1250 where the file holds
+// no UTF-8 sequence of several bytes at all; a file that holds such sequences and also
+// bytes that are no UTF-8 is refused (EMixedEncoding), unless its encoding is given.
+// Only a file's first three bytes are its mark: a U+FEFF after them is a letter.
+// Records are RFC 4180's: fields between separators, a field in double quotes may hold
+// separators, line breaks and doubled quotes (""). A CSV file's separator is the one of
+// comma, semicolon and tab that gives the same number of columns, at least two, in each
+// of its first 20 records (the comma first, then the semicolon, where several do);
+// tab text uses tabs. Empty lines are skipped; an empty cell is an empty word.
 // Header lines "#key:value" at the top of the file, as such exports write them, are
 // honoured: #separator: (Comma, Semicolon, Tab, Space, Pipe, Colon or the character),
-// #html:true (tags are removed, <br> is a line break, entities are decoded), #columns:
-// (the columns' names, which then name the languages) and the "… column:N" lines,
-// whose columns hold no words.
+// #html:true (the field is HTML: see convert/Html.h), #columns: (the columns' names,
+// which then name the languages) and the "… column:N" lines, whose columns hold no
+// words.
 //
 // A KVTML file is XML (read by the library's own reader, convert/Xml.h) in UTF-8, in
 // UTF-16 after its mark or told by its first bytes, or in ISO-8859-1 or Windows-1250
@@ -56,6 +60,17 @@ class EFileFault : public rtl::Exception {
  private:
   long line_;
 };
+// A text file that is partly UTF-8 and partly not: its encoding must be given. The line
+// is that of the first byte that is no UTF-8.
+class EMixedEncoding : public EFileFault {
+ public:
+  EMixedEncoding(const String& file, long line);
+};
+
+// The encoding of a text file, where it is given rather than told from its bytes.
+enum class TextEncoding { Guess, Utf8, Windows1250, Utf16 };
+// "čárka", "středník", "tabulátor", "mezera" … or the character in quotes.
+String SeparatorName(char separator);
 
 struct ReadOptions {
   Format format = Format::Csv;
@@ -70,6 +85,12 @@ struct ReadOptions {
   bool join = false;
   // Refuse a file that names no languages when none are given.
   bool requireLanguages = true;
+  // The separator of a text file's fields, whatever its bytes and header lines say.
+  std::optional<char> separator;
+  // A text file's encoding: told from its bytes, or given. Given UTF-8, a byte that is
+  // no UTF-8 reads as U+FFFD; given UTF-16, the mark tells the byte order (without it,
+  // little-endian unless the first byte is 0).
+  TextEncoding encoding = TextEncoding::Guess;
 };
 
 struct WordList {
@@ -78,6 +99,8 @@ struct WordList {
   std::vector<long> lines;             // the line each pair starts on
   long languageLine = 0;               // where the languages' names stand, 0 if given
   String encoding;                     // "UTF-8", "UTF-8 s BOM", "UTF-16 LE", "UTF-16 BE", "Windows-1250"
+  char separator = 0;                  // the fields' separator of a text file (0 in KVTML)
+  size_t replaced = 0;                 // bytes that were no UTF-8, read as U+FFFD
 };
 
 // Reads the file's bytes; `file` names it in the messages. Throws EFileFault.
@@ -91,6 +114,8 @@ struct WordTexts {
   size_t pairs = 0;
   long languageLine = 0;  // where the languages' names stand, 0 if given
   String encoding;        // as in WordList
+  char separator = 0;     // as in WordList
+  size_t replaced = 0;    // as in WordList
 };
 // The line a pair starts on, counted only when asked for: a check that finds nothing
 // wrong with the pair does not ask, and counting the lines of a large file takes time.
@@ -125,11 +150,13 @@ struct Lists {
 // A file's bytes. Lists of unequal length give rows up to the longer one, the missing
 // side empty.
 //  - CSV: UTF-8 after the byte order mark, comma-separated, CR LF, the languages'
-//    names as the header row, fields quoted where they hold a comma, a quote or a
-//    line break;
+//    names as the header row, fields quoted where they hold a comma, a semicolon, a
+//    tab, a quote or a line break, start or end with a space, or start with U+FEFF (any
+//    of which a spreadsheet's import would read otherwise), and a first field that
+//    starts with "#";
 //  - tab text: UTF-8, LF, one pair a line, no header (flash-card programs' imports take
 //    every line as a card); a field holding a tab or a line break, or starting with a
-//    quote or "#", is quoted;
+//    quote, "#" or U+FEFF, is quoted;
 //  - KVTML 2.0: the two languages as identifiers 0 and 1, one entry per pair, all of
 //    them in one lesson named `title`.
 std::string Write(const Lists& lists, Format format, const String& title);
@@ -145,7 +172,8 @@ using PutBytes = std::function<void(std::string_view bytes)>;
 size_t WriteTexts(const TextLists& lists, Format format, const String& title, const PutBytes& put);
 
 // A whole file's bytes, read straight into memory of their own (not copied on the way:
-// a word list can be hundreds of megabytes).
+// a word list can be hundreds of megabytes). Only a regular file is read, and only up
+// to kLargestFile: a FIFO, a device or a folder is refused without waiting for it.
 class FileBytes {
  public:
   FileBytes(std::unique_ptr<char[]> data, size_t size) : data_(std::move(data)), size_(size) {}
@@ -156,12 +184,19 @@ class FileBytes {
   std::unique_ptr<char[]> data_;
   size_t size_;
 };
+constexpr size_t kLargestFile = size_t(2) << 30;  // 2 GiB: no word list is that large
 // `file` names it in the message of a failure (EFileFault).
 FileBytes ReadFileBytes(const String& path, const String& file);
 // The cause of a failed file operation (an errno value), in Czech.
 String SystemErrorText(int error);
 
-// Text bytes as UTF-8 and the name of the encoding read (see WordList::encoding).
-std::pair<String, String> DecodeText(std::string_view bytes);
+// Text bytes as UTF-8 and the name of the encoding read (see WordList::encoding), as
+// reading a text file decodes them (EMixedEncoding named by `file`).
+struct DecodedText {
+  String text;
+  String encoding;
+  size_t replaced = 0;  // bytes read as U+FFFD
+};
+DecodedText DecodeText(std::string_view bytes, const String& file, TextEncoding encoding = TextEncoding::Guess);
 
 }  // namespace convert

@@ -10,7 +10,7 @@ namespace editor {
 
 void Start(vcl::TApplication& application) {
   application.SetTitle("Vokabo 3.0 - Editor slovníku");
-  application.SetDesktopIdentity("invalid.vokabo.editor", product::LogoIcon());
+  application.SetDesktopIdentity("vokabo-editor", product::LogoIcon());
   application.SetHelpFile(product::GuideFile());
   application.CreateForm(Form1);
   application.CreateForm(Form2);

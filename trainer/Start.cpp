@@ -10,7 +10,7 @@ namespace trainer {
 
 void Start(vcl::TApplication& application) {
   application.SetTitle("Vokabo 3.0");
-  application.SetDesktopIdentity("invalid.vokabo.trainer", product::LogoIcon());
+  application.SetDesktopIdentity("vokabo-trainer", product::LogoIcon());
   application.SetHelpFile(product::GuideFile());
   application.CreateForm(Form1);
   application.CreateForm(Form2);

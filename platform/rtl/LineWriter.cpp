@@ -131,7 +131,7 @@ void removeAbandonedTemporaries(const String& folder) {
 // writer's cleanup removed between the two steps is made again.
 int createTemporary(const String& folder, String& tempPath, const String& target) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    tempPath = folder + "/" + String(kTempPrefix) + "XXXXXX" + String(kTempSuffix);
+    tempPath = TemporaryTemplate(folder);
     int fd = ::mkostemps(tempPath.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
     if (fd < 0) {
       int err = errno;
@@ -391,6 +391,13 @@ void LineWriter::Withdraw() noexcept {
 void WriteEmptyFile(const String& path) {
   LineWriter file(path, LineWriter::Target::MayBeNew);
   file.Commit();
+}
+
+void RemoveAbandonedTemporaries(const String& folder) { removeAbandonedTemporaries(folder); }
+
+String TemporaryTemplate(const String& folder) {
+  static_assert(kTempSuffix.size() == kTemporarySuffixLength);
+  return folder + "/" + String(kTempPrefix) + "XXXXXX" + String(kTempSuffix);
 }
 
 void RemoveAbandonedNewFiles(const String& folder, const std::function<bool(const String& path)>& keep) {

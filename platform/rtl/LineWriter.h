@@ -104,6 +104,17 @@ class LineWriter {
 // file keep their content.
 void WriteEmptyFile(const String& path);
 
+// Removes the temporary files of writers that are gone from the folder, as every
+// writer does first: only files named exactly as a writer names them, untouched for a
+// few seconds, with one link and a free lock. For others that write a file in the same
+// way (a temporary file of that pattern, locked while it is written, renamed into
+// place). Best effort.
+void RemoveAbandonedTemporaries(const String& folder);
+// The name a writer's temporary file is made from in `folder`: six X for mkostemps
+// before a suffix of kTemporarySuffixLength bytes.
+String TemporaryTemplate(const String& folder);
+constexpr int kTemporarySuffixLength = 4;
+
 // Files that writers killed between CommitNew() and their end left in the folder: for
 // each mark whose writer is gone, the file it names is removed unless keep(path) says
 // otherwise, and the mark goes. Best effort, like the removal of temporary files.

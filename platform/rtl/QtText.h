@@ -9,6 +9,7 @@
 
 namespace rtl {
 
+// Every character kept, a U+FEFF at the start too (which QString::fromUtf8 drops).
 QString ToQString(std::string_view utf8);
 String FromQString(const QString& text);
 

@@ -121,7 +121,15 @@ String Composed(std::string_view utf8) {
   return ToQString(utf8).normalized(QString::NormalizationForm_C).toStdString();
 }
 
-QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString ToQString(std::string_view utf8) {
+  // QString::fromUtf8 takes a U+FEFF at the text's start for a byte order mark and drops
+  // it; in a text it is a character like any other (a file's mark is its reader's).
+  qsizetype marks = 0;
+  while (utf8.substr(size_t(marks) * 3).starts_with("\xEF\xBB\xBF")) ++marks;
+  if (marks == 0) return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  const std::string_view rest = utf8.substr(size_t(marks) * 3);
+  return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
+}
 
 String FromQString(const QString& text) {
   const QByteArray utf8 = text.toUtf8();

@@ -152,7 +152,10 @@ void TApplication::adopt(TForm* form, std::function<void()> forget) {
 }
 
 int TApplication::Run() {
-  if (TForm* main = MainForm()) main->Show();
+  // A main window shown already stays where it is: a window the program showed over it
+  // before the loop (the editor's new dictionary from a file) keeps the top and the
+  // keyboard.
+  if (TForm* main = MainForm(); main && !main->Visible()) main->Show();
   return QApplication::exec();
 }
 

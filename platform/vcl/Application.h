@@ -90,7 +90,8 @@ class TApplication {
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
   const std::vector<TForm*>& Forms() const { return forms_; }
 
-  // Shows the main window and runs the event loop until it is closed.
+  // Shows the main window (unless it is shown already, which leaves the windows as they
+  // are stacked) and runs the event loop until it is closed.
   int Run();
   void Terminate();
 

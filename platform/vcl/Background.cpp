@@ -1,5 +1,9 @@
 #include "platform/vcl/Background.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMetaObject>
 #include <thread>
@@ -12,6 +16,9 @@ namespace vcl {
 void RunInBackground(std::function<void()> work, std::function<void()> then) {
   QApplication* app = EnsureQtApplication();
   std::thread([app, work = std::move(work), then = std::move(then)]() mutable {
+    // Behind the program's own thread, which paints the windows meanwhile (on Linux a
+    // thread's nice value is its own).
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
     work();
     // The application object lives as long as the process.
     QMetaObject::invokeMethod(

@@ -128,9 +128,9 @@ TEST_F(Editor, StartWindowOffersTheCatalogueAndGreysItInCreateMode) {
   EXPECT_EQ(f1->ComboBox1->SelectedText(), "zvirata");
   EXPECT_TRUE(f1->RadioButton1->Checked());
   EXPECT_FALSE(f2->Visible() || f3->Visible());
-  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "invalid.vokabo.editor");
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "vokabo-editor");
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(__FILE__).parent_path() /
-                                      "../../desktop/invalid.vokabo.editor.desktop.in"));
+                                      "../../desktop/vokabo-editor.desktop.in"));
   EXPECT_FALSE(QApplication::windowIcon().isNull());
   testsupport::ClickIndicator(f1->RadioButton2);
   QTRY_VERIFY_WITH_TIMEOUT(!f1->ComboBox1->Enabled(), 2000);
@@ -250,6 +250,22 @@ TEST_F(Editor, SavingUnchangedIsByteIdentical) {
   Edit("zv");
   Click(f3->Button2);
   EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), withEmptyLast);
+}
+
+// A U+FEFF that begins a language's name or a word is a character of it, not a mark:
+// the file is saved as it was loaded, in UTF-8 with one mark and each U+FEFF in place.
+TEST_F(Editor, SavingUnchangedKeepsAZeroWidthNoBreakSpaceAtAWordsStart) {
+  StartEditor();
+  const std::string marked =
+      "\xEF\xBB\xBF\xEF\xBB\xBF"
+      "A\r\n\xEF\xBB\xBFx\r\n---\r\nB\r\ny\r\n---\r\n";
+  WriteBytes("slovnik/zvirata.slv", marked);
+  Edit("zv");
+  EXPECT_EQ(f3->Edit2->Text(),
+            "\uFEFF"
+            "A");
+  Click(f3->Button2);
+  EXPECT_EQ(ReadBytes("slovnik/zvirata.slv"), marked);
 }
 
 // Saving after edits writes the lines unchanged since the open from the file's bytes

@@ -2,12 +2,17 @@
 // offscreen platform with real clicks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include "editor/Start.h"
 #include "editor/Unit1.h"
 #include "editor/Unit2.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/QtWidget.h"
 #include "store/Store.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/TempFolder.h"
@@ -58,6 +63,27 @@ TEST_F(WordListWindow, FillsEveryFieldAndVytvoritCreatesTheDictionary) {
   EXPECT_EQ(ReadBytes(store::kCatalogueFile), "Angli\xE8tina - zv\xED\xF8\x61ta\r\n");
 }
 
+// Once the program runs, the new-dictionary window is over the start window, with the
+// keyboard in its first field, as the user is to check the name first.
+TEST_F(WordListWindow, TheFilledWindowComesUpOnTopWithTheKeyboard) {
+  WriteBytes("slova.csv", "A,B\r\ndog,pes\r\n");
+  Open("slova.csv");
+  QWidget* const window = &vcl::QtAccess::Widget(*f2);
+  QWidget *active = nullptr, *focused = nullptr;
+  bool startVisible = false;
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    active = QApplication::activeWindow();
+    focused = QApplication::focusWidget();
+    startVisible = editor::Form1->Visible();
+    app_->Terminate();
+  });
+  app_->Run();
+  EXPECT_EQ(active, window);
+  EXPECT_EQ(focused, &vcl::QtAccess::Widget(*f2->Edit1));
+  EXPECT_TRUE(startVisible);
+}
+
 // Tab text names no languages: their fields stay empty (red) for the user to fill.
 TEST_F(WordListWindow, ATabTextLeavesTheLanguagesToTheUser) {
   WriteBytes("slova.txt", "dog\tpes\n");
@@ -73,6 +99,7 @@ struct Unreadable {
   const char* file;
   std::string bytes;  // none: no file
   const char* box;
+  bool fifo = false;  // the file a FIFO that no program writes to: read, it would wait for ever
 };
 
 void PrintTo(const Unreadable& c, std::ostream* os) { *os << c.name; }
@@ -81,6 +108,9 @@ class WordListWindowRefuses : public WordListWindow, public ::testing::WithParam
 
 TEST_P(WordListWindowRefuses, WithTheErrorBoxAndAnEmptyWindow) {
   if (!GetParam().bytes.empty()) WriteBytes(GetParam().file, GetParam().bytes);
+  if (GetParam().fifo) {
+    ASSERT_EQ(::mkfifo(GetParam().file, 0644), 0);
+  }
   Open(GetParam().file);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].kind, vcl::BoxKind::Error);
@@ -96,7 +126,15 @@ INSTANTIATE_TEST_SUITE_P(Files, WordListWindowRefuses,
                          ::testing::Values(Unreadable{"missing", "none.csv", "",
                                                       "none.csv: soubor nelze otevřít: soubor nebo složka neexistuje."},
                                            Unreadable{"a_missing_column", "w.csv", "A;B\r\nx\r\n",
-                                                      "w.csv:2: řádek nemá sloupec 2."},
+                                                      "w.csv:2: řádek nemá sloupec 2 (oddělovač: středník)"},
+                                           Unreadable{"a_fifo", "fifo.csv", "",
+                                                      "fifo.csv: soubor nelze číst: je to roura (FIFO), ne obyčejný "
+                                                      "soubor.",
+                                                      true},
+                                           Unreadable{"a_partly_utf8_file", "w.csv",
+                                                      "A,B\r\nko\xC4\x8Dka,x\r\nko\xE8ka,y\r\n",
+                                                      "w.csv:3: soubor je zčásti v kódování UTF-8, ale na tomto řádku "
+                                                      "je bajt, který do UTF-8 nepatří."},
                                            Unreadable{"an_unknown_type", "w.ods", "PK",
                                                       "w.ods: formát souboru nelze poznat podle přípony "
                                                       "(.csv, .tsv, .txt nebo .kvtml)"}),

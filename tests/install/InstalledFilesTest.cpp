@@ -32,9 +32,7 @@ using testsupport::ReadBytes;
 
 const char* const kPrograms[] = {"trainer", "editor"};
 
-std::string DesktopEntry(const std::string& program) {
-  return "share/applications/invalid.vokabo." + program + ".desktop";
-}
+std::string DesktopEntry(const std::string& program) { return "share/applications/vokabo-" + program + ".desktop"; }
 std::string Metainfo(const std::string& program) {
   return "share/metainfo/invalid.vokabo." + program + ".metainfo.xml";
 }
@@ -97,22 +95,29 @@ TEST(InstallTree, LicenceIsTheSourceTreesLicence) {
   EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/copyright")), ReadBytes(Source("LICENSE")));
 }
 
+// The README as the source tree has it, but for its links to the guide and the
+// changelog, which point where those are installed.
 TEST(InstallTree, TheGuideAndTheReadmeAreTheSourceTrees) {
   EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/navod.html")), ReadBytes(Source("docs/navod.html")));
-  EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/README.md")), ReadBytes(Source("README.md")));
+  QString readme = QString::fromStdString(ReadBytes(Source("README.md")));
+  readme.replace("docs/navod.html", "navod.html").replace("](CHANGELOG)", "](changelog.gz)");
+  EXPECT_EQ(ReadBytes(Installed("share/doc/vokabo/README.md")), readme.toStdString());
 }
 
-// Every picture the installed README shows is there beside it.
-TEST(InstallTree, TheReadmesPicturesAreInTheDocumentationFolder) {
+// Every file the installed README links to or shows is there beside it.
+TEST(InstallTree, TheReadmesLinksAndPicturesAreInTheDocumentationFolder) {
   const std::string readme = ReadBytes(Installed("share/doc/vokabo/README.md"));
-  const QRegularExpression link(R"(!\[[^\]]*\]\(([^)\s]+)\))");
-  int pictures = 0;
+  const QRegularExpression link(R"(\]\(([^)\s]+)\))");
+  int pictures = 0, files = 0;
   for (auto it = link.globalMatch(QString::fromStdString(readme)); it.hasNext();) {
     const std::string target = it.next().captured(1).toStdString();
-    ++pictures;
+    if (target.starts_with("http") || target.starts_with("#")) continue;
+    ++files;
+    pictures += target.ends_with(".png");
     EXPECT_TRUE(fs::is_regular_file(Installed("share/doc/vokabo/" + target))) << target;
   }
   EXPECT_GT(pictures, 0) << "the README links to no picture";
+  EXPECT_GT(files, pictures) << "the README links to the guide and the changelog";
 }
 
 // The programs find the guide from their own folder; away from the installation (a
@@ -234,7 +239,7 @@ TEST(Metainfo, NamesItsDesktopEntryAndProgramInEnglishAndCzech) {
     };
     const std::string id = "invalid.vokabo." + program;
     EXPECT_EQ(one("id"), id);
-    EXPECT_EQ(one("launchable"), id + ".desktop");
+    EXPECT_EQ(one("launchable"), "vokabo-" + program + ".desktop");
     EXPECT_TRUE(fs::exists(Installed("share/applications/" + one("launchable"))));
     EXPECT_EQ(one("binary"), "vokabo-" + program);
     EXPECT_TRUE(fs::exists(Installed("bin/" + one("binary"))));
@@ -244,6 +249,21 @@ TEST(Metainfo, NamesItsDesktopEntryAndProgramInEnglishAndCzech) {
     for (const char* key : {"name", "name@cs", "summary", "summary@cs"}) EXPECT_NE(one(key), "") << key;
     EXPECT_GE(elements.count("p"), 1u);
     EXPECT_GE(elements.count("p@cs"), 1u);
+  }
+}
+
+// What the release holds, in each program's description, in English and in Czech: the
+// three programs by name.
+TEST(Metainfo, TheDescriptionNamesTheThreePrograms) {
+  for (const std::string program : kPrograms) {
+    const auto elements = MetainfoElements(Installed(Metainfo(program)));
+    for (const char* key : {"p", "p@cs"}) {
+      QString description;
+      for (auto [at, end] = elements.equal_range(key); at != end; ++at) description += at->second + "\n";
+      for (const char* name : {"vokabo-trainer", "vokabo-editor", "vokabo-convert"})
+        EXPECT_TRUE(description.contains(name)) << program << " " << key << " lacks " << name << ":\n"
+                                                << description.toStdString();
+    }
   }
 }
 

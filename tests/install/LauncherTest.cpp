@@ -119,8 +119,7 @@ class Launcher : public ::testing::Test {
 
   // The command of the program's installed desktop entry, split at its one space.
   std::pair<QString, QStringList> EntryCommand(const std::string& program) const {
-    const std::string exec =
-        DesktopKeys(Installed("share/applications/invalid.vokabo." + program + ".desktop"))["Exec"];
+    const std::string exec = DesktopKeys(Installed("share/applications/vokabo-" + program + ".desktop"))["Exec"];
     auto [command, arguments] = ExecCommand(exec);
     return {QString::fromStdString(Root()) + command, arguments};
   }
@@ -193,8 +192,8 @@ TEST_F(Launcher, LaterStartsCopyNothingAndTheEditorWorksOnTheTrainersFolder) {
 TEST_F(Launcher, TheEditorOpensAWordListNamedRelativeToWhereItStarts) {
   fs::create_directories(home_ + "/lists");
   WriteBytes(home_ + "/lists/slovicka.csv", "English;Czech\r\ndog;pes\r\n");
-  const auto [launcher, arguments] = ExecCommand(
-      DesktopKeys(Installed("share/applications/invalid.vokabo.editor.desktop"))["Exec"], "lists/slovicka.csv");
+  const auto [launcher, arguments] =
+      ExecCommand(DesktopKeys(Installed("share/applications/vokabo-editor.desktop"))["Exec"], "lists/slovicka.csv");
   const Finished run =
       RunProgram(QString::fromStdString(Root()) + launcher, arguments, Environment(), QString::fromStdString(home_));
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -477,8 +476,7 @@ class InstallForYourself : public Launcher {
 
   // Starts the program with the command of the desktop entry installed under the prefix.
   Finished StartFromTheMenu(const std::string& program) const {
-    const std::string exec =
-        DesktopKeys(Prefix() + "/share/applications/invalid.vokabo." + program + ".desktop")["Exec"];
+    const std::string exec = DesktopKeys(Prefix() + "/share/applications/vokabo-" + program + ".desktop")["Exec"];
     const auto [launcher, arguments] = ExecCommand(exec);
     EXPECT_FALSE(arguments.isEmpty()) << exec;
     return RunProgram(launcher, arguments, Environment(), QString::fromStdString(home_));

@@ -30,15 +30,21 @@ arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "vokabo_${version}_${arch}.deb" ] || fail "the file is named $(basename "$deb")"
 [ "$version" = "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_build/CMakeCache.txt")" ] ||
   fail "Version $version is not the project's"
-# The maintainer is the packager's DEBFULLNAME and DEBEMAIL, or a DEBEMAIL of the form
-# "Name <address>", or else the project, without an address.
+# The maintainer is a DEBEMAIL of the form "Name <address>", or DEBEMAIL's address with
+# the name of DEBFULLNAME, NAME or the user's account, or else the project, without an
+# address.
 maintainer="the Vokabo authors"
 if [[ "${DEBEMAIL-}" =~ ^[^\<\>]+\ \<[^\<\>]+\>$ ]]; then
   maintainer=$DEBEMAIL
-elif [ -n "${DEBFULLNAME-}" ] && [[ "${DEBEMAIL-}" =~ ^[^\<\>\ ]+$ ]]; then
-  maintainer="$DEBFULLNAME <$DEBEMAIL>"
+elif [[ "${DEBEMAIL-}" =~ ^[^\<\>\ ]+$ ]]; then
+  packager=${DEBFULLNAME:-${NAME:-$(getent passwd "$(id -u)" | cut -d: -f5 | cut -d, -f1)}}
+  maintainer="${packager:-the Vokabo authors} <$DEBEMAIL>"
 fi
 [ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
+# The description names the three programs the package holds.
+for program in vokabo-trainer vokabo-editor vokabo-convert; do
+  field Description | grep -q "$program" || fail "the Description does not name $program: $(field Description)"
+done
 # dpkg-shlibdeps found the libraries the programs link.
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6texttospeech6; do
   field Depends | tr ',' '\n' | grep -q "^ *$library " || fail "Depends lacks $library: $(field Depends)"

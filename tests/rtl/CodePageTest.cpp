@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/rtl/CodePage.h"
@@ -187,6 +188,16 @@ TEST(Unicode, TextIsComposed) {
   EXPECT_EQ(Composed("и\u0306"), "й");
   EXPECT_EQ(FromQString(QString::fromUtf8("n\u0303")), "ñ");
   EXPECT_EQ(ToQString("año"), QString::fromUtf8("año"));
+}
+
+// A U+FEFF is a character wherever it stands in a text, at its start as well: only a
+// file's first three bytes are its mark, and the reader takes them away.
+TEST(Unicode, AZeroWidthNoBreakSpaceAtTheStartIsKept) {
+  for (const std::string text : {"\uFEFFslovo", "\uFEFF\uFEFFx", "\uFEFF", "a\uFEFF", "\uFEFFkoc\u030Cka"}) {
+    EXPECT_EQ(FromQString(ToQString(text)), Composed(text)) << text;
+    EXPECT_EQ(ToQString(text).count(QChar(0xFEFF)), qsizetype(std::count(text.begin(), text.end(), '\xEF')));
+  }
+  EXPECT_EQ(Composed("\uFEFFkoc\u030Cka"), "\uFEFFkočka");
 }
 
 // Text is decoded a pair of bytes at a time: every pair, at either place in a block,

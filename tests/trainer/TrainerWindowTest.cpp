@@ -59,9 +59,9 @@ TEST_F(TrainerWindow, StartsWithTheCatalogueAndNoDictionary) {
   EXPECT_FALSE(f2->Visible());
   EXPECT_EQ(f2->Caption(), "Učení slovíček");
   // The windows belong to the trainer's desktop entry and carry the picture as icon.
-  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "invalid.vokabo.trainer");
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), "vokabo-trainer");
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(__FILE__).parent_path() /
-                                      "../../desktop/invalid.vokabo.trainer.desktop.in"));
+                                      "../../desktop/vokabo-trainer.desktop.in"));
   EXPECT_FALSE(QApplication::windowIcon().isNull());
 }
 

@@ -22,6 +22,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/rtl/QtText.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/detail/MemoAccessible.h"
 #include "platform/vcl/detail/MemoText.h"
@@ -90,7 +91,7 @@ class Utf8MimeData : public QMimeData {
  protected:
   QVariant retrieveData(const QString& mimeType, QMetaType) const override {
     if (mimeType != u"text/plain") return {};
-    return QString::fromUtf8(utf8_);
+    return rtl::ToQString({utf8_.constData(), size_t(utf8_.size())});
   }
 
  private:
@@ -245,7 +246,7 @@ QString MemoWidget::Range(long start, long end) const {
   if (end <= start) return QString();
   const auto* p =
       reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
-  return p ? QString::fromUtf8(p, end - start) : QString();
+  return p ? rtl::ToQString({p, size_t(end - start)}) : QString();
 }
 
 qsizetype MemoWidget::OffsetOf(long position) const {
