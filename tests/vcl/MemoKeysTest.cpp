@@ -48,6 +48,8 @@ class GridField final : public vcl::MemoKeys::Field {
     const long line = std::clamp(first_ + y / kLine, 0l, static_cast<long>(lines_.size()) - 1);
     return At(line, std::clamp((x + kLetter / 2) / kLetter, 0l, width(line)));
   }
+  double ExactX(long position) const override { return static_cast<double>(XOf(position)); }
+  long PositionAtX(double x, long y) const override { return PositionAt(std::lround(x), y); }
   long LineHeight() const override { return kLine; }
   long ShownHeight() const override { return shownHeight_; }
   long Rows() const override { return static_cast<long>(lines_.size()); }

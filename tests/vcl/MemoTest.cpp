@@ -8,8 +8,11 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +24,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -203,6 +207,16 @@ Action Pasted(QString text) {
   };
 }
 Action Undo(int times = 1) { return Keys(std::vector<Press>(times, Press{Qt::Key_Z, Qt::ControlModifier})); }
+Action Redo() { return Keys({{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}); }
+// A letter composed from a dead key (or given by an input method), as the window
+// system hands it over: an input method's event with the letter as its committed text.
+Action Composed(const char* utf8) {
+  return [utf8](QWidget* w) {
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8(utf8));
+    QApplication::sendEvent(w, &event);
+  };
+}
 
 struct FieldRow {
   const char* name;
@@ -221,6 +235,10 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
   QString lines;
   for (int i = 1; i <= 60; ++i) lines += U("řádek ") + QString::number(i) + u'\n';
   const QString marks = U("ac\u030Cd e\u0301\u0323f 😀g");  // c with a háček, e with two marks
+  const QString czech =
+      U("žluťoučký kůň\nďábelské ódy\npříliš\nčervená řepa\nměsíc a hvězdy\nšťovík\n"
+        "úterý ráno\nlžička cukru\nňadra\nkřídlo ptáka\nvýtah\nhřebík v botě\nčtvrtek\n"
+        "jízdní řád\nťuhýk\nzámeček\nůvoz");
   const FieldRow rows[] = {
       // clang-format off
       // Undo: what one Ctrl+Z takes back, and the next.
@@ -250,6 +268,18 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
       {"cut, then typing", U("abc def"), 0,
        {Keys({{Qt::Key_Right, shift}, {Qt::Key_X, ctrl}}), Typed("z"), Undo(), Undo()}},
       {"undo, typing", U(""), 0, {Typed("a\nb"), Undo(), Typed("c"), Undo(), Undo()}},
+      {"typing after a redo", U(""), 0, {Typed("ab"), Undo(), Redo(), Typed("cd"), Undo(), Redo(), Undo()}},
+      {"typing after a redo, elsewhere", U("xy"), 2,
+       {Typed("ab"), Undo(), Redo(), Keys({{Qt::Key_Home}}), Typed("c"), Undo(), Undo()}},
+      {"typing after a redone line break", U(""), 0, {Typed("a\n"), Undo(), Redo(), Typed("b"), Undo(), Undo()}},
+      {"typing after a redone typing over a selection", U("abc"), 0,
+       {Keys({{Qt::Key_Right, shift}}), Typed("xy"), Undo(), Redo(), Typed("z"), Undo(), Redo()}},
+      {"typing after a redone paste", U(""), 0, {Pasted(U("pes")), Undo(), Redo(), Typed("x"), Undo()}},
+      // A letter composed from a dead key starts a step; letters typed after it go on.
+      {"a dead-key letter in a word", U(""), 0, {Typed("ko"), Composed("ť"), Typed("átko"), Undo(), Undo()}},
+      {"dead-key letters in a row", U(""), 0,
+       {Typed("a"), Composed("ď"), Composed("Ó"), Typed("b"), Undo(), Undo(), Undo()}},
+      {"a dead-key letter after a space", U(""), 0, {Typed("pan "), Composed("ň"), Typed("a"), Undo(), Undo()}},
       // Letters with marks move and go whole; Backspace takes the last mark first.
       {"Right over letters with marks", marks, 0, {Keys(std::vector<Press>(8, Press{Qt::Key_Right}))}},
       {"Left over letters with marks", marks, 12, {Keys(std::vector<Press>(7, Press{Qt::Key_Left}))}},
@@ -260,6 +290,13 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
       {"Backspace after a letter with a mark", marks, 3, {Keys({{Qt::Key_Backspace}})}},
       {"Down and Up onto letters with marks", U("abcd\nac\u030Cd\nabcd"), 2,
        {Keys({{Qt::Key_Down}}), Keys({{Qt::Key_Down}}), Keys({{Qt::Key_Up}}), Keys({{Qt::Key_Up, Qt::ShiftModifier}})}},
+      // Down and Up keep to the place in the line where they began, as Qt's field
+      // measures it: to the fraction of a pixel.
+      {"Down through a Czech list, from the third letter", czech, 2, std::vector<Action>(16, Keys({{Qt::Key_Down}}))},
+      {"Down through a Czech list, from the fifth letter", czech, 4, std::vector<Action>(16, Keys({{Qt::Key_Down}}))},
+      {"Down through a Czech list, from the eighth letter", czech, 7, std::vector<Action>(16, Keys({{Qt::Key_Down}}))},
+      {"Down through a Czech list, from the eleventh letter", czech, 10, std::vector<Action>(16, Keys({{Qt::Key_Down}}))},
+      {"Up through a Czech list, from the end", czech, static_cast<int>(czech.size()), std::vector<Action>(16, Keys({{Qt::Key_Up}}))},
       // Ctrl+A puts the caret at the end.
       {"Ctrl+A, Shift+Left", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Left, shift}})}},
       {"Ctrl+A, Up", U("pes\nkočka\nmyš"), 2, {Keys({{Qt::Key_A, ctrl}, {Qt::Key_Up}})}},
@@ -490,6 +527,47 @@ TEST_F(MemoTest, PastedLineBreaksOfAnyKindBreakLines) {
   }
 }
 
+TEST(MemoAutoScroll, WaitsLessTheFartherThePointerIsPastTheEdge) {
+  // Qt's field's rule: 4900 ms over the square of the distance, from 7 pixels on.
+  struct Row {
+    int beyond, ms;
+  } rows[] = {{0, 100}, {3, 100}, {7, 100}, {10, 49}, {20, 12}, {50, 1}, {70, 1}, {71, 0}, {100, 0}};
+  for (const Row& r : rows) EXPECT_EQ(vcl::AutoScrollInterval(r.beyond), r.ms) << r.beyond << " px past the edge";
+}
+
+TEST_F(MemoTest, SelectingPastTheEdgeReachesThePointerAndScrollsALineEachTime) {
+  QString lines;
+  for (int i = 1; i <= 600; ++i) lines += U("řádek ") + QString::number(i) + u'\n';
+  std::vector<std::pair<int, int>> selections;
+  const QPoint press(20, 10);
+  const auto below = [](QWidget* view) { return QPoint(30, view->height() + 100); };
+  for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+    if (w == plain_)
+      plain_->setPlainText(lines);
+    else
+      memo_->SetText(lines.toStdString());
+    QWidget* view = static_cast<QAbstractScrollArea*>(w)->viewport();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(view, QPoint(30, view->height() / 2));
+    QTest::mouseMove(view, below(view));
+    selections.push_back(selectionOf(w));
+  }
+  // Both fields select to the place under the pointer, off the shown lines.
+  EXPECT_EQ(selections[1], selections[0]);
+  // Each time the timer runs out: a line further, the selection to the pointer again.
+  auto* m = static_cast<vcl::MemoWidget*>(field());
+  QWidget* view = m->viewport();
+  const long first = m->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+  for (int i = 1; i <= 10; ++i) {
+    m->ScrollTowardsPointer(below(view));
+    EXPECT_EQ(m->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), first + i);
+    const QPoint at = below(view);
+    EXPECT_EQ(m->CaretPosition(), m->PositionAt(at.x(), at.y())) << "after " << i;
+  }
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, below(view));
+  QTest::mouseRelease(plain_->viewport(), Qt::LeftButton, Qt::NoModifier, below(plain_->viewport()));
+}
+
 TEST_F(MemoTest, CopiedTextIsTheSelection) {
   memo_->SetText("kůň\r\nžába ?");
   QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
@@ -499,6 +577,27 @@ TEST_F(MemoTest, CopiedTextIsTheSelection) {
   QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), U("kůň\nžába ?😀"));
   EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasText());
+}
+
+TEST_F(MemoTest, ANulIsCopiedAndCutAsQtsFieldCopiesIt) {
+  const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b c");
+  for (const Press& key : {Press{Qt::Key_C, Qt::ControlModifier}, Press{Qt::Key_X, Qt::ControlModifier}}) {
+    std::vector<QString> copied;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      w->setFocus();
+      QGuiApplication::clipboard()->setText(nul);
+      QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(w, Qt::Key_Delete);
+      QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+      QGuiApplication::clipboard()->clear();
+      QTest::keyClick(w, Qt::Key_Home);
+      for (int i = 0; i < 3; ++i) QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier);
+      QTest::keyClick(w, key.key, key.modifiers);
+      copied.push_back(QGuiApplication::clipboard()->text());
+    }
+    EXPECT_EQ(copied[1], copied[0]) << (key.key == Qt::Key_C ? "Ctrl+C" : "Ctrl+X");
+    EXPECT_EQ(copied[1], nul.left(3));
+  }
 }
 
 // ---- context menu ----
@@ -704,6 +803,108 @@ QColor commonestColour(const QImage& image, const QRect& inside) {
 // as Qt's field does. The same capitals without their marks draw fewer dark pixels;
 // with the marks cut off, the two would draw alike. The first line's ink starts where
 // it starts in Qt's field, a pixel or so below the frame.
+namespace {
+
+// The pixels darker than the ground in the top rows of a widget as it draws itself:
+// the columns that hold at least `tall` of them, and the rows they span.
+struct DarkPixels {
+  std::vector<int> columns;
+  int top = -1, bottom = -1, left = -1;
+};
+DarkPixels darkPixelsOf(QWidget* w, int tall) {
+  const QImage image = w->grab().toImage();
+  DarkPixels dark;
+  std::vector<int> count(static_cast<size_t>(image.width()));
+  for (int y = 2; y < std::min(48, image.height()); ++y)
+    for (int x = 2; x < image.width() - 20; ++x)
+      if (image.pixelColor(x, y).lightness() < 120) {
+        ++count[static_cast<size_t>(x)];
+        if (dark.top < 0) dark.top = y;
+        dark.bottom = y;
+        if (dark.left < 0 || x < dark.left) dark.left = x;
+      }
+  for (size_t x = 0; x < count.size(); ++x)
+    if (count[x] >= tall) dark.columns.push_back(static_cast<int>(x));
+  return dark;
+}
+
+}  // namespace
+
+TEST_F(MemoTest, TheCaretAndTheLettersStandWhereQtsFieldDrawsThem) {
+  // The caret at its exact column, rounded, as high as the font's letters; the letters
+  // on the baseline of Qt's field. Both fields draw in the same font, so their pixels
+  // must agree. The caret does not blink here.
+  const int flash = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);
+  const QString spaces = U("x                    x");
+  for (int caret = 1; caret <= 20; ++caret) {
+    std::vector<DarkPixels> seen;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      if (w == plain_) {
+        plain_->setPlainText(spaces);
+        QTextCursor c = plain_->textCursor();
+        c.setPosition(caret);
+        plain_->setTextCursor(c);
+      } else {
+        memo_->SetText(spaces.toStdString());
+        memo_->SetSelStart(caret);
+      }
+      w->setFocus();
+      ASSERT_TRUE(WaitUntil([&] { return w->hasFocus(); }));
+      seen.push_back(darkPixelsOf(w, 6));
+    }
+    EXPECT_EQ(seen[1].columns, seen[0].columns) << "the caret's column, at " << caret;
+    EXPECT_EQ(std::make_pair(seen[1].top, seen[1].bottom), std::make_pair(seen[0].top, seen[0].bottom))
+        << "the caret's rows, at " << caret;
+  }
+  QApplication::setCursorFlashTime(flash);
+  after_->setFocus();
+  for (const char* text : {"Čech", "xoxo", "gjpq", "a\nŤuhýk\nxo"}) {
+    std::vector<DarkPixels> seen;
+    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+      if (w == plain_)
+        plain_->setPlainText(U(text));
+      else
+        memo_->SetText(text);
+      seen.push_back(darkPixelsOf(w, 1));
+    }
+    EXPECT_EQ(std::make_pair(seen[1].top, seen[1].bottom), std::make_pair(seen[0].top, seen[0].bottom))
+        << "the rows of " << text;
+    EXPECT_EQ(seen[1].left, seen[0].left) << "the left edge of " << text;
+  }
+}
+
+TEST_F(MemoTest, ADraggedTextShowsWhereItWouldGoAsInQtsField) {
+  // A text dragged over the field from elsewhere: a caret where it would go, gone
+  // when the drag leaves.
+  after_->setFocus();
+  QMimeData dragged;
+  dragged.setText(U("pes"));
+  const QString text = U("kočka        myš");
+  std::vector<std::vector<int>> over, left;
+  for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+    if (w == plain_)
+      plain_->setPlainText(text);
+    else
+      memo_->SetText(text.toStdString());
+    QWidget* view = static_cast<QAbstractScrollArea*>(w)->viewport();
+    const QPoint at(60, 10);  // among the spaces
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    over.push_back(darkPixelsOf(w, 6).columns);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+    left.push_back(darkPixelsOf(w, 6).columns);
+  }
+  EXPECT_EQ(over[1], over[0]) << "the letters' and the caret's columns while the text is over the field";
+  EXPECT_EQ(left[1], left[0]) << "the letters' columns after the drag left";
+  std::vector<int> caret;
+  std::set_difference(over[1].begin(), over[1].end(), left[1].begin(), left[1].end(), std::back_inserter(caret));
+  EXPECT_EQ(caret.size(), 1u) << "one column more while the text is over the field";
+}
+
 TEST_F(MemoTest, TheMarksOverCapitalsOnTheFirstLineAreDrawn) {
   const QRect inside = field()->contentsRect();
   const int lineHeight = QFontMetrics(field()->font()).lineSpacing();
@@ -924,7 +1125,7 @@ TEST_F(MemoTest, AScreenReaderSeesAnEditableMultiLineText) {
   EXPECT_NE(a->editableTextInterface(), nullptr);
 }
 
-TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
+TEST_F(MemoTest, AScreenReaderReadsLettersAndTheWholeText) {
   // Czech letters and a character beyond 16 bits (two UTF-16 units), empty lines and
   // lines without a word, and sentences; every offset and kind is compared with the
   // rules Qt's text interface comes with, run over the whole text.
@@ -937,11 +1138,11 @@ TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
   ASSERT_EQ(text->characterCount(), content.size());
   EXPECT_EQ(text->text(0, -1), content);
   EXPECT_EQ(text->text(17, 19), U("😀"));
-  // Qt's own rules for text before, at and after an offset, over the whole text.
+  // Qt's own rules for letters and the whole text before, at and after an offset,
+  // over the whole text (words, sentences, lines and paragraphs: the next test).
   vcl::PlainAccessibleText reference(content);
   using Kind = QAccessible::TextBoundaryType;
-  for (Kind kind : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
-                    QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+  for (Kind kind : {QAccessible::CharBoundary, QAccessible::NoBoundary}) {
     for (int offset = -1; offset <= content.size(); ++offset) {
       int s1, e1, s2, e2;
       // Qt's rule never returns for a word or a sentence at the end (-1 is the end too).
@@ -963,6 +1164,51 @@ TEST_F(MemoTest, AScreenReaderReadsTextByCharacterWordSentenceAndLine) {
       EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "after " << offset << ", kind " << kind;
     }
   }
+}
+
+TEST_F(MemoTest, AScreenReaderGetsTheWordsSentencesAndLinesQtsFieldGives) {
+  // Words, sentences, lines and paragraphs before, at and after every offset, as Qt's
+  // plain-text field answers them: a line without its break, at a gap the word
+  // before it. Only where that field would look before the start of the text, and
+  // answer with the first piece again, there is nothing before.
+  const QString content = U("pes\nkočka a pes\n\n😀 dům. Druhá věta\n...\n  \n!! ?\nx");
+  for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+    w->setFocus();
+    QGuiApplication::clipboard()->setText(content);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  }
+  QAccessibleTextInterface* ours = textOf(field());
+  QAccessibleTextInterface* qts = textOf(plain_);
+  ASSERT_NE(ours, nullptr);
+  ASSERT_NE(qts, nullptr);
+  ASSERT_EQ(qts->characterCount(), content.size());
+  using Kind = QAccessible::TextBoundaryType;
+  for (Kind kind : {QAccessible::WordBoundary, QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+                    QAccessible::LineBoundary}) {
+    for (int offset = 0; offset <= content.size(); ++offset) {
+      int s1, e1, s2, e2;
+      EXPECT_EQ(ours->textAtOffset(offset, kind, &s1, &e1), qts->textAtOffset(offset, kind, &s2, &e2))
+          << "at " << offset << ", kind " << kind;
+      EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "at " << offset << ", kind " << kind;
+      const bool first = s2 == 0;
+      const QString before = qts->textBeforeOffset(offset, kind, &s2, &e2);
+      if (first) {
+        EXPECT_EQ(ours->textBeforeOffset(offset, kind, &s1, &e1), QString())
+            << "before " << offset << ", kind " << kind;
+        EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(-1, -1)) << "before " << offset << ", kind " << kind;
+      } else {
+        EXPECT_EQ(ours->textBeforeOffset(offset, kind, &s1, &e1), before) << "before " << offset << ", kind " << kind;
+        EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "before " << offset << ", kind " << kind;
+      }
+      EXPECT_EQ(ours->textAfterOffset(offset, kind, &s1, &e1), qts->textAfterOffset(offset, kind, &s2, &e2))
+          << "after " << offset << ", kind " << kind;
+      EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "after " << offset << ", kind " << kind;
+    }
+  }
+  // The two differences the issue names, spelled out.
+  int s = -1, e = -1;
+  EXPECT_EQ(ours->textAtOffset(5, QAccessible::LineBoundary, &s, &e), U("kočka a pes"));
+  EXPECT_EQ(ours->textAtOffset(9, QAccessible::WordBoundary, &s, &e), U("kočka"));
 }
 
 TEST_F(MemoTest, AScreenReaderMovesTheCaretSelectsAndEdits) {

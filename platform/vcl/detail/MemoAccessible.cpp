@@ -2,6 +2,9 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <utility>
 
 #include "platform/vcl/detail/MemoText.h"
 #include "platform/vcl/detail/MemoWidget.h"
@@ -118,10 +121,11 @@ class MemoAccessible : public QAccessibleWidget,
   MemoWidget* memo() const { return static_cast<MemoWidget*>(widget()); }
   int offset(long position) const { return static_cast<int>(memo()->OffsetOf(position)); }
 
-  // Qt's own rules for the piece of text before, at or after an offset (the ones its
-  // text interface comes with), run on the lines around it. Words, sentences and lines never run across a line break,
-  // so the answer is the one for the whole text unless it reaches the edge of the lines looked at; then more lines are
-  // taken.
+  // The piece of text before, at or after an offset. Letters by Qt's grapheme rules
+  // (a letter with its marks whole); words, sentences, lines and paragraphs as Qt's
+  // plain-text field gives them: the piece around the offset, or around the place
+  // just before it or at its end. Where that field would ask its text for a place
+  // before the start (and get its caret's piece), there is nothing before.
   QString around(Side side, int offset, QAccessible::TextBoundaryType type, int* start, int* end) const {
     MemoWidget* m = memo();
     m->SettleChange();
@@ -135,34 +139,96 @@ class MemoAccessible : public QAccessibleWidget,
       *end = count;
       return m->Range(0, static_cast<long>(m->Utf8().size()));
     }
-    // Qt's rule never ends for a word or sentence at the very end of a text that ends
-    // in one; that is the last one, as at the offset before the end.
-    if (side == Side::At && offset == count && count > 0 &&
-        (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary))
-      --offset;
+    if (type == QAccessible::CharBoundary) return letterAround(side, offset, start, end);
+    Piece piece = pieceAt(m->PositionOf(offset), type);
+    if (side == Side::Before) {
+      if (piece.start <= 0) return {};
+      piece = pieceAt(m->PositionBefore(piece.from), type);
+    } else if (side == Side::After) {
+      piece = pieceAt(piece.to, type);
+    }
+    *start = piece.start;
+    *end = piece.end;
+    return m->Range(piece.from, piece.to);
+  }
+
+  // A piece of the text: its offsets, and its byte positions.
+  struct Piece {
+    int start, end;
+    long from, to;
+  };
+
+  // The word, sentence, line or paragraph at a place, as Qt's plain-text field finds
+  // it (with its text cursor), on the lines around the place: more lines are taken
+  // while the piece reaches their edge.
+  Piece pieceAt(long position, QAccessible::TextBoundaryType type) const {
+    MemoWidget* m = memo();
+    const long line = m->LineOf(position);
+    if (type == QAccessible::LineBoundary) return rowAt(position, line);
     const long lines = m->LineCount();
-    const long line = m->LineOf(m->PositionOf(offset));
+    const std::string_view t = m->Utf8();
     for (long span = 1;; span *= 4) {
       const long first = std::max(0l, line - span), last = std::min(lines - 1, line + span);
       const long from = m->LineStart(first);
-      const long to = last + 1 < lines ? m->LineStart(last + 1) : static_cast<long>(m->Utf8().size());
-      const QString piece = m->Range(from, to);
-      const int base = this->offset(from);
-      PlainAccessibleText text(piece);
-      int s = -1, e = -1;
-      QString found;
-      switch (side) {
-        case Side::Before: found = text.QAccessibleTextInterface::textBeforeOffset(offset - base, type, &s, &e); break;
-        case Side::At: found = text.QAccessibleTextInterface::textAtOffset(offset - base, type, &s, &e); break;
-        case Side::After: found = text.QAccessibleTextInterface::textAfterOffset(offset - base, type, &s, &e); break;
-      }
-      const bool atStart = first > 0 && s <= 0;
-      const bool atEnd = last < lines - 1 && (e < 0 || e >= piece.size());
+      const long to = last + 1 < lines ? m->LineStart(last + 1) : static_cast<long>(t.size());
+      const QString text = m->Range(from, to);
+      QTextDocument document(text);
+      QTextCursor cursor(&document);
+      cursor.setPosition(
+          static_cast<int>(memotext::Utf16Length(t.data() + from, static_cast<size_t>(position - from))));
+      const QPair<int, int> found = QAccessible::qAccessibleTextBoundaryHelper(cursor, type);
+      const bool atStart = first > 0 && found.first <= 0;
+      const bool atEnd = last < lines - 1 && found.second >= text.size();
       if (atStart || atEnd) continue;
-      *start = s < 0 ? -1 : s + base;
-      *end = e < 0 ? -1 : e + base;
-      return found;
+      const int base = offset(from);
+      const auto bytes = [&](int at) {
+        return from + static_cast<long>(memotext::BytesOfUtf16(t.data() + from, static_cast<size_t>(to - from), at));
+      };
+      return {found.first + base, found.second + base, bytes(found.first), bytes(found.second)};
     }
+  }
+
+  // The line as shown (a row of a wrapped line) around a place, without its break.
+  Piece rowAt(long position, long line) const {
+    MemoWidget* m = memo();
+    long from = m->LineStart(line), to = m->LineEnd(line);
+    if (m->Wrapping() && from < to) {
+      const long height = std::max(1l, m->TextHeight(line));
+      const long y = m->YOf(position);
+      if (m->YOf(from) != m->YOf(to)) {
+        from = std::max(from, m->PositionAt(0, y + height / 2));
+        if (m->YOf(to) > y) to = std::min(to, m->PositionAt(0, y + height + height / 2));
+      }
+    }
+    const int start = offset(from);
+    const std::string_view t = m->Utf8();
+    return {start, start + static_cast<int>(memotext::Utf16Length(t.data() + from, static_cast<size_t>(to - from))),
+            from, to};
+  }
+
+  // Qt's own rules for letters, the ones its text interface comes with, run on the
+  // lines around the offset (a letter never runs across a line break).
+  QString letterAround(Side side, int offset, int* start, int* end) const {
+    MemoWidget* m = memo();
+    const long lines = m->LineCount();
+    const long line = m->LineOf(m->PositionOf(offset));
+    const long first = std::max(0l, line - 1), last = std::min(lines - 1, line + 1);
+    const long from = m->LineStart(first);
+    const long to = last + 1 < lines ? m->LineStart(last + 1) : static_cast<long>(m->Utf8().size());
+    const QString piece = m->Range(from, to);
+    const int base = this->offset(from);
+    PlainAccessibleText text(piece);
+    int s = -1, e = -1;
+    QString found;
+    const QAccessible::TextBoundaryType type = QAccessible::CharBoundary;
+    switch (side) {
+      case Side::Before: found = text.QAccessibleTextInterface::textBeforeOffset(offset - base, type, &s, &e); break;
+      case Side::At: found = text.QAccessibleTextInterface::textAtOffset(offset - base, type, &s, &e); break;
+      case Side::After: found = text.QAccessibleTextInterface::textAfterOffset(offset - base, type, &s, &e); break;
+    }
+    *start = s < 0 ? -1 : s + base;
+    *end = e < 0 ? -1 : e + base;
+    return found;
   }
 };
 

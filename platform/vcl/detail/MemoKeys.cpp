@@ -207,12 +207,12 @@ bool MemoKeys::runStandardKey(QKeyEvent* event) {
         isVertical(k.key) && command != Command::DocumentStartExtend && command != Command::DocumentEndExtend;
     // Going up and down keeps to the place in the line where it began, through
     // shorter lines, as in Qt's fields; the widget's own memory of it is not kept.
-    if (vertical && (stickyX_ < 0 || caret != stickyAt_)) stickyX_ = field_.XOf(caret);
+    if (vertical && (stickyX_ < 0 || caret != stickyAt_)) stickyX_ = field_.ExactX(caret);
     field_.Run(command);
     if (vertical) {
       const long moved = field_.CaretPosition();
       const long y = field_.YOf(moved) + lineHeight / 2;
-      const long place = field_.PositionAt(stickyX_, y);
+      const long place = field_.PositionAtX(stickyX_, y);
       if (place >= 0 && place != moved) {
         const bool extending = k.key == QKeySequence::SelectNextLine || k.key == QKeySequence::SelectPreviousLine;
         field_.Select(extending ? anchor : place, place);
@@ -242,7 +242,7 @@ void MemoKeys::movePage(bool down, bool extend) {
   const long total = field_.Rows();
   const auto offsetTop = [](long first) { return first == 0 ? static_cast<long>(kTextMargin) : 0l; };  // Qt's
   const auto floorDiv = [](long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-  if (stickyX_ < 0 || caret != stickyAt_) stickyX_ = field_.XOf(caret);
+  if (stickyX_ < 0 || caret != stickyAt_) stickyX_ = field_.ExactX(caret);
   const long first = field_.FirstShownRow();
   const long row = floorDiv(field_.YOf(caret), lh);
   const long line = first + row;  // the caret's line as shown
@@ -266,7 +266,7 @@ void MemoKeys::movePage(bool down, bool extend) {
   }
   field_.ShowFromRow(newFirst);
   const long shownFirst = field_.FirstShownRow();
-  long place = field_.PositionAt(stickyX_, (target - shownFirst) * lh + lh / 2);
+  long place = field_.PositionAtX(stickyX_, (target - shownFirst) * lh + lh / 2);
   if (place < 0) place = caret;
   field_.Select(extend ? anchor : place, place);
   field_.ScrollToCaret();

@@ -50,6 +50,11 @@ class MemoKeys {
     virtual long XOf(long position) const = 0;
     virtual long YOf(long position) const = 0;
     virtual long PositionAt(long x, long y) const = 0;
+    // The same to the fraction of a pixel, as Qt's field keeps the column of up and
+    // down: where a place's letter begins, and the place nearest such a column in the
+    // line shown at a height.
+    virtual double ExactX(long position) const = 0;
+    virtual long PositionAtX(double x, long y) const = 0;
     virtual long LineHeight() const = 0;
     virtual long ShownHeight() const = 0;  // of the text's area, without a sideways scroll bar
     virtual long Rows() const = 0;         // the lines as shown, wrapped ones counted by their rows
@@ -76,15 +81,19 @@ class MemoKeys {
   // Does what the key does in a plain text field, and accepts the event; a key that
   // does nothing there is ignored, to go on to the window.
   void Press(QKeyEvent* event);
-  // A click ends a run of page keys.
-  void ForgetPage() { pageAt_ = -1; }
+  // A click ends a run of page keys and of up and down; so does a caret put somewhere
+  // else by the program, or a new text.
+  void Forget() {
+    pageAt_ = -1;
+    stickyX_ = -1;
+  }
 
  private:
   bool runStandardKey(QKeyEvent* event);
   void movePage(bool down, bool extend);
 
   Field& field_;
-  long stickyX_ = -1;  // where in the line up and down keep to, from stickyAt_
+  double stickyX_ = -1;  // where in the line up and down keep to, from stickyAt_
   long stickyAt_ = -1;
   long pageY_ = 0;    // the caret's height on the screen where a run of page keys began
   long pageAt_ = -1;  // where the last page key left the caret

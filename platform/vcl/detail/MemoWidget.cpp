@@ -3,20 +3,24 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/rtl/QtText.h"
 #include "platform/vcl/Memo.h"
@@ -147,18 +151,28 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   SendScintilla(SCI_SETMULTIPLESELECTION, 0l);
   SendScintilla(SCI_USEPOPUP, static_cast<long>(SC_POPUP_NEVER));
   SendScintilla(SCI_SETBUFFEREDDRAW, 0l);  // Qt draws into a buffer of its own
-  SendScintilla(SCI_SETCARETPERIOD, static_cast<long>(QGuiApplication::styleHints()->cursorFlashTime() / 2));
+  // The caret is drawn where Qt's field draws it, and blinks as it does (paintEvent,
+  // showCaret): the widget's own would stand a pixel to the left, and a pixel taller.
+  SendScintilla(SCI_SETCARETSTYLE, static_cast<long>(CARETSTYLE_INVISIBLE));
+  SendScintilla(SCI_SETCARETPERIOD, 0l);
   // Only the keys of a plain text field: keyPressEvent maps the platform's bindings.
   SendScintilla(SCI_CLEARALLCMDKEYS);
   // Only the moments before a change are reported. Scintilla's own reports of a change
   // made the Qt binding count the characters from the start of the text every time,
   // whether a screen reader listened or not.
-  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+  // And the steps of our own that undo reports (SC_MOD_CONTAINER).
+  SendScintilla(SCI_SETMODEVENTMASK,
+                static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER));
   applyFont();
   WhenIdle(this, [this] { EnsureFont(); });  // if not shown or needed before
 
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-          [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+          [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+            if (type & SC_MOD_CONTAINER) {
+              // A step that puts the caret back where Qt's field puts it, undone.
+              if (type & SC_PERFORMED_UNDO) caretAfterUndo_ = token;
+              return;
+            }
             onModified(position, type, length);
           });
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
@@ -189,6 +203,7 @@ void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   SendScintilla(SCI_SETUNDOCOLLECTION, 1l);
   SendScintilla(SCI_SETSAVEPOINT);
   changedFrom_ = unchangedAtEnd_ = kUnchanged;
+  keys_.Forget();
   SendScintilla(SCI_GOTOPOS, 0l);
   fitTopMargin();
 }
@@ -270,7 +285,10 @@ long MemoWidget::SelectionEnd() const { return SendScintilla(SCI_GETSELECTIONEND
 
 void MemoWidget::Deselect() { SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(CaretPosition())); }
 
-void MemoWidget::GoTo(long position) { SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position)); }
+void MemoWidget::GoTo(long position) {
+  keys_.Forget();
+  SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position));
+}
 
 bool MemoWidget::Modified() const { return SendScintilla(SCI_GETMODIFY) != 0; }
 
@@ -284,8 +302,16 @@ long MemoWidget::LineStart(long line) const {
   return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
 }
 
+long MemoWidget::LineEnd(long line) const {
+  return SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+}
+
 long MemoWidget::PositionAfter(long position) const {
   return SendScintilla(SCI_POSITIONAFTER, static_cast<unsigned long>(position));
+}
+
+long MemoWidget::PositionBefore(long position) const {
+  return SendScintilla(SCI_POSITIONBEFORE, static_cast<unsigned long>(position));
 }
 
 long MemoWidget::XOf(long position) const { return SendScintilla(SCI_POINTXFROMPOSITION, 0ul, position); }
@@ -351,10 +377,13 @@ void MemoWidget::applyFontNow() {
   const QFontMetricsF metrics(f);
   const double marks = -metrics.tightBoundingRect(QStringLiteral(u"ŘŠČŽŤĎŇĚŮÁÓÚÝ")).top();
   raised_ = std::clamp(static_cast<int>(std::ceil(marks - metrics.ascent())), 0, kTextMargin);
-  SendScintilla(SCI_SETEXTRAASCENT, static_cast<long>(raised_));
+  // The widget puts the baseline the whole pixels of the ascent down, Qt's field its
+  // exact ascent, which the glyphs are then rounded to: a pixel lower for most fonts.
+  lifted_ = static_cast<int>(std::lround(metrics.ascent()) - std::floor(metrics.ascent()));
+  SendScintilla(SCI_SETEXTRAASCENT, static_cast<long>(raised_ + lifted_));
   SendScintilla(SCI_SETEXTRADESCENT, 0l);
   const long extra = static_cast<long>(std::ceil(metrics.lineSpacing())) - SendScintilla(SCI_TEXTHEIGHT, 0ul);
-  SendScintilla(SCI_SETEXTRADESCENT, std::max(extra, -static_cast<long>(raised_)));
+  SendScintilla(SCI_SETEXTRADESCENT, std::max(extra, -static_cast<long>(raised_ + lifted_)));
   fitTopMargin();
   widths_ = std::make_unique<LineWidths>(f);
   if (!wrapping_) {
@@ -447,7 +476,70 @@ void MemoWidget::SettleChange() {
 
 void MemoWidget::paintEvent(QPaintEvent* event) {
   SettleChange();
+  painting_ = true;
   QsciScintillaBase::paintEvent(event);
+  painting_ = false;
+  // The caret over the text; where it was or is now outside what was just painted,
+  // that is painted next (the widget tells of a moved caret while it paints).
+  const QRect caret = caretRect();
+  const QRegion& painted = event->region();
+  const auto inside = [&](const QRect& r) { return painted.intersected(r) == QRegion(r); };
+  if (dropAt_ >= 0 && painted.intersects(dropCaret_)) {
+    // Where a dragged text would go, as Qt's field shows it.
+    QPainter painter(viewport());
+    painter.fillRect(dropCaret_, palette().color(QPalette::Active, QPalette::Text));
+  }
+  const bool on = caretOn_ && hasFocus();
+  if (caret != caretShown_) {
+    if (!caretShown_.isEmpty() && !inside(caretShown_)) viewport()->update(caretShown_);
+    if (on && !inside(caret)) viewport()->update(caret);
+    caretShown_ = caret;
+  }
+  if (!on || !painted.intersects(caret)) return;
+  QPainter painter(viewport());
+  painter.fillRect(caret, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+}
+
+QRect MemoWidget::caretRect() const { return caretRectAt(CaretPosition()); }
+
+QRect MemoWidget::caretRectAt(long caret) const {
+  // As Qt's field draws it: a pixel wide at the place's exact column, rounded, from
+  // the top of the letters' box (its line's top, on the first line) as high as the
+  // font's ascent and descent.
+  const int x = static_cast<int>(std::lround(ExactX(caret)));
+  const int y = static_cast<int>(YOf(caret)) + raised_;
+  return QRect(x, y, 1, static_cast<int>(std::lround(QFontMetricsF(font()).height())));
+}
+
+void MemoWidget::showCaret() {
+  if (!hasFocus()) return;
+  caretOn_ = true;
+  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+  if (flash > 0)
+    caretBlink_.start(flash / 2, this);
+  else
+    caretBlink_.stop();
+  repaintCaret();
+}
+
+void MemoWidget::repaintCaret() {
+  if (painting_) return;  // paintEvent sees to it
+  const QRect now = caretRect();
+  viewport()->update(caretShown_.united(now));
+  caretShown_ = now;
+}
+
+void MemoWidget::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == autoScroll_.timerId()) {
+    ScrollTowardsPointer(viewport()->mapFromGlobal(QCursor::pos()));
+    return;
+  }
+  if (event->timerId() != caretBlink_.timerId()) {
+    QsciScintillaBase::timerEvent(event);
+    return;
+  }
+  caretOn_ = !caretOn_;
+  repaintCaret();
 }
 
 void MemoWidget::resizeEvent(QResizeEvent* event) {
@@ -501,9 +593,13 @@ void MemoWidget::beginStep() {
 }
 
 void MemoWidget::typeStep(const std::function<void()>& type) {
-  const bool goesOn =
-      stepKind_ == StepKind::Typing && SendScintilla(SCI_GETSELECTIONEMPTY) && CaretPosition() == stepAt_;
-  if (!goesOn) beginStep();
+  const bool empty = SendScintilla(SCI_GETSELECTIONEMPTY) != 0;
+  const bool goesOn = stepKind_ == StepKind::Typing && empty && CaretPosition() == stepAt_;
+  if (!goesOn && empty && reopenRedone()) {
+    // Typing goes on with the step just redone.
+  } else if (!goesOn) {
+    beginStep();
+  }
   type();
   stepKind_ = StepKind::Typing;
   stepAt_ = CaretPosition();
@@ -588,12 +684,55 @@ void MemoWidget::RunStep(MemoKeys::Command command) { singleStep(commandOf(comma
 
 void MemoWidget::Undo() {
   endStep();
+  caretAfterUndo_ = -1;
   SendScintilla(SCI_UNDO);
+  if (caretAfterUndo_ >= 0) GoTo(caretAfterUndo_);
 }
 
 void MemoWidget::Redo() {
   endStep();
+  redone_ = {};
+  recordingRedo_ = true;
   SendScintilla(SCI_REDO);
+  recordingRedo_ = false;
+  // Qt's field goes on with a redone step that ended typing text (not a line break)
+  // when the next letter is typed where it ended.
+  const long caret = CaretPosition();
+  const bool typed = redone_.edits > 0 && redone_.lastInserted && redone_.lastEnd == caret && caret > 0 &&
+                     SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(caret - 1)) != '\n';
+  if (!typed) redone_ = {};
+  redone_.changes = changes_;
+}
+
+bool MemoWidget::reopenRedone() {
+  // The widget cannot open a closed step again: the redone step is taken back and its
+  // text put in again, in a step that stays open.
+  if (redone_.edits == 0 || redone_.changes != changes_ || CaretPosition() != redone_.lastEnd) return false;
+  const Redone r = redone_;
+  redone_ = {};
+  const std::string_view after = Utf8Range(r.from, r.to);
+  const std::string text(after.begin(), after.end());
+  SendScintilla(SCI_UNDO);
+  beginStep();
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(r.from), r.to - r.grown);
+  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.data());
+  SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(r.lastEnd));
+  return true;
+}
+
+void MemoWidget::Redone::Add(long at, long length, bool inserted) {
+  // [from, to) covers every edit so far, in the text as it is after them.
+  if (edits++ == 0) from = to = at;
+  from = std::min(from, at);
+  if (inserted) {
+    to = std::max(to, at) + length;
+    grown += length;
+  } else {
+    to = to >= at + length ? to - length : std::max(from, at);
+    grown -= length;
+  }
+  lastInserted = inserted;
+  lastEnd = inserted ? at + length : at;
 }
 
 long MemoWidget::Length() const { return SendScintilla(SCI_GETLENGTH); }
@@ -604,6 +743,62 @@ void MemoWidget::KeepCaretColumn() { SendScintilla(SCI_CHOOSECARETX); }
 
 long MemoWidget::PositionAt(long x, long y) const {
   return SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y);
+}
+
+namespace {
+
+// Rows longer than this are measured by the widget's whole pixels alone.
+constexpr long kMostBytesMeasured = 4096;
+
+}  // namespace
+
+double MemoWidget::ExactX(long position) const {
+  // As Qt's field measures it: the row's text laid out by Qt, whose widths are the
+  // ones the widget draws with, to the fraction of a pixel it rounds away.
+  const long line = LineOf(position);
+  const long y = YOf(position);
+  long start = LineStart(line);
+  if (wrapping_ && YOf(start) != y) start = std::max(start, PositionAt(0, y + TextHeight(line) / 2));
+  const long end = LineEnd(line);
+  if (position < start || end - start > kMostBytesMeasured) return static_cast<double>(XOf(position));
+  // The caret's place is asked for again at every paint: laid out once per change.
+  const long left = XOf(start);
+  const ExactPlace key{position, start, left, changes_, font().key()};
+  if (exactPlace_.position == key.position && exactPlace_.rowStart == key.rowStart && exactPlace_.left == key.left &&
+      exactPlace_.changes == key.changes && exactPlace_.font == key.font)
+    return exactPlace_.x;
+  const QString row = Range(start, end);
+  QTextLayout layout(row, font());
+  layout.beginLayout();
+  QTextLine first = layout.createLine();
+  layout.endLayout();
+  const std::string_view t = Utf8();
+  const int offset = static_cast<int>(memotext::Utf16Length(t.data() + start, static_cast<size_t>(position - start)));
+  exactPlace_ = key;
+  exactPlace_.x = static_cast<double>(left) + first.cursorToX(offset);
+  return exactPlace_.x;
+}
+
+long MemoWidget::PositionAtX(double x, long y) const {
+  const long near = PositionAt(std::lround(x), y);
+  if (near < 0) return near;
+  const long line = LineOf(near);
+  const long rowY = YOf(near);
+  long start = LineStart(line);
+  if (wrapping_ && YOf(start) != rowY) start = std::max(start, PositionAt(0, rowY + TextHeight(line) / 2));
+  const long end = LineEnd(line);
+  if (near < start || end - start > kMostBytesMeasured) return near;
+  const QString row = Range(start, end);
+  QTextLayout layout(row, font());
+  layout.beginLayout();
+  QTextLine first = layout.createLine();
+  layout.endLayout();
+  const int offset = first.xToCursor(x - static_cast<double>(XOf(start)));
+  const std::string_view t = Utf8();
+  const long place =
+      start + static_cast<long>(memotext::BytesOfUtf16(t.data() + start, static_cast<size_t>(end - start), offset));
+  // A place beyond a wrapped row belongs to the next one: the widget's answer stands.
+  return YOf(place) == rowY ? place : near;
 }
 
 long MemoWidget::ShownHeight() const {
@@ -633,39 +828,63 @@ void MemoWidget::inputMethodEvent(QInputMethodEvent* event) {
     QsciScintillaBase::inputMethodEvent(event);
     return;
   }
+  // As in Qt's field, such a letter starts an undo step of its own, and the letters
+  // typed after it go on with that step.
+  endStep();
   typeStep([&] { QsciScintillaBase::inputMethodEvent(event); });
 }
 
 void MemoWidget::focusInEvent(QFocusEvent* event) {
   QsciScintillaBase::focusInEvent(event);
   applyColours();
+  showCaret();
 }
 
 void MemoWidget::focusOutEvent(QFocusEvent* event) {
   QsciScintillaBase::focusOutEvent(event);
   applyColours();
+  caretBlink_.stop();
+  autoScroll_.stop();
+  caretOn_ = false;
+  viewport()->update(caretShown_);
 }
 
 // ---- mouse ----
 
 void MemoWidget::mousePressEvent(QMouseEvent* event) {
-  keys_.ForgetPage();
+  keys_.Forget();
   QMouseEvent plain = plainMouse(event);
   if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
     // The X primary selection pasted where the click landed, a paste like any other.
-    const QPoint at = event->position().toPoint();
-    const long place = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(at.x()), at.y());
-    if (place >= 0 || SendScintilla(SCI_GETLENGTH) == 0) {
-      if (place >= 0) SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(place));
-      pasteStep(QClipboard::Selection);
-    }
+    // Where Qt's field pastes: at the nearest place, so right of a line at its end, and
+    // below the last line at the end of the text.
+    const long place = placeNear(event->position().toPoint());
+    endStep();
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(place));
+    pasteStep(QClipboard::Selection);
     event->accept();
     return;
   } else {
+    if (event->button() == Qt::LeftButton) {
+      // A press on the selection may start dragging it (the widget's drag and drop).
+      const QPoint at = event->position().toPoint();
+      const long place = PositionNear(at.x(), at.y());
+      pressedOnSelection_ = !(event->modifiers() & Qt::ShiftModifier) && !SelectionEmpty() && place >= 0 &&
+                            place >= SelectionStart() && place < SelectionEnd();
+    }
     QsciScintillaBase::mousePressEvent(&plain);
     if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());
   }
   event->setAccepted(plain.isAccepted());
+}
+
+long MemoWidget::placeNear(QPoint at) const {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(length));
+  const long below = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, length) + TextHeight(last);
+  const long place =
+      at.y() >= below ? length : SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
+  return outOfMarks(std::clamp(place, 0l, length), at.x());
 }
 
 long MemoWidget::outOfMarks(long position, int x) const {
@@ -728,13 +947,53 @@ void MemoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MemoWidget::mouseMoveEvent(QMouseEvent* event) {
-  QMouseEvent plain = plainMouse(event);
+  const QPoint at = event->position().toPoint();
+  const QRect shown = viewport()->rect();
+  if (!(event->buttons() & Qt::LeftButton) || shown.contains(at) || pressedOnSelection_) {
+    autoScroll_.stop();
+    QMouseEvent plain = plainMouse(event);
+    QsciScintillaBase::mouseMoveEvent(&plain);
+    if (event->buttons() & Qt::LeftButton) snapToLetter(at);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
+  // Selecting past the edge: the widget sees the pointer at the edge (its own
+  // scrolling, a line at a time, never starts); the selection reaches the place under
+  // the pointer, and the field scrolls as Qt's field does (ScrollTowardsPointer).
+  const QPoint edge(std::clamp(at.x(), shown.left(), shown.right()), std::clamp(at.y(), shown.top(), shown.bottom()));
+  QMouseEvent plain(event->type(), QPointF(edge), event->scenePosition(), event->globalPosition(), event->button(),
+                    event->buttons(), event->modifiers() & Qt::ShiftModifier, event->pointingDevice());
   QsciScintillaBase::mouseMoveEvent(&plain);
-  if (event->buttons() & Qt::LeftButton) snapToLetter(event->position().toPoint());
   event->setAccepted(plain.isAccepted());
+  selectTo(at);
+  if (!autoScroll_.isActive()) autoScroll_.start(AutoScrollInterval(0), this);
+}
+
+void MemoWidget::selectTo(QPoint at) {
+  // The anchor stays; the caret goes to the place under the pointer without scrolling
+  // there, as in Qt's field.
+  const long place = outOfMarks(PositionAt(at.x(), at.y()), at.x());
+  if (place != CaretPosition()) SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(place));
+}
+
+void MemoWidget::ScrollTowardsPointer(QPoint at) {
+  // What Qt's field does each time: the selection follows the pointer, then the field
+  // scrolls a line towards it, again the sooner the farther the pointer is.
+  const QRect shown = viewport()->rect();
+  selectTo(at);
+  const int down = std::max(at.y() - shown.top(), shown.bottom() - at.y()) - shown.height();
+  const int across = std::max(at.x() - shown.left(), shown.right() - at.x()) - shown.width();
+  const int beyond = std::max(down, across);
+  if (beyond < 0) return;
+  autoScroll_.start(AutoScrollInterval(beyond), this);
+  if (down > 0) SendScintilla(SCI_LINESCROLL, 0ul, at.y() < shown.center().y() ? -1l : 1l);
+  if (across > 0 && sideways_)
+    SendScintilla(SCI_LINESCROLL, static_cast<unsigned long>(at.x() < shown.center().x() ? -1l : 1l), 0l);
+  selectTo(at);
 }
 
 void MemoWidget::mouseReleaseEvent(QMouseEvent* event) {
+  autoScroll_.stop();
   QMouseEvent plain = plainMouse(event);
   QsciScintillaBase::mouseReleaseEvent(&plain);
   if (event->button() == Qt::LeftButton) snapToLetter(event->position().toPoint());
@@ -743,17 +1002,76 @@ void MemoWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- clipboard ----
 
-QMimeData* MemoWidget::toMimeData(const QByteArray& text, bool) const { return new Utf8MimeData(text); }
+QMimeData* MemoWidget::toMimeData(const QByteArray& text, bool) const {
+  // The widget hands over its selection with each NUL made a space; Qt's fields copy
+  // the text as it is.
+  const long start = SelectionStart(), end = SelectionEnd();
+  if (end - start == text.size() && text.contains(' ')) {
+    const std::string_view selected = Utf8Range(start, end);
+    return new Utf8MimeData(QByteArray(selected.data(), static_cast<qsizetype>(selected.size())));
+  }
+  return new Utf8MimeData(text);
+}
 
 QByteArray MemoWidget::fromMimeData(const QMimeData* source, bool& rectangular) const {
   rectangular = false;
   return memotext::UnicodeToUtf8Lines(source->text());
 }
 
+void MemoWidget::dragMoveEvent(QDragMoveEvent* event) {
+  QsciScintillaBase::dragMoveEvent(event);
+  showDropAt(event->isAccepted() ? placeNear(event->position().toPoint()) : -1);
+}
+
+void MemoWidget::dragLeaveEvent(QDragLeaveEvent* event) {
+  QsciScintillaBase::dragLeaveEvent(event);
+  showDropAt(-1);
+}
+
+void MemoWidget::showDropAt(long place) {
+  // The widget's own mark of the drop's place is its caret, which is not drawn.
+  if (place == dropAt_) return;
+  viewport()->update(dropCaret_);
+  dropAt_ = place;
+  dropCaret_ = place >= 0 ? caretRectAt(place) : QRect();
+  viewport()->update(dropCaret_);
+}
+
 void MemoWidget::dropEvent(QDropEvent* event) {
+  showDropAt(-1);
+  // As in Qt's field: the text goes in at the place nearest the drop, and text moved
+  // within the field leaves where it was, in one undo step; the caret ends after the
+  // text, nothing selected.
+  if (!event->mimeData() || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  long place = placeNear(event->position().toPoint());
+  const bool moved = event->source() == this && event->dropAction() == Qt::MoveAction && !SelectionEmpty();
+  QByteArray text;
+  if (event->source() == this && !SelectionEmpty()) {
+    const std::string_view selected = Utf8Range(SelectionStart(), SelectionEnd());
+    text = QByteArray(selected.data(), static_cast<qsizetype>(selected.size()));
+  } else {
+    bool rectangular = false;
+    text = fromMimeData(event->mimeData(), rectangular);
+  }
   beginStep();
-  QsciScintillaBase::dropEvent(event);
+  // Undone, the caret goes back where the text was dropped, as in Qt's field.
+  SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(place), 0l);
+  if (moved) {
+    const long start = SelectionStart(), end = SelectionEnd();
+    if (place >= end)
+      place -= end - start;
+    else if (place > start)
+      place = start;
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
+  }
+  SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(place), place);
+  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.constData());
   endStep();
+  GoTo(place + static_cast<long>(text.size()));
+  event->acceptProposedAction();
 }
 
 // ---- context menu ----
@@ -805,6 +1123,9 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 void MemoWidget::onModified(int position, int type, int length) {
   SettleChange();  // the change reported before is complete by now
+  ++changes_;
+  if (recordingRedo_ && (type & SC_PERFORMED_REDO) && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+    redone_.Add(position, length, (type & SC_MOD_BEFOREINSERT) != 0);
   if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
     // The bytes after the change stay as they are, at the end of the text.
     const long after = TextLength() - position - ((type & SC_MOD_BEFOREDELETE) ? length : 0);
@@ -832,6 +1153,16 @@ void MemoWidget::onUpdateUi(int updated) {
       viewportMargins().top() != (SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0 ? kTextMargin - raised_ : 0))
     QMetaObject::invokeMethod(
         this, [this] { fitTopMargin(); }, Qt::QueuedConnection);
+  // The caret shown again wherever it went; the widget scrolls what it has drawn, the
+  // caret with it.
+  if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) {
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE), across = SendScintilla(SCI_GETXOFFSET);
+    caretShown_.translate(static_cast<int>(shownAcross_ - across),
+                          static_cast<int>((shownFirst_ - first) * TextHeight(0)));
+    shownFirst_ = first;
+    shownAcross_ = across;
+  }
+  if (updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION | SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) showCaret();
   // Scrolling alone moves neither the text nor the caret.
   if (!ScreenReaderListening() || !(updated & (SC_UPDATE_CONTENT | SC_UPDATE_SELECTION))) return;
   SettleChange();

@@ -23,7 +23,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QBasicTimer>
 #include <QClipboard>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <limits>
@@ -40,6 +42,14 @@ class QMenu;
 namespace vcl {
 
 class TMemo;
+
+// How long, in milliseconds, selecting with the mouse waits before scrolling the next
+// line into view while the pointer is this many pixels past the field's edge: Qt's
+// field's rule, the sooner the farther.
+constexpr int AutoScrollInterval(int beyond) {
+  const int d = beyond < 7 ? 7 : beyond;
+  return 4900 / (d * d);
+}
 
 class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
  public:
@@ -89,13 +99,18 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   long LineCount() const;     // as the widget counts: one more than the line breaks
   long LineOf(long position) const;
   long LineStart(long line) const;
-  long PositionAfter(long position) const;  // the next character's position
+  long PositionAfter(long position) const;   // the next character's position
+  long PositionBefore(long position) const;  // the previous one's
   // Where a place is drawn in the viewport, and how high its line is; the place
   // nearest a point of the viewport, -1 where the point is off the text.
   long XOf(long position) const override;
   long YOf(long position) const override;
   long TextHeight(long line) const;
   long PositionNear(long x, long y) const;
+  long PositionAt(long x, long y) const override;  // the place nearest a point, anywhere
+  double ExactX(long position) const override;
+  long PositionAtX(double x, long y) const override;
+  long LineEnd(long line) const;             // where the line's break is (or the text's end)
   void ScrollToRange(long start, long end);  // as much of it as fits, the start first
   // Replaces the text between two byte positions, in an undo step of its own.
   void Replace(long start, long end, const QByteArray& utf8);
@@ -111,6 +126,10 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   // how it is told: Qt's, which tests replace to hear what a screen reader would.
   static bool (*ScreenReaderListening)();
   static void (*TellScreenReader)(QAccessibleEvent* event);
+
+  // What selecting with the mouse past the field's edge does each time its timer runs
+  // out (AutoScrollInterval), with the pointer there (in the viewport's pixels).
+  void ScrollTowardsPointer(QPoint at);
 
   // The same menu a mouse click opens; the caller owns it.
   QMenu* CreateContextMenu();
@@ -128,6 +147,8 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -137,6 +158,32 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
  private:
   void applyFont();  // now when the field is shown, else when EnsureFont is called
   void applyFontNow();
+  QRect caretRect() const;  // where Qt's field draws its caret, in the viewport
+  QRect caretRectAt(long place) const;
+  void showDropAt(long place);  // where a dragged text would go (-1: nowhere)
+  long dropAt_ = -1;
+  QRect dropCaret_;
+  void showCaret();  // the caret drawn now, and blinking again from now on
+  void repaintCaret();
+  void timerEvent(QTimerEvent* event) override;
+  QBasicTimer caretBlink_;
+  QBasicTimer autoScroll_;
+  bool pressedOnSelection_ = false;  // the left button, at the last press
+  void selectTo(QPoint at);          // the caret under the pointer, the anchor where it is
+  bool caretOn_ = false;
+  QRect caretShown_;      // where the caret was last drawn
+  long shownFirst_ = 0;   // the first line shown then
+  long shownAcross_ = 0;  // and how far scrolled sideways
+  bool painting_ = false;
+  struct ExactPlace {  // ExactX's last answer, and what it was for
+    long position = -1;
+    long rowStart = -1;
+    long left = 0;
+    unsigned long changes = 0;
+    QString font;
+    double x = 0;
+  };
+  mutable ExactPlace exactPlace_;
   void applyColours();
   double textWidth() const;
   void setWrapping(bool on);
@@ -144,6 +191,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void fitLines(long lines);  // wrapping or sideways scrolling, for a text of that many lines
   void fitTopMargin();
   long graphemeBoundary(long position, bool forward) const;
+  long placeNear(QPoint at) const;              // where Qt's field puts the caret for a point: the nearest place
   long outOfMarks(long position, int x) const;  // the nearer end of the letter around it
   void snapToLetter(QPoint at);                 // caret and anchor out of a letter's marks, after a click or drag
   long pressedAt_ = -1;                         // where the widget put the caret at the last click
@@ -165,6 +213,21 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void pasteStep(QClipboard::Mode mode);
   void backspaceStep();
   void deleteStep();
+  // Where the last redo changed the text, for typing to go on with the redone step.
+  struct Redone {
+    long edits = 0;         // none: typing does not go on with it
+    long from = 0, to = 0;  // the span the edits changed, in the text after them
+    long grown = 0;         // bytes inserted less bytes deleted
+    bool lastInserted = false;
+    long lastEnd = -1;          // where the last edit ended
+    unsigned long changes = 0;  // the changes counted just after the redo
+    void Add(long at, long length, bool inserted);
+  };
+  bool reopenRedone();  // the redone step made open again, if typing goes on with it
+  Redone redone_;
+  bool recordingRedo_ = false;
+  unsigned long changes_ = 0;  // the changes made to the text, counted
+  long caretAfterUndo_ = -1;   // where the last undo asked the caret to go (-1: where the widget put it)
   StepKind stepKind_ = StepKind::None;
   long stepAt_ = -1;  // where the open step goes on
   bool stepOpen_ = false;
@@ -176,7 +239,6 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void ScrollToCaret() override;
   void KeepCaretColumn() override;
   long LetterBoundary(long position, bool forward) const override { return graphemeBoundary(position, forward); }
-  long PositionAt(long x, long y) const override;
   long LineHeight() const override { return TextHeight(0); }
   long ShownHeight() const override;
   long Rows() const override;
@@ -197,6 +259,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   std::unique_ptr<LineWidths> widths_;
   bool fontPending_ = false;
   double widest_ = 0;      // no line is wider than this (lines deleted may have been)
+  int lifted_ = 0;         // how much lower the baseline is than the widget puts it
   int raised_ = 0;         // how much lower in its lines the text sits than the widget puts it
   bool wrapping_ = false;  // as the widget starts
   bool sideways_ = false;
