@@ -42,6 +42,16 @@ void save(vcl::TForm* window, const QString& folder, const char* name) {
 
 // A speaker that has a voice for every language, so that the pictures show the speaker
 // button as it is where voices are installed, whatever this machine has.
+// The translation of a question, from the main window's lists.
+String answerFor(const String& question) {
+  const auto* f1 = trainer::Form1;
+  for (qsizetype i = 0; i < f1->ListBox1->Count(); ++i) {
+    if (f1->ListBox1->Item(i) == question) return String(f1->ListBox2->Item(i));
+    if (f1->ListBox2->Item(i) == question) return String(f1->ListBox1->Item(i));
+  }
+  return String();
+}
+
 void speakEverything(vcl::TApplication& app) {
   auto speaker = std::make_unique<testsupport::RecordingSpeaker>();
   speaker->Known();
@@ -64,13 +74,6 @@ void trainerWindows(const QString& out) {
   f1->Button2->Click();
   f2->Button1->Click();
   // Answer what is asked: right, then wrong, then skip.
-  const auto answerFor = [&](const String& q) {
-    for (qsizetype i = 0; i < f1->ListBox1->Count(); ++i) {
-      if (f1->ListBox1->Item(i) == q) return String(f1->ListBox2->Item(i));
-      if (f1->ListBox2->Item(i) == q) return String(f1->ListBox1->Item(i));
-    }
-    return String();
-  };
   TypeText(f2->Edit1, QString::fromStdString(answerFor(f2->Label1->Caption())));
   f2->Button3->Click();
   TypeText(f2->Edit1, "kočka");
@@ -128,10 +131,7 @@ void repetitionWindows(const QString& out) {
     f2->Button1->Click();
     const bool last = day == 13;
     for (int n = 1; f2->Drill().Running() && n < (last ? 9 : 1000); ++n) {
-      String answer;
-      for (qsizetype i = 0; i < f1->ListBox1->Count(); ++i)
-        if (f1->ListBox1->Item(i) == f2->Label1->Caption()) answer = f1->ListBox2->Item(i);
-      TypeText(f2->Edit1, n % 5 == 0 ? QString("?") : QString::fromStdString(answer));
+      TypeText(f2->Edit1, n % 5 == 0 ? QString("?") : QString::fromStdString(answerFor(f2->Label1->Caption())));
       f2->Button3->Click();
     }
     if (!last) continue;

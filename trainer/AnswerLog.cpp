@@ -125,15 +125,20 @@ String AnswerLog::Folder() {
 }
 
 AnswerLog::AnswerLog(const String& name, const String& folder) {
-  String escaped = folder;
-  for (char& c : escaped)
-    if (c == '/') c = '%';
-  String file = name + " @ " + escaped + ".log";
+  // A "/" in either would name another folder: a name read from a shared catalogue
+  // must not place the file anywhere but in the folder of logs.
+  const auto escape = [](String text) {
+    for (char& c : text)
+      if (c == '/') c = '%';
+    return text;
+  };
+  const String escaped = escape(folder), ownName = escape(name);
+  String file = ownName + " @ " + escaped + ".log";
   // A file name has at most 255 bytes: a deep folder keeps its last part, after "…".
   constexpr std::size_t kMaxName = 255;
   if (file.size() > kMaxName) {
     const String tail = escaped.substr(escaped.size() - std::min(escaped.size(), kMaxName / 2));
-    file = name.substr(0, kMaxName - tail.size() - 16) + " @ …" + tail + ".log";
+    file = ownName.substr(0, kMaxName - tail.size() - 16) + " @ …" + tail + ".log";
   }
   path_ = Folder() + "/" + file;
   header_ = "# Vokabo 3.0: odpovědi v opakování slovníku „" + name + "“ ze složky " + folder +

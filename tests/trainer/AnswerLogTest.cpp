@@ -104,6 +104,8 @@ TEST_F(LogTest, TheFileNamesTheDictionaryAndItsFolderAndStartsWithWhatItIs) {
   struct stat st {};
   ASSERT_EQ(::stat(log.Path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the learner's alone";
+  // A name with "/" stays in the folder of logs.
+  EXPECT_EQ(AnswerLog("../../x", "/f").Path(), dir_.Path() + "/state/vokabo/..%..%x @ %f.log");
   // A deep folder still gives a name a file system takes.
   const AnswerLog deep("Němčina", "/" + std::string(300, 'x') + "/slovnik");
   EXPECT_FALSE(deep.Append(Answer(1, 0), kMonday));

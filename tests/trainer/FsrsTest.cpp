@@ -28,25 +28,15 @@ std::vector<Row> ReadHistories() {
   std::getline(in, line);  // the column names
   std::vector<Row> rows;
   while (std::getline(in, line)) {
+    std::vector<std::string> f;
     std::istringstream fields(line);
-    Row r;
-    std::string field;
-    std::getline(fields, field, '\t');
-    r.history = std::stoi(field);
-    std::getline(fields, field, '\t');
-    r.step = std::stoi(field);
-    std::getline(fields, field, '\t');
-    r.elapsed = std::stoi(field);
-    std::getline(fields, field, '\t');
-    r.grade = std::stoi(field);
-    std::getline(fields, r.retrievability, '\t');
-    std::getline(fields, field, '\t');
-    r.stability = std::stod(field);
-    std::getline(fields, field, '\t');
-    r.difficulty = std::stod(field);
-    std::getline(fields, field, '\t');
-    r.interval = std::stoi(field);
-    rows.push_back(r);
+    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+    if (f.size() != 8) {
+      ADD_FAILURE() << "a line of " << f.size() << " fields: " << line;
+      continue;
+    }
+    rows.push_back({std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), f[4], std::stod(f[5]),
+                    std::stod(f[6]), std::stoi(f[7])});
   }
   return rows;
 }
