@@ -192,29 +192,43 @@ String AnswerLog::FormatLine(const LoggedAnswer& a, const Moment& when) {
 }
 
 std::optional<LoggedAnswer> AnswerLog::ParseLine(std::string_view s) {
+  DayCache days;
+  return ParseLine(s, days);
+}
+
+std::optional<LoggedAnswer> AnswerLog::ParseLine(std::string_view s, DayCache& days) {
   // "2027-01-04 08:12:33 +0100 5be0b7c6a1d2e3f4 1 3 17": fixed up to the place.
   constexpr std::size_t kPlace = 47;  // where the place begins, after the fixed part
   if (s.size() < kPlace + 1 || s.size() > kPlace + 10) return std::nullopt;
-  if (!Digits(s, 0, 4) || s[4] != '-' || !Digits(s, 5, 2) || s[7] != '-' || !Digits(s, 8, 2) || s[10] != ' ' ||
-      !Digits(s, 11, 2) || s[13] != ':' || !Digits(s, 14, 2) || s[16] != ':' || !Digits(s, 17, 2) || s[19] != ' ' ||
-      (s[20] != '+' && s[20] != '-') || !Digits(s, 21, 4) || s[25] != ' ' || s[42] != ' ' || s[44] != ' ' ||
-      s[46] != ' ')
+  if (s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':' || s[19] != ' ' ||
+      (s[20] != '+' && s[20] != '-') || s[25] != ' ' || s[42] != ' ' || s[44] != ' ' || s[46] != ' ')
     return std::nullopt;
-  const int month = Number(s, 5, 2), day = Number(s, 8, 2);
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  if (!Digits(s, 11, 2) || !Digits(s, 14, 2) || !Digits(s, 17, 2) || !Digits(s, 21, 4)) return std::nullopt;
   LoggedAnswer a;
+  // The lines of one day follow each other: its date is worked out once.
+  if (days.date[0] != 0 && std::memcmp(s.data(), days.date, 10) == 0) {
+    a.day = days.day;
+  } else {
+    if (!Digits(s, 0, 4) || !Digits(s, 5, 2) || !Digits(s, 8, 2)) return std::nullopt;
+    const int month = Number(s, 5, 2), day = Number(s, 8, 2);
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    a.day = DayOfDate(Number(s, 0, 4), month, day);
+    s.copy(days.date, 10);
+    days.day = a.day;
+  }
+  std::uint64_t bad = 0;
   for (std::size_t i = 26; i < 42; ++i) {
     const int h = HexDigit(s[i]);
-    if (h < 0) return std::nullopt;
-    a.key = a.key << 4 | static_cast<std::uint64_t>(h);
+    bad |= static_cast<std::uint64_t>(h < 0);
+    a.key = a.key << 4 | static_cast<std::uint64_t>(h & 15);
   }
+  if (bad) return std::nullopt;
   if (s[43] != '1' && s[43] != '2') return std::nullopt;
   if (s[45] < '1' || s[45] > '4') return std::nullopt;
   if (!Digits(s, kPlace, s.size() - kPlace)) return std::nullopt;
   std::uint64_t place = 0;
   for (std::size_t i = kPlace; i < s.size(); ++i) place = place * 10 + static_cast<std::uint64_t>(s[i] - '0');
   if (place > UINT32_MAX) return std::nullopt;
-  a.day = DayOfDate(Number(s, 0, 4), month, day);
   a.direction = static_cast<std::uint8_t>(s[43] - '1');
   a.grade = static_cast<std::uint8_t>(s[45] - '0');
   a.place = static_cast<std::uint32_t>(place);
@@ -240,6 +254,7 @@ std::optional<String> AnswerLog::Read(const std::function<void(const LoggedAnswe
   constexpr std::size_t kPiece = 1 << 20;
   std::unique_ptr<char[]> buffer(new char[kPiece]);
   std::size_t kept = 0;  // the start of a line cut by the piece's end
+  DayCache days;
   for (;;) {
     const ssize_t n = ::read(file.fd, buffer.get() + kept, kPiece - kept);
     if (n < 0 && errno == EINTR) continue;
@@ -247,7 +262,7 @@ std::optional<String> AnswerLog::Read(const std::function<void(const LoggedAnswe
     if (n == 0) break;
     std::string_view rest(buffer.get(), kept + static_cast<std::size_t>(n));
     for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
-      if (auto a = ParseLine(rest.substr(0, end))) take(*a);
+      if (auto a = ParseLine(rest.substr(0, end), days)) take(*a);
     // A line longer than a piece is no answer: dropped.
     kept = rest.size() < kPiece ? rest.size() : 0;
     std::memmove(buffer.get(), rest.data(), kept);

@@ -72,6 +72,12 @@ class AnswerLog {
   // One line as it is written, and back; a line that is not an answer gives nothing.
   static String FormatLine(const LoggedAnswer& answer, const Moment& when);
   static std::optional<LoggedAnswer> ParseLine(std::string_view line);
+  // The same, remembering the last date read: a log's lines of one day follow each other.
+  struct DayCache {
+    char date[10] = {};
+    std::int32_t day = 0;
+  };
+  static std::optional<LoggedAnswer> ParseLine(std::string_view line, DayCache& days);
 
  private:
   String path_;
