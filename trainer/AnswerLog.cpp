@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -134,11 +135,23 @@ AnswerLog::AnswerLog(const String& name, const String& folder) {
   };
   const String escaped = escape(folder), ownName = escape(name);
   String file = ownName + " @ " + escaped + ".log";
-  // A file name has at most 255 bytes: a deep folder keeps its last part, after "…".
+  // A file name has at most 255 bytes: a long one keeps the name's beginning and the
+  // folder's end, whole characters of each, and a hash of both in full, so that two
+  // long names that begin alike still have a log each.
   constexpr std::size_t kMaxName = 255;
   if (file.size() > kMaxName) {
-    const String tail = escaped.substr(escaped.size() - std::min(escaped.size(), kMaxName / 2));
-    file = ownName.substr(0, kMaxName - tail.size() - 16) + " @ …" + tail + ".log";
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(PairKey(name, folder)));
+    const auto whole = [](std::string_view text, std::size_t at) {  // back to a character's first byte
+      while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+      return at;
+    };
+    const std::size_t keep = 100;
+    const String head = ownName.substr(0, whole(ownName, std::min(keep, ownName.size())));
+    const std::size_t from = escaped.size() > keep ? escaped.size() - keep : 0;
+    std::size_t start = from;
+    while (start < escaped.size() && (static_cast<unsigned char>(escaped[start]) & 0xC0) == 0x80) ++start;
+    file = head + (head.size() < ownName.size() ? "…" : "") + " @ …" + escaped.substr(start) + " " + hash + ".log";
   }
   path_ = Folder() + "/" + file;
   header_ = "# Vokabo 3.0: odpovědi v opakování slovníku „" + name + "“ ze složky " + folder +

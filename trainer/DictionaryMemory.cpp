@@ -91,10 +91,33 @@ void DictionaryMemory::Place() {
     if (entryOfPair_[static_cast<std::size_t>(p)] >= 0) continue;
     const auto [w1, w2] = pairs_.words(p);
     const auto it = byKey_.find(PairKey(w1, w2));
-    if (it == byKey_.end() || entries_[it->second].pair >= 0) continue;  // a second copy of a pair stays new
+    if (it == byKey_.end()) continue;
+    if (entries_[it->second].pair >= 0) {
+      Share(p, it->second);
+      continue;
+    }
     entries_[it->second].pair = p;
     entryOfPair_[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(it->second);
   }
+}
+
+void DictionaryMemory::Share(int pair, std::uint32_t entry) {
+  entryOfPair_[static_cast<std::size_t>(pair)] = static_cast<std::int32_t>(entry);
+  ++copies_;
+}
+
+bool DictionaryMemory::IsNew(int pair, int direction) {
+  if (entryOfPair_[static_cast<std::size_t>(pair)] < 0) {
+    const auto [w1, w2] = pairs_.words(pair);
+    const auto it = byKey_.find(PairKey(w1, w2));
+    if (it != byKey_.end() && entries_[it->second].pair >= 0) Share(pair, it->second);
+  }
+  return !Asked(pair, direction);
+}
+
+int DictionaryMemory::Unasked(Directions d) const {
+  return (DirectionIn(d, 0) ? pairs_.count - copies_ - askedCards_[0] : 0) +
+         (DirectionIn(d, 1) ? pairs_.count - copies_ - askedCards_[1] : 0);
 }
 
 bool DictionaryMemory::Due(const Card& card) const {
@@ -162,16 +185,12 @@ int DictionaryMemory::DueCount(Directions d) const {
 }
 
 int DictionaryMemory::NewLeftToday(Directions d) const {
-  const int unasked =
-      (DirectionIn(d, 0) ? pairs_.count - askedCards_[0] : 0) + (DirectionIn(d, 1) ? pairs_.count - askedCards_[1] : 0);
-  return std::max(0, std::min(kNewPerDay - startedToday_, unasked));
+  return std::max(0, std::min(kNewPerDay - startedToday_, Unasked(d)));
 }
 
 std::optional<std::int32_t> DictionaryMemory::NextDay(Directions d) const {
   std::optional<std::int32_t> next;
-  const int unasked =
-      (DirectionIn(d, 0) ? pairs_.count - askedCards_[0] : 0) + (DirectionIn(d, 1) ? pairs_.count - askedCards_[1] : 0);
-  if (unasked > 0) next = today_ + 1;
+  if (Unasked(d) > 0) next = today_ + 1;
   for (const Entry& e : entries_) {
     if (e.pair < 0) continue;
     for (int dir = 0; dir < 2; ++dir) {
@@ -196,30 +215,35 @@ std::vector<int> DictionaryMemory::DuePairs(int direction) const {
 }
 
 std::optional<String> DictionaryMemory::Record(int pair, int direction, bool right, const Moment& when) {
+  if (when.Day() > today_) {
+    today_ = when.Day();
+    Count();
+  }
   const auto [w1, w2] = pairs_.words(pair);
   const std::uint64_t key = PairKey(w1, w2);
   auto [it, added] = byKey_.try_emplace(key, static_cast<std::uint32_t>(entries_.size()));
   if (added) entries_.push_back({key, -1, static_cast<std::uint32_t>(pair), {}});
   Entry& e = entries_[it->second];
-  if (e.pair < 0 && entryOfPair_[static_cast<std::size_t>(pair)] < 0) {
-    e.pair = pair;
-    entryOfPair_[static_cast<std::size_t>(pair)] = static_cast<std::int32_t>(it->second);
+  if (entryOfPair_[static_cast<std::size_t>(pair)] < 0) {
+    if (e.pair < 0) {
+      e.pair = pair;
+      entryOfPair_[static_cast<std::size_t>(pair)] = static_cast<std::int32_t>(it->second);
+    } else {
+      Share(pair, it->second);  // a second copy of a pair shares the first one's memory
+    }
   }
-  const bool counted = e.pair == pair;  // a second copy of a pair shares the first one's memory
   Card& card = e.cards[direction];
-  const bool wasKnown = counted && Known(e), wasDue = counted && Due(card), wasAsked = card.asked;
+  const bool wasKnown = Known(e), wasDue = Due(card), wasAsked = card.asked;
   const bool wasToday = card.asked && card.lastDay == today_;
   const fsrs::Grade grade = right ? fsrs::Grade::Good : fsrs::Grade::Again;
   Apply(card, today_, grade);
-  if (counted) {
-    due_[direction] -= wasDue;
-    askedCards_[direction] += !wasAsked;
-    knownPairs_ += static_cast<int>(Known(e)) - static_cast<int>(wasKnown);
-    if (!wasAsked)
-      ++startedToday_;
-    else if (!wasToday)
-      ++reviewedToday_;
-  }
+  due_[direction] -= wasDue;
+  askedCards_[direction] += !wasAsked;
+  knownPairs_ += static_cast<int>(Known(e)) - static_cast<int>(wasKnown);
+  if (!wasAsked)
+    ++startedToday_;
+  else if (!wasToday)
+    ++reviewedToday_;
   auto& [all, rightOnes] = perDay_[today_];
   ++all;
   rightOnes += right;
@@ -232,7 +256,7 @@ std::optional<String> DictionaryMemory::Record(int pair, int direction, bool rig
 DictionaryMemory::Progress DictionaryMemory::CurrentProgress() const {
   Progress p;
   p.duePerDay.assign(kProgressDays, 0);
-  int askedPairs = 0;
+  int askedPairs = copies_;  // a copy of an answered pair is not new
   for (const Entry& e : entries_) {
     if (e.pair < 0) continue;
     ++askedPairs;

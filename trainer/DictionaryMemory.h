@@ -83,9 +83,14 @@ class DictionaryMemory {
   std::vector<int> DuePairs(int direction) const;
   // Whether a pair has ever been answered in a direction.
   bool Asked(int pair, int direction) const { return CardOf(pair, direction) != nullptr; }
+  // Whether a pair is still to be started in a direction: never answered, and no
+  // second copy of it elsewhere in the dictionary answered either (such a copy is
+  // found here, and shares that memory from then on).
+  bool IsNew(int pair, int direction);
 
   // Records an answer: the memory now, the log on disk. Returns why the log could not
-  // be written, if it could not; the memory has the answer either way.
+  // be written, if it could not; the memory has the answer either way. An answer after
+  // midnight moves the memory on to the new day first.
   std::optional<String> Record(int pair, int direction, bool right, const Moment& when);
 
   // What the "Pokrok" window draws.
@@ -105,6 +110,9 @@ class DictionaryMemory {
   };
   void Take(const LoggedAnswer& answer);
   void Place();
+  // The pair has the words of an entry another pair was placed at: both share it.
+  void Share(int pair, std::uint32_t entry);
+  int Unasked(Directions d) const;
   void Count();
   bool Known(const Entry& e) const;
   static void Apply(Card& card, std::int32_t day, fsrs::Grade grade);
@@ -124,6 +132,7 @@ class DictionaryMemory {
   int due_[2] = {0, 0};
   int askedCards_[2] = {0, 0};
   int knownPairs_ = 0;
+  int copies_ = 0;  // pairs sharing the memory of an earlier copy of their words
   int reviewedToday_ = 0, startedToday_ = 0;
 };
 

@@ -159,10 +159,20 @@ void LearningDrill::DrawRepetition() {
 }
 
 void LearningDrill::RecordRepetition(bool right) {
-  if (!asked_ || !memory_ || memory_ != source_.Memory()) return;  // rated already, or another dictionary now
-  const std::optional<String> problem = memory_->Record(asked_->pair, asked_->direction, right, Now());
-  sitting_->Answered(*asked_, right);
+  if (!asked_) return;  // rated already
+  const SittingQuestion q = *asked_;
   asked_.reset();
+  DictionaryMemory* memory = source_.Memory();
+  if (!memory) return;  // cleared: nothing to keep the answer in
+  // A dictionary loaded again meanwhile keeps the answer where the same pair stands.
+  if (memory != memory_) {
+    const bool forward = q.direction == 0;
+    if (q.pair >= memory->Pairs() || source_.Word1(q.pair) != (forward ? question_ : answer_) ||
+        source_.Word2(q.pair) != (forward ? answer_ : question_))
+      return;
+  }
+  const std::optional<String> problem = memory->Record(q.pair, q.direction, right, Now());
+  if (sitting_ && memory == memory_) sitting_->Answered(q, right);
   view_.MemoryChanged();
   if (problem && !toldNotKept_) {
     toldNotKept_ = true;
@@ -221,9 +231,10 @@ void LearningDrill::SetActivity(Activity activity) {
 }
 
 void LearningDrill::ForgetMemory() {
+  // The question on screen stays asked: its answer is kept in the next memory, where
+  // the same pair stands.
   memory_ = nullptr;
   sitting_.reset();
-  asked_.reset();
 }
 
 void LearningDrill::DropRepetition() {

@@ -10,7 +10,7 @@ bool Allowed(Directions d, int direction) {
 
 }  // namespace
 
-Sitting::Sitting(const DictionaryMemory& memory) : memory_(memory) {
+Sitting::Sitting(DictionaryMemory& memory) : memory_(memory) {
   for (int d = 0; d < 2; ++d) due_[d] = memory.DuePairs(d);
 }
 
@@ -26,17 +26,21 @@ std::optional<SittingQuestion> Sitting::AgainNow(Directions directions, bool onl
   return std::nullopt;
 }
 
-std::optional<SittingQuestion> Sitting::FromQueues(int direction) {
+std::optional<SittingQuestion> Sitting::DueIn(int direction) {
   // Due ones that are still due: one asked again after a miss is due no more.
   while (nextDue_[direction] < due_[direction].size()) {
     const int pair = due_[direction][nextDue_[direction]++];
     const auto* card = memory_.CardOf(pair, direction);
     if (card && memory_.Due(*card)) return SittingQuestion{pair, direction};
   }
+  return std::nullopt;
+}
+
+std::optional<SittingQuestion> Sitting::NewIn(int direction) {
   if (memory_.NewLeftToday(direction == 0 ? Directions::First : Directions::Second) == 0) return std::nullopt;
   while (nextNew_[direction] < memory_.Pairs()) {
     const int pair = nextNew_[direction]++;
-    if (!memory_.Asked(pair, direction)) return SittingQuestion{pair, direction};
+    if (memory_.IsNew(pair, direction)) return SittingQuestion{pair, direction};
   }
   return std::nullopt;
 }
@@ -44,10 +48,15 @@ std::optional<SittingQuestion> Sitting::FromQueues(int direction) {
 std::optional<SittingQuestion> Sitting::Next(Directions directions, const std::function<int()>& drawDirection) {
   askingAgain_ = false;
   if (auto q = AgainNow(directions, true)) return q;
+  // What is due comes first, in either direction; the drawn one is tried first.
   const int first = directions == Directions::Both ? drawDirection() : directions == Directions::First ? 0 : 1;
-  if (auto q = FromQueues(first)) return q;
-  if (directions == Directions::Both)
-    if (auto q = FromQueues(1 - first)) return q;
+  const bool both = directions == Directions::Both;
+  if (auto q = DueIn(first)) return q;
+  if (both)
+    if (auto q = DueIn(1 - first)) return q;
+  if (auto q = NewIn(first)) return q;
+  if (both)
+    if (auto q = NewIn(1 - first)) return q;
   return AgainNow(directions, false);
 }
 

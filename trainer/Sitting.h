@@ -23,7 +23,7 @@ class Sitting {
  public:
   static constexpr int kComesBackAfter = 3;
 
-  explicit Sitting(const DictionaryMemory& memory);
+  explicit Sitting(DictionaryMemory& memory);
 
   // The next question in the directions given; for both, `drawDirection` draws the
   // direction to try first (0 or 1). Nothing when the sitting is over.
@@ -36,10 +36,11 @@ class Sitting {
   int Planned(Directions directions) const;
 
  private:
-  std::optional<SittingQuestion> FromQueues(int direction);
+  std::optional<SittingQuestion> DueIn(int direction);
+  std::optional<SittingQuestion> NewIn(int direction);
   std::optional<SittingQuestion> AgainNow(Directions directions, bool onlyIfItsTurn);
 
-  const DictionaryMemory& memory_;
+  DictionaryMemory& memory_;
   std::vector<int> due_[2];
   std::size_t nextDue_[2] = {0, 0};
   int nextNew_[2] = {0, 0};

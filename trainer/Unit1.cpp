@@ -194,6 +194,7 @@ void TForm1::ShowMemoryLine() {
     ready = job_->done;
   }
   DictionaryMemory* memory = wanted && ready ? Memory() : nullptr;
+  if (memory) memory->FollowClock();  // a window left open over midnight
   Label5->SetVisible(memory != nullptr);
   if (memory) Label5->SetCaption(MemoryLine(*memory, DirectionsOf(Form2->Mode())));
   if (Form3 && Form3->Visible()) Form3->ShowProgress(Button3->Enabled() ? Memory() : nullptr);

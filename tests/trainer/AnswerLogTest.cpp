@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
+#include "platform/rtl/Unicode.h"
 #include "tests/support/TempFolder.h"
 #include "trainer/AnswerLog.h"
 #include "trainer/DictionaryMemory.h"
@@ -106,6 +109,17 @@ TEST_F(LogTest, TheFileNamesTheDictionaryAndItsFolderAndStartsWithWhatItIs) {
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the learner's alone";
   // A name with "/" stays in the folder of logs.
   EXPECT_EQ(AnswerLog("../../x", "/f").Path(), dir_.Path() + "/state/vokabo/..%..%x @ %f.log");
+  // A long name and a deep folder still give a name a file system takes, of whole
+  // characters, and two long names that begin alike a log each.
+  const auto fileName = [](const AnswerLog& log) { return log.Path().substr(log.Path().rfind('/') + 1); };
+  String czech;
+  for (int i = 0; i < 150; ++i) czech += "č";
+  const AnswerLog a(czech + "a", "/home/pepa/" + czech), b(czech + "b", "/home/pepa/" + czech);
+  EXPECT_LE(fileName(a).size(), 255u);
+  EXPECT_EQ(rtl::Composed(fileName(a)), fileName(a)) << "well-formed UTF-8 survives composing unchanged";
+  EXPECT_EQ(QString::fromStdString(fileName(a)).toStdString(), fileName(a));
+  EXPECT_NE(a.Path(), b.Path());
+  EXPECT_FALSE(a.Append(Answer(1, 0), kMonday));
   // A deep folder still gives a name a file system takes.
   const AnswerLog deep("Němčina", "/" + std::string(300, 'x') + "/slovnik");
   EXPECT_FALSE(deep.Append(Answer(1, 0), kMonday));

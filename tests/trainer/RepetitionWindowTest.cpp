@@ -156,6 +156,24 @@ TEST_F(RepetitionWindow, ALogThatCannotBeWrittenIsSaidOnceASittingAndTheDrillGoe
   EXPECT_EQ(f1->Label5->Caption(), "K opakování: 0 · nových dnes: 3 · umíte: 3 z 6") << "remembered while it runs";
 }
 
+// The dictionary cleared and loaded again while a question waits: its answer is kept
+// in the memory of the dictionary loaded again, and the sitting goes on from there.
+TEST_F(RepetitionWindow, AnAnswerAfterTheDictionaryIsLoadedAgainIsKept) {
+  StartTrainer({{"d", Pairs(6)}});
+  LoadAndChooseRepetition();
+  Click(f2->Button1);
+  ASSERT_EQ(f2->Label1->Caption(), "a0");
+  Click(f1->Button3);
+  Click(f1->Button1);
+  Type("b0");
+  Click(f2->Button3);
+  EXPECT_EQ(f2->Label6->Caption(), "1");
+  EXPECT_EQ(f2->Label1->Caption(), "a1") << "a0 is answered: the new sitting goes on with a1";
+  const std::string log = testsupport::ReadBytes(LogPath());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(RepetitionWindow, AnEmptyDictionaryIsSaidSoAndTheLearningErrorStays) {
   StartTrainer({{"d", store::Dictionary{"A", {}, "B", {}}}});
   LoadAndChooseRepetition();

@@ -137,3 +137,47 @@ TEST(Sitting, ProgressCountsWhatIsLeftIncludingTheMissesToComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Sitting, WhatIsDueInEitherDirectionComesBeforeAnythingNew) {
+  const Dictionary d(3);
+  // Pair 0 is due only second to first; the first direction drawn is the first.
+  DictionaryMemory memory(d.View(), {d.Answer(0, kToday - 30, true, 1)}, kToday);
+  const auto asked = Sit(memory, Directions::Both, kAllRight);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), "0'");
+  EXPECT_EQ(asked.size(), 6u);
+}
+
+// The same two words twice in a dictionary are one pair: the second copy shares the
+// first one's memory and is never new after it.
+TEST(Sitting, ASecondCopyOfAPairIsNotNewOnceTheFirstIsAnswered) {
+  Dictionary d(3);
+  d.pairs[2] = d.pairs[0];
+  DictionaryMemory memory(d.View(), {}, kToday);
+  EXPECT_EQ(Sit(memory, Directions::First, kAllRight), Names({0, 1}));
+  EXPECT_EQ(memory.NewLeftToday(Directions::First), 0);
+  EXPECT_EQ(DoneForTodayMessage(memory, Directions::First),
+            "Pro dnešek hotovo: zopakováno 0, nových 2. Další opakování: za 2 dny.");
+  // Read again from the answers, a day later: nothing new is asked. (The copy is found
+  // when the sitting comes to it; until then the count of new ones may still hold it.)
+  const std::vector<LoggedAnswer> log = {d.Answer(0, kToday, true), d.Answer(1, kToday, true)};
+  DictionaryMemory later(d.View(), log, kToday + 1);
+  EXPECT_TRUE(Sit(later, Directions::First, kAllRight).empty());
+  EXPECT_EQ(later.NewLeftToday(Directions::First), 0);
+  EXPECT_EQ(later.CurrentProgress().newPairs, 0);
+}
+
+TEST(Sitting, AnAnswerAfterMidnightIsTheNewDays) {
+  const Dictionary d(3);
+  DictionaryMemory memory(d.View(), {d.Answer(0, kToday, true)}, kToday);
+  ASSERT_EQ(memory.StartedToday(), 1);
+  const Moment afterMidnight{(kToday + 1) * 86400LL + 300, 0};
+  memory.Record(1, 0, true, afterMidnight);
+  EXPECT_EQ(memory.Today(), kToday + 1);
+  EXPECT_EQ(memory.CardOf(1, 0)->lastDay, kToday + 1);
+  EXPECT_EQ(memory.StartedToday(), 1) << "the new day's first";
+}
+
+}  // namespace

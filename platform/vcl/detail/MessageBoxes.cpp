@@ -1,5 +1,6 @@
 #include "platform/vcl/detail/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -161,6 +162,9 @@ void PreparedBoxes::Show(BoxKind kind, const QString& title, const QString& text
 
 bool AskMessageBox(const QString& title, const QString& text) {
   FittedMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+  // The programs speak Czech whatever the user's locale, and so do their questions.
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("Ano"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);

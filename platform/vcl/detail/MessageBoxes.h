@@ -28,7 +28,7 @@ class PreparedBoxes {
   std::unique_ptr<QMessageBox> information_;
 };
 
-// A question with "Ano" and "Ne" (in the user's language); true for the first.
+// A question with "Ano" and "Ne" ("Ne" for Enter and Esc); true for "Ano".
 bool AskMessageBox(const QString& title, const QString& text);
 
 }  // namespace vcl
