@@ -59,16 +59,22 @@ void speakEverything(vcl::TApplication& app) {
   app.SetSpeaker(std::move(speaker));
 }
 
-void trainerWindows(const QString& out) {
-  std::vector<testsupport::Box> boxes;
-  vcl::TApplication app;
+// The trainer started as it starts itself, its boxes recorded, the sample dictionary
+// "Angličtina - zvířata" chosen.
+void startTrainer(vcl::TApplication& app, std::vector<testsupport::Box>& boxes) {
   testsupport::RecordBoxes(app, boxes);
   speakEverything(app);
   trainer::Start(app);
+  trainer::Form1->Show();
+  trainer::Form1->ComboBox1->SetItemIndex(1);
+}
+
+void trainerWindows(const QString& out) {
+  std::vector<testsupport::Box> boxes;
+  vcl::TApplication app;
+  startTrainer(app, boxes);
   auto* f1 = trainer::Form1;
   auto* f2 = trainer::Form2;
-  f1->Show();
-  f1->ComboBox1->SetItemIndex(1);
   f1->Button1->Click();
   save(f1, out, "trainer-main");
   f1->Button2->Click();
@@ -117,13 +123,9 @@ void repetitionWindows(const QString& out) {
   for (day = 0; day <= 13; day += day % 3 == 2 ? 2 : 1) {
     boxes.clear();
     vcl::TApplication app;
-    testsupport::RecordBoxes(app, boxes);
-    speakEverything(app);
-    trainer::Start(app);
+    startTrainer(app, boxes);
     auto* f1 = trainer::Form1;
     auto* f2 = trainer::Form2;
-    f1->Show();
-    f1->ComboBox1->SetItemIndex(1);
     f1->RadioButton3->SetChecked(true);
     f1->Button1->Click();
     f1->Button2->Click();
