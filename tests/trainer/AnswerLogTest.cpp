@@ -171,9 +171,13 @@ TEST_F(LogTest, AKilledWriterLosesAtMostTheAnswerItWasWriting) {
     kill.Now();
     written = static_cast<std::uint32_t>(log.Read().answers.size());
   }
+  // Every line but the first is an answer, or the torn one a kill left (a kill can cut a
+  // write short, as seen here once in a few hundred rounds); the next answer starts a
+  // line of its own.
   const std::string bytes = ReadBytes(log.Path());
-  const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
-  EXPECT_EQ(lines, static_cast<long>(written) + 1) << "every line but the first is an answer";
+  const long lines = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
+  EXPECT_GE(lines, static_cast<long>(written) + 1);
+  EXPECT_LE(lines, static_cast<long>(written) + 1 + 20) << "at most one torn line a kill";
   // Each round's answers are 0, 1, 2, … with none missing but perhaps the last.
   std::vector<std::uint32_t> next(20, 0);
   for (const LoggedAnswer& a : log.Read().answers) {
