@@ -59,8 +59,8 @@ vcl::ChartData AnswersChart(const DictionaryMemory::Progress& p, std::int32_t to
       labels[i] = rtl::IntToStr(d.day) + ". " + rtl::IntToStr(d.month) + ".";
     }
   }
-  String note = "Za 30 dní odpovědí: " + rtl::IntToStr(all);
-  if (all > 0) note += ", správně " + rtl::IntToStr((200LL * right + all) / (2LL * all)) + " %";
+  String note = "Odpovědí za 30 dní: " + rtl::IntToStr(all);
+  if (all > 0) note += ", z toho správně " + rtl::IntToStr((200LL * right + all) / (2LL * all)) + " %";
   return {
       "Odpovědi za posledních 30 dní",
       std::move(labels),

@@ -229,7 +229,7 @@ TEST_F(RepetitionWindow, ThePokrokWindowDrawsTheMemoryNow) {
   ASSERT_EQ(answers.series.size(), 2u);
   EXPECT_EQ(answers.series[0].values.back(), 20) << "today's right answers, last";
   EXPECT_EQ(answers.series[1].values.back(), 6);
-  EXPECT_EQ(answers.note, "Za 30 dní odpovědí: 26, správně 77 %");
+  EXPECT_EQ(answers.note, "Odpovědí za 30 dní: 26, z toho správně 77 %");
   EXPECT_FALSE(f3->Label1->Visible());
   // Drawn: the known pairs' bar is in its colour.
   const QImage image = QtWidget(f3->Chart1)->grab().toImage();
