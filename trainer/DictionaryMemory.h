@@ -7,7 +7,8 @@
 //
 // A pair is known by its two words (PairKey), not by its place, so moving pairs in the
 // editor loses nothing, and an edited pair starts afresh. Each direction of a pair has
-// its own memory. Only the pairs and directions ever answered take memory here.
+// its own memory. Besides a place for each pair, only the pairs and directions ever
+// answered take memory here.
 #pragma once
 
 #include <cstdint>

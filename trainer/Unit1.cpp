@@ -185,19 +185,22 @@ void TForm1::MemoryReady(const std::shared_ptr<MemoryJob>& job) {
 }
 
 void TForm1::ShowMemoryLine() {
-  const bool wanted = RadioButton3->Checked() && Button3->Enabled();
-  if (wanted) PrepareMemory();
-  // While the memory is still being worked out, the line waits for it.
+  const bool loaded = Button3->Enabled();
+  const bool lineWanted = RadioButton3->Checked() && loaded;
+  const bool progressShown = Form3 && Form3->Visible();
+  if (lineWanted || (progressShown && loaded)) PrepareMemory();
+  // While the memory is still being worked out, the line and the progress window wait
+  // for it: MemoryReady comes back here.
   bool ready = memory_ != nullptr;
   if (!ready && job_) {
     std::lock_guard lock(job_->mutex);
     ready = job_->done;
   }
-  DictionaryMemory* memory = wanted && ready ? Memory() : nullptr;
+  DictionaryMemory* memory = loaded && ready ? Memory() : nullptr;
   if (memory) memory->FollowClock();  // a window left open over midnight
-  Label5->SetVisible(memory != nullptr);
-  if (memory) Label5->SetCaption(MemoryLine(*memory, DirectionsOf(Form2->Mode())));
-  if (Form3 && Form3->Visible()) Form3->ShowProgress(Button3->Enabled() ? Memory() : nullptr);
+  Label5->SetVisible(lineWanted && memory);
+  if (lineWanted && memory) Label5->SetCaption(MemoryLine(*memory, DirectionsOf(Form2->Mode())));
+  if (progressShown && (memory || !loaded)) Form3->ShowProgress(memory);
 }
 
 void TForm1::ShowDictionary(store::DictionaryLines d) {
