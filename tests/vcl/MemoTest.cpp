@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTranslator>
 #include <algorithm>
 #include <functional>
@@ -1296,4 +1298,187 @@ TEST_F(MemoTest, AScreenReaderHearsOfChangesAndTheCaret) {
                                    {QAccessible::TextRemoved, U("6 ž")},
                                    {QAccessible::TextCaretMoved, U("6")},
                                    {QAccessible::TextCaretMoved, U("0")}}));
+}
+
+namespace {
+
+// Long entries of a word list, of the kinds that wrap: dashes, brackets, slashes,
+// hyphens, French spacing, letters with marks, one word longer than a row.
+const char* const kLongEntries =
+    "to put up with (something) – snášet někoho nebo něco\n"
+    "mother-in-law / father-in-law – tchyně / tchán\n"
+    "a well-known, state-of-the-art, up-to-date solution\n"
+    "černobílý/barevný televizor s dálkovým ovládáním\n"
+    "Qu'est-ce que c'est ? Comment ça va ? Très bien !\n"
+    "to look forward to (doing) something – těšit se na něco\n"
+    "supercalifragilisticexpialidocious-and-even-longer-words-here\n"
+    "the early bird catches the worm – ranní ptáče dál doskáče\n"
+    "self-confidence, self-esteem and self-respect\n"
+    "krátký\n"
+    "to get rid of (somebody/something) – zbavit se někoho/něčeho\n"
+    "a piece of cake (informal) – hračka, brnkačka\n"
+    "to make ends meet – vyjít s penězi, vyžít\n"
+    "the day after tomorrow – pozítří\n"
+    "to run out of (time, money) – dojít (čas, peníze)\n"
+    "once in a blue moon – jednou za uherský rok\n"
+    "to be under the weather – necítit se dobře, být nachlazený\n"
+    "ice-cream / ice cream – zmrzlina\n"
+    "vysokoškolský pedagog (docent, profesor) – university teacher\n"
+    "Ředitelství silnic a dálnic České republiky\n"
+    "long-distance runner, short-distance sprinter\n"
+    "cross-country skiing / downhill skiing – běžky / sjezdovky\n";
+
+// The rows of each line as Qt's field lays them out, and as the word field shows them
+// (where the caret's height changes): the text of each, without the spaces at its ends.
+std::vector<QStringList> qtRows(QPlainTextEdit* plain) {
+  std::vector<QStringList> rows;
+  for (QTextBlock b = plain->document()->firstBlock(); b.isValid(); b = b.next()) {
+    rows.emplace_back();
+    const QTextLayout* l = b.layout();
+    for (int i = 0; i < l->lineCount(); ++i)
+      rows.back() << b.text().mid(l->lineAt(i).textStart(), l->lineAt(i).textLength()).trimmed();
+  }
+  return rows;
+}
+
+std::vector<QStringList> fieldRows(vcl::MemoWidget* memo) {
+  std::vector<QStringList> rows;
+  for (long line = 0; line < memo->LineCount(); ++line) {
+    rows.emplace_back();
+    const long start = memo->LineStart(line), end = memo->LineEnd(line);
+    long rowStart = start;
+    for (long p = start; p < end; p = memo->PositionAfter(p))
+      if (p > rowStart && memo->YOf(p) != memo->YOf(rowStart)) {
+        rows.back() << memo->Range(rowStart, p).trimmed();
+        rowStart = p;
+      }
+    rows.back() << memo->Range(rowStart, end).trimmed();
+  }
+  return rows;
+}
+
+// How wide Qt's field takes a text to be, and how wide the widget takes it to be.
+double qtWidth(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  return line.naturalTextWidth();
+}
+
+}  // namespace
+
+// Long lines break into the rows of Qt's field: after hyphens and slashes too, with the
+// spaces at a row's end hanging past its edge, inside a word longer than a row. They
+// may differ where a row's end comes within a few pixels of the edge (the widget
+// measures a row's letters by its own rounding: a letter fits for one and not the
+// other), and where Qt's row ends in a hyphen or a slash and the next letter does not
+// fit (the widget cannot be told to break there).
+TEST_F(MemoTest, LongLinesBreakIntoTheRowsOfQtsField) {
+  auto* memo = static_cast<vcl::MemoWidget*>(field());
+  form_->SetClientSize(700, 1000);
+  const QString text = U(kLongEntries);
+  int wrapped = 0, afterMarks = 0;
+  for (int width = 150; width <= 330; width += 7) {
+    // Tall enough for Qt's field to lay out every line.
+    field()->resize(width, 900);
+    plain_->resize(width, 900);
+    memo_->SetText(text.toStdString());
+    plain_->setPlainText(text);
+    field()->repaint();
+    plain_->repaint();
+    const double room = plain_->document()->firstBlock().layout()->lineAt(0).width();
+    const std::vector<QStringList> qt = qtRows(plain_), ours = fieldRows(memo);
+    ASSERT_EQ(ours.size(), qt.size());
+    for (size_t line = 0; line < qt.size(); ++line) {
+      wrapped += qt[line].size() > 1;
+      if (ours[line] == qt[line]) continue;
+      // The first row that differs: the longer of the two must be within a pixel of the
+      // edge by Qt's measure, or the shorter must just fit.
+      int k = 0;
+      while (k < qt[line].size() && k < ours[line].size() && qt[line][k] == ours[line][k]) ++k;
+      ASSERT_TRUE(k < qt[line].size() && k < ours[line].size()) << width << ": " << ours[line].join(u'|').toStdString();
+      const QString& row = qt[line][k];
+      const bool afterMark = !row.back().isLetterOrNumber() && k + 1 < qt[line].size();
+      if (afterMark && qtWidth(row + qt[line][k + 1].front(), field()->font()) > room) {
+        // Qt's row ends in a hyphen or a slash, and the next letter does not fit: the
+        // widget breaks only where that next letter fits (or after a space).
+        ++afterMarks;
+        continue;
+      }
+      const QString& longer = row.size() > ours[line][k].size() ? row : ours[line][k];
+      EXPECT_NEAR(qtWidth(longer, field()->font()), room, 3.5)
+          << "at " << width << " px the field shows " << ours[line].join(u'|').toStdString() << "\n Qt's field "
+          << qt[line].join(u'|').toStdString();
+    }
+  }
+  EXPECT_GT(wrapped, 300) << "the lines are meant to wrap";
+  EXPECT_LT(afterMarks, wrapped / 20) << "rows after a hyphen or a slash whose next letter does not fit";
+}
+
+// With the rows the same, the keys that go by rows go where Qt's field goes: End and
+// Home on a wrapped row (End stops before the space the row ends in), Shift+End, Down
+// through wrapped lines and past a row's end, the page keys; typing after End or Home
+// lands where Qt's field types.
+TEST_F(MemoTest, KeysGoByTheRowsAsInQtsField) {
+  auto* memo = static_cast<vcl::MemoWidget*>(field());
+  const QString entries =
+      U("to put up with (something) – snášet někoho nebo něco\n"
+        "mother-in-law / father-in-law – tchyně / tchán\n"
+        "černobílý/barevný televizor s dálkovým ovládáním\n"
+        "the early bird catches the worm – ranní ptáče dál doskáče\n"
+        "krátký\n"
+        "to look forward to (doing) something – těšit se na něco\n");
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  // Widths where a row's last letter comes close to the edge, and one where a row's next
+  // letter does not fit after its space (the widget shows that space on the next row).
+  for (int width : {161, 204, 222, 240, 249, 300}) {
+    field()->resize(width, 200);
+    plain_->resize(width, 200);
+    memo_->SetText(entries.toStdString());
+    plain_->setPlainText(entries);
+    field()->repaint();
+    plain_->repaint();
+    ASSERT_EQ(fieldRows(memo), qtRows(plain_)) << "the rows differ at " << width;
+    std::vector<FieldRow> rows;
+    for (int caret = 0; caret < entries.size(); caret += 3) {
+      rows.push_back({"End", entries, caret, {Keys({{Qt::Key_End}}), Typed("x")}});
+      rows.push_back({"End End", entries, caret, {Keys({{Qt::Key_End}, {Qt::Key_End}}), Keys({{Qt::Key_Down}})}});
+      rows.push_back({"Shift+End", entries, caret, {Keys({{Qt::Key_End, shift}})}});
+      rows.push_back({"Home", entries, caret, {Keys({{Qt::Key_Home}}), Typed("x")}});
+      rows.push_back(
+          {"End Down Home", entries, caret, {Keys({{Qt::Key_End}, {Qt::Key_Down}, {Qt::Key_Home}}), Typed("x")}});
+      rows.push_back({"Down", entries, caret, std::vector<Action>(8, Keys({{Qt::Key_Down}}))});
+      rows.push_back({"End Up", entries, caret, {Keys({{Qt::Key_End}}), Keys({{Qt::Key_Up}}), Keys({{Qt::Key_Up}})}});
+      rows.push_back({"PageDown", entries, caret, {Keys({{Qt::Key_PageDown}}), Keys({{Qt::Key_PageDown}})}});
+    }
+    for (const FieldRow& r : rows) {
+      std::vector<std::vector<std::pair<QString, std::pair<int, int>>>> results;
+      for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+        if (w == plain_) {
+          plain_->setPlainText(r.text);
+          QTextCursor cursor = plain_->textCursor();
+          cursor.setPosition(r.caret);
+          plain_->setTextCursor(cursor);
+        } else {
+          memo_->SetText(r.text.toStdString());
+          memo_->SetSelStart(r.caret);
+        }
+        w->setFocus();
+        w->repaint();
+        results.emplace_back();
+        for (const Action& a : r.actions) {
+          a(w);
+          results.back().push_back({fieldText(w), selectionOf(w)});
+        }
+      }
+      for (size_t i = 0; i < r.actions.size(); ++i) {
+        EXPECT_EQ(results[1][i].first, results[0][i].first)
+            << r.name << " from " << r.caret << " at " << width << " px, after action " << i + 1;
+        EXPECT_EQ(results[1][i].second, results[0][i].second)
+            << r.name << " from " << r.caret << " at " << width << " px, after action " << i + 1
+            << " (selection start, length)";
+      }
+    }
+  }
 }

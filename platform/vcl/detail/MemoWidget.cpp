@@ -26,6 +26,7 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/detail/Idle.h"
 #include "platform/vcl/detail/MemoAccessible.h"
+#include "platform/vcl/detail/MemoRows.h"
 #include "platform/vcl/detail/MemoText.h"
 
 namespace vcl {
@@ -118,13 +119,7 @@ void (*MemoWidget::TellScreenReader)(QAccessibleEvent*) = &QAccessible::updateAc
 MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   InstallMemoAccessibility();  // after the base class has installed its own: ours is asked first
 
-  // A document without style bytes: the text takes one byte per byte, nothing more.
-  const long doc = SendScintilla(SCI_CREATEDOCUMENT, 0ul, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
-  SendScintilla(SCI_SETDOCPOINTER, 0ul, reinterpret_cast<void*>(doc));
-  SendScintilla(SCI_RELEASEDOCUMENT, 0ul, reinterpret_cast<void*>(doc));
-
-  SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
-  SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_LF));
+  useDocument(true);
   SendScintilla(SCI_SETPASTECONVERTENDINGS, 1l);
   for (int margin = 0, n = static_cast<int>(SendScintilla(SCI_GETMARGINS)); margin < n; ++margin)
     SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0l);
@@ -178,6 +173,20 @@ MemoWidget::MemoWidget(QWidget* parent) : QsciScintillaBase(parent) {
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) { onUpdateUi(updated); });
 }
 
+void MemoWidget::useDocument(bool styled) {
+  // A text too long to wrap takes a document without style bytes: one byte per byte of
+  // text, nothing more. A shorter one has them, for its rows (see MemoRows.h).
+  const long doc = SendScintilla(SCI_CREATEDOCUMENT, 0ul,
+                                 static_cast<long>(styled ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE));
+  SendScintilla(SCI_SETDOCPOINTER, 0ul, reinterpret_cast<void*>(doc));
+  SendScintilla(SCI_RELEASEDOCUMENT, 0ul, reinterpret_cast<void*>(doc));
+  styled_ = styled;
+  rowsWidth_ = -1;
+  rowsStyled_ = false;
+  SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
+  SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_LF));
+}
+
 std::string_view MemoWidget::Utf8() const {
   const auto* p = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
   return {p, static_cast<size_t>(SendScintilla(SCI_GETLENGTH))};
@@ -186,14 +195,18 @@ std::string_view MemoWidget::Utf8() const {
 void MemoWidget::ReplaceAll(std::string_view utf8, double widest) {
   SettleChange();
   endStep();
+  const long lines = static_cast<long>(std::count(utf8.begin(), utf8.end(), '\n')) + 1;
+  if ((lines <= kMostLinesWrapped) != styled_) useDocument(lines <= kMostLinesWrapped);
   SendScintilla(SCI_SETUNDOCOLLECTION, 0l);
   SendScintilla(SCI_CLEARALL);
+  rowsStyled_ = false;
   pending_ = {};
   // Wrapping is decided before the text goes in, so that it is not wrapped in vain.
   widest_ = widest;
   setWrapping(false);
-  fitLines(static_cast<long>(std::count(utf8.begin(), utf8.end(), '\n')) + 1);
+  fitLines(lines);
   SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+  fitRows(0, lines - 1, true);
   // Measured already; kept only to tell a listening screen reader of the insertion.
   if (ScreenReaderListening())
     pending_.fitted = true;
@@ -314,12 +327,37 @@ long MemoWidget::PositionBefore(long position) const {
   return SendScintilla(SCI_POSITIONBEFORE, static_cast<unsigned long>(position));
 }
 
-long MemoWidget::XOf(long position) const { return SendScintilla(SCI_POINTXFROMPOSITION, 0ul, position); }
-long MemoWidget::YOf(long position) const { return SendScintilla(SCI_POINTYFROMPOSITION, 0ul, position); }
+MemoWidget::Hung MemoWidget::hung(long position) const {
+  // The spaces hanging past a row's end whose next letter did not fit: the widget moves
+  // them to the start of the next row (where they take no room), Qt's field keeps them
+  // on the row they end.
+  if (!rowsStyled_ || !wrapping_ || position >= TextLength()) return {};
+  const auto styleAt = [this](long p) { return SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(p)); };
+  if (styleAt(position) != kRowHanging) return {};
+  long start = position;
+  while (start > 0 && styleAt(start - 1) == kRowHanging) --start;
+  if (start == 0 ||
+      SendScintilla(SCI_POINTYFROMPOSITION, 0ul, start) == SendScintilla(SCI_POINTYFROMPOSITION, 0ul, start - 1))
+    return {};
+  long end = position;
+  const long lineEnd = LineEnd(LineOf(position));
+  while (end < lineEnd && styleAt(end) == kRowHanging) ++end;
+  return {start, end};
+}
+
+long MemoWidget::XOf(long position) const {
+  if (hung(position).start >= 0) return std::lround(ExactX(position));
+  return SendScintilla(SCI_POINTXFROMPOSITION, 0ul, position);
+}
+
+long MemoWidget::YOf(long position) const {
+  const Hung h = hung(position);
+  return SendScintilla(SCI_POINTYFROMPOSITION, 0ul, h.start >= 0 ? h.start - 1 : position);
+}
 long MemoWidget::TextHeight(long line) const { return SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)); }
 
 long MemoWidget::PositionNear(long x, long y) const {
-  return SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(x), y);
+  return outOfHung(SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(x), y), y);
 }
 
 void MemoWidget::ScrollToRange(long start, long end) {
@@ -386,6 +424,8 @@ void MemoWidget::applyFontNow() {
   SendScintilla(SCI_SETEXTRADESCENT, std::max(extra, -static_cast<long>(raised_ + lifted_)));
   fitTopMargin();
   widths_ = std::make_unique<LineWidths>(f);
+  rowsWidth_ = -1;  // the rows are made again in this font
+  fitRows(0, 0, false);
   if (!wrapping_) {
     // Lines that undo or redo could bring back were measured in the old font: taken as
     // too wide, which wraps a short enough text and scrolls a longer one sideways.
@@ -400,6 +440,8 @@ void MemoWidget::applyColours() {
   SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Text));
   SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), p.color(g, QPalette::Base));
   SendScintilla(SCI_STYLECLEARALL);
+  // The spaces hanging past a row's edge take no room (MemoRows.h).
+  SendScintilla(SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(kRowHanging), 1l);
   // The selection as Qt's fields draw it: the active colours while the field has the
   // keyboard, the inactive ones otherwise.
   const QPalette::ColorGroup s = !isEnabled() ? QPalette::Disabled : hasFocus() ? QPalette::Active : QPalette::Inactive;
@@ -430,8 +472,49 @@ double MemoWidget::textWidth() const {
 
 void MemoWidget::setWrapping(bool on) {
   if (on == wrapping_) return;
+  if (!on) clearRows();
   wrapping_ = on;
   SendScintilla(SCI_SETWRAPMODE, static_cast<long>(on ? SC_WRAP_WORD : SC_WRAP_NONE));
+  if (on) fitRows(0, LineCount() - 1, false);
+}
+
+double MemoWidget::rowWidth() const {
+  // The room the widget wraps lines in: its viewport, less the margins.
+  return viewport()->width() - SendScintilla(SCI_GETMARGINLEFT) - SendScintilla(SCI_GETMARGINRIGHT);
+}
+
+void MemoWidget::clearRows() {
+  rowsWidth_ = -1;
+  if (!rowsStyled_) return;
+  SendScintilla(SCI_STARTSTYLING, 0ul, 0l);
+  SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(TextLength()), static_cast<long>(kRowEven));
+  rowsStyled_ = false;
+}
+
+void MemoWidget::fitRows(long first, long last, bool fresh) {
+  if (!wrapping_ || !styled_ || fontPending_) return;
+  const double width = rowWidth();
+  if (width != rowsWidth_) {
+    // Every line again, at the new width (or in the new font).
+    first = 0;
+    last = LineCount() - 1;
+    rowsWidth_ = width;
+  }
+  fresh = fresh || !rowsStyled_;
+  const QFont f = font();
+  const std::string_view text = Utf8();
+  std::string styles;
+  for (long line = first; line <= last; ++line) {
+    const long from = LineStart(line), to = LineEnd(line);
+    const std::string_view bytes = text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0l);
+    if (widths_->Widest(bytes) > width && RowStyles(bytes, f, width, styles)) {
+      SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
+      rowsStyled_ = true;
+    } else if (!fresh) {
+      SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(to - from), static_cast<long>(kRowEven));
+    }
+  }
 }
 
 void MemoWidget::fitLines(long lines) {
@@ -467,6 +550,9 @@ void MemoWidget::SettleChange() {
     if (p) wrapIfWider(Widths().Widest(std::string_view(p, static_cast<size_t>(to - from))));
   } else {
     fitLines(SendScintilla(SCI_GETLINECOUNT));  // the change may have made the text too long to wrap
+    // Rows as Qt's field makes them, in the lines the change touched.
+    const long length = TextLength();
+    fitRows(LineOf(std::min(c.at, length)), LineOf(std::min(c.at + c.length, length)), false);
   }
   if (c.inserted && ScreenReaderListening()) {
     QAccessibleTextInsertEvent ev(this, static_cast<int>(OffsetOf(c.at)), Range(c.at, c.at + c.length));
@@ -476,6 +562,7 @@ void MemoWidget::SettleChange() {
 
 void MemoWidget::paintEvent(QPaintEvent* event) {
   SettleChange();
+  fitRows(0, 0, false);  // every line again if the viewport's width changed
   painting_ = true;
   QsciScintillaBase::paintEvent(event);
   painting_ = false;
@@ -545,6 +632,14 @@ void MemoWidget::timerEvent(QTimerEvent* event) {
 void MemoWidget::resizeEvent(QResizeEvent* event) {
   QsciScintillaBase::resizeEvent(event);
   if (!wrapping_) wrapIfWider(0);
+  fitRows(0, 0, false);  // at the new width, if it changed
+}
+
+bool MemoWidget::viewportEvent(QEvent* event) {
+  const bool handled = QsciScintillaBase::viewportEvent(event);
+  // The scroll bar shown or hidden: less or more room for the rows.
+  if (event->type() == QEvent::Resize) fitRows(0, 0, false);
+  return handled;
 }
 
 // ---- keyboard (what each key does: MemoKeys) ----
@@ -678,7 +773,67 @@ void MemoWidget::TypeText(const QString& text) {
   typeStep([&] { SendScintilla(SCI_REPLACESEL, memotext::UnicodeToUtf8Lines(text).constData()); });
 }
 
-void MemoWidget::Run(MemoKeys::Command command) { SendScintilla(commandOf(command)); }
+void MemoWidget::Run(MemoKeys::Command command) {
+  using C = MemoKeys::Command;
+  const bool extend = command == C::LineDownExtend || command == C::LineUpExtend || command == C::HomeDisplayExtend ||
+                      command == C::LineEndDisplayExtend;
+  const auto moveTo = [&](long place) {
+    if (extend)
+      SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(place));
+    else
+      SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(place));
+  };
+  // The rows as Qt's field has them, where the widget has the spaces hanging past a
+  // row's end at the start of the next (see hung).
+  const Hung caret = hung(CaretPosition());
+  switch (command) {
+    case C::LineDown:
+    case C::LineDownExtend:
+      if (caret.start >= 0) return moveTo(caret.end);  // on the widget's next row already
+      break;
+    case C::LineUp:
+    case C::LineUpExtend:
+    case C::HomeDisplay:
+    case C::HomeDisplayExtend:
+      if (caret.start >= 0) moveTo(caret.start - 1);  // from the row the caret is shown on
+      break;
+    case C::LineEndDisplay:
+    case C::LineEndDisplayExtend: return lineEnd(extend);
+    default: break;
+  }
+  SendScintilla(commandOf(command));
+  if (command == C::HomeDisplay || command == C::HomeDisplayExtend || command == C::LineDown ||
+      command == C::LineDownExtend || command == C::LineUp || command == C::LineUpExtend) {
+    // On the widget's row that starts with the run: Qt's row starts after it.
+    const Hung landed = hung(CaretPosition());
+    if (landed.start >= 0) moveTo(landed.end);
+  }
+}
+
+void MemoWidget::lineEnd(bool extend) {
+  // Qt's field goes to the end of the row the caret is shown on, but on a row wrapped
+  // at a space, before that space.
+  const long caret = CaretPosition();
+  const Hung h = hung(caret);
+  const long from = h.start >= 0 ? h.start - 1 : caret;
+  const long lineEnd = LineEnd(LineOf(from));
+  long end = lineEnd;
+  if (wrapping_) {
+    const long y = YOf(from);
+    const long rowEnd = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(kMostRowWidth), y);
+    if (rowEnd < lineEnd) {
+      long next = rowEnd;  // where the next row starts, as Qt's field has it
+      while (next < lineEnd && hung(next).start >= 0) ++next;
+      const char before = Utf8()[static_cast<size_t>(next - 1)];
+      end = before == ' ' || before == '\t' ? next - 1 : next;
+    }
+  }
+  if (extend)
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(end));
+  else
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(end));
+  SendScintilla(SCI_CHOOSECARETX);
+}
 
 void MemoWidget::RunStep(MemoKeys::Command command) { singleStep(commandOf(command)); }
 
@@ -742,7 +897,15 @@ void MemoWidget::ScrollToCaret() { SendScintilla(SCI_SCROLLCARET); }
 void MemoWidget::KeepCaretColumn() { SendScintilla(SCI_CHOOSECARETX); }
 
 long MemoWidget::PositionAt(long x, long y) const {
-  return SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y);
+  return outOfHung(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y), y);
+}
+
+long MemoWidget::outOfHung(long position, long y) const {
+  // A point on the row the widget shows a hanging run at the start of is where that row
+  // starts for Qt's field; a point beyond the end of the row before, before its last space.
+  const Hung h = position >= 0 ? hung(position) : Hung{};
+  if (h.start < 0) return position;
+  return y >= SendScintilla(SCI_POINTYFROMPOSITION, 0ul, h.start) ? h.end : h.end - 1;
 }
 
 namespace {
@@ -782,23 +945,40 @@ double MemoWidget::ExactX(long position) const {
 long MemoWidget::PositionAtX(double x, long y) const {
   const long near = PositionAt(std::lround(x), y);
   if (near < 0) return near;
-  const long line = LineOf(near);
-  const long rowY = YOf(near);
+  // The row at that height: the widget may answer with the place after a wrapped row's
+  // end, which it draws at the next row's start.
+  const long first = PositionAt(0, y);
+  const long line = LineOf(first);
+  const long rowY = YOf(first);
   long start = LineStart(line);
   if (wrapping_ && YOf(start) != rowY) start = std::max(start, PositionAt(0, rowY + TextHeight(line) / 2));
   const long end = LineEnd(line);
   if (near < start || end - start > kMostBytesMeasured) return near;
   const QString row = Range(start, end);
   QTextLayout layout(row, font());
+  if (wrapping_) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+  }
   layout.beginLayout();
-  QTextLine first = layout.createLine();
+  QTextLine shown = layout.createLine();
+  if (wrapping_) {
+    // The rest of the line too: beyond a row's end that is not the line's last, Qt's
+    // field puts the caret before the spaces the row ends in.
+    shown.setLineWidth(rowWidth());
+    for (QTextLine next = layout.createLine(); next.isValid(); next = layout.createLine())
+      next.setLineWidth(rowWidth());
+  }
   layout.endLayout();
-  const int offset = first.xToCursor(x - static_cast<double>(XOf(start)));
+  const int offset = shown.xToCursor(x - static_cast<double>(XOf(start)));
   const std::string_view t = Utf8();
   const long place =
       start + static_cast<long>(memotext::BytesOfUtf16(t.data() + start, static_cast<size_t>(end - start), offset));
-  // A place beyond a wrapped row belongs to the next one: the widget's answer stands.
-  return YOf(place) == rowY ? place : near;
+  // Beyond the end of a wrapped row Qt's field puts the caret where the next row starts,
+  // as the rows are the same (fitRows); a place further on belongs to another row of the
+  // widget's: its answer stands.
+  return YOf(place) == rowY || (place > start && YOf(PositionBefore(place)) == rowY) ? place : near;
 }
 
 long MemoWidget::ShownHeight() const {

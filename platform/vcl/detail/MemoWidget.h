@@ -142,6 +142,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -187,6 +188,23 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   void applyColours();
   double textWidth() const;
   void setWrapping(bool on);
+  // Rows broken where Qt's field breaks them, by styling the lines (MemoRows.h) from
+  // `first` to `last`, or every line once the room for them has changed; `fresh`: the
+  // lines are all in the first style as yet.
+  void fitRows(long first, long last, bool fresh);
+  void clearRows();  // every line in the first style again
+  double rowWidth() const;
+  struct Hung {  // a run of spaces hanging past a row's end, shown at the next row's start
+    long start = -1, end = -1;
+  };
+  Hung hung(long position) const;               // the run a place is in (start -1: none)
+  long outOfHung(long position, long y) const;  // the widget's answer for a point at height y, as Qt's field's
+  void lineEnd(bool extend);                    // End as Qt's field goes there
+  static constexpr long kMostRowWidth = 1 << 20;
+  void useDocument(bool styled);  // a new, empty document, with style bytes or without
+  bool styled_ = false;
+  double rowsWidth_ = -1;    // the room the lines' styles were made for (-1: none, or in another font)
+  bool rowsStyled_ = false;  // some line may have a style other than the first
   void wrapIfWider(double width);
   void fitLines(long lines);  // wrapping or sideways scrolling, for a text of that many lines
   void fitTopMargin();

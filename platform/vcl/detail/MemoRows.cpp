@@ -1,0 +1,58 @@
+#include "platform/vcl/detail/MemoRows.h"
+
+#include <QString>
+#include <QTextLayout>
+#include <QTextOption>
+#include <vector>
+
+#include "platform/rtl/QtText.h"
+
+namespace vcl {
+
+bool RowStyles(std::string_view line, const QFont& font, double width, std::string& styles) {
+  styles.clear();
+  const QString text = rtl::ToQString(line);
+  QTextLayout layout(text, font);
+  QTextOption option;  // as Qt's plain-text field sets up its text
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) row.setLineWidth(width);
+  layout.endLayout();
+
+  // The byte each UTF-16 unit starts at (a surrogate pair's second unit: the pair's).
+  std::vector<size_t> byteOf(static_cast<size_t>(text.size()) + 1, line.size());
+  for (size_t b = 0, u = 0; b < line.size() && u < byteOf.size();) {
+    const auto lead = static_cast<unsigned char>(line[b]);
+    const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    byteOf[u++] = b;
+    if (bytes == 4 && u < byteOf.size()) byteOf[u++] = b;
+    b += bytes;
+  }
+
+  bool needed = layout.lineCount() > 1;
+  styles.assign(line.size(), kRowEven);
+  for (int k = 0; k < layout.lineCount(); ++k) {
+    const QTextLine row = layout.lineAt(k);
+    const int from = row.textStart(), to = from + row.textLength();
+    const char style = k % 2 ? kRowOdd : kRowEven;
+    std::fill(styles.begin() + static_cast<std::ptrdiff_t>(byteOf[static_cast<size_t>(from)]),
+              styles.begin() + static_cast<std::ptrdiff_t>(byteOf[static_cast<size_t>(to)]), style);
+    // The spaces at the row's end that reach its edge hang past it: the widget would
+    // break before the word they follow.
+    int hanging = to;
+    while (hanging > from && text.at(hanging - 1).isSpace()) --hanging;
+    const bool last = k + 1 == layout.lineCount();
+    for (int i = hanging; i < to; ++i) {
+      if (last && row.cursorToX(i + 1) < width) continue;
+      std::fill(styles.begin() + static_cast<std::ptrdiff_t>(byteOf[static_cast<size_t>(i)]),
+                styles.begin() + static_cast<std::ptrdiff_t>(byteOf[static_cast<size_t>(to)]), kRowHanging);
+      needed = true;
+      break;
+    }
+  }
+  if (!needed) styles.clear();
+  return needed;
+}
+
+}  // namespace vcl
