@@ -1207,7 +1207,7 @@ TEST_F(MemoTest, AScreenReaderGetsTheWordsSentencesAndLinesQtsFieldGives) {
       EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "after " << offset << ", kind " << kind;
     }
   }
-  // The two differences the issue names, spelled out.
+  // The two answers that once differed, spelled out.
   int s = -1, e = -1;
   EXPECT_EQ(ours->textAtOffset(5, QAccessible::LineBoundary, &s, &e), U("kočka a pes"));
   EXPECT_EQ(ours->textAtOffset(9, QAccessible::WordBoundary, &s, &e), U("kočka"));
@@ -1440,6 +1440,20 @@ TEST_F(MemoTest, KeysGoByTheRowsAsInQtsField) {
     field()->repaint();
     plain_->repaint();
     ASSERT_EQ(fieldRows(memo), qtRows(plain_)) << "the rows differ at " << width;
+    // A click at a row's start or past its end puts the caret where Qt's field puts it.
+    // (Inside a row, a click on the middle of a letter may go either way.)
+    for (int y = 6; y < 120; y += 13) {
+      for (int x : {2, width - 12}) {
+        int carets[2];
+        int i = 0;
+        for (QAbstractScrollArea* w :
+             {static_cast<QAbstractScrollArea*>(plain_), static_cast<QAbstractScrollArea*>(memo)}) {
+          QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+          carets[i++] = selectionOf(w).first;
+        }
+        EXPECT_EQ(carets[1], carets[0]) << "a click at " << x << ", " << y << ", " << width << " px";
+      }
+    }
     std::vector<FieldRow> rows;
     for (int caret = 0; caret < entries.size(); caret += 3) {
       rows.push_back({"End", entries, caret, {Keys({{Qt::Key_End}}), Typed("x")}});
@@ -1478,6 +1492,46 @@ TEST_F(MemoTest, KeysGoByTheRowsAsInQtsField) {
         EXPECT_EQ(results[1][i].second, results[0][i].second)
             << r.name << " from " << r.caret << " at " << width << " px, after action " << i + 1
             << " (selection start, length)";
+      }
+    }
+  }
+}
+
+// On wrapped lines too, a screen reader's line is the row Qt's field shows: a row
+// wrapped at a space without that space; the line before and after it likewise (after
+// a row wrapped at a space, that row again: Qt's field looks from the space).
+TEST_F(MemoTest, AScreenReaderGetsTheRowsOfAWrappedLineAsQtsFieldGivesThem) {
+  const QString content =
+      U("to put up with (something) – snášet někoho nebo něco\nmother-in-law / father-in-law – tchyně / tchán\n"
+        "the early bird catches the worm – ranní ptáče dál doskáče\nkrátký\n");
+  for (int width : {161, 204, 222, 249}) {
+    plain_->resize(width, 200);
+    field()->resize(width, 200);
+    plain_->setPlainText(content);
+    memo_->SetText(content.toStdString());
+    plain_->repaint();
+    field()->repaint();
+    ASSERT_EQ(fieldRows(static_cast<vcl::MemoWidget*>(field())), qtRows(plain_)) << "the rows differ at " << width;
+    QAccessibleTextInterface* ours = textOf(field());
+    QAccessibleTextInterface* qts = textOf(plain_);
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(qts, nullptr);
+    for (int offset = 0; offset <= content.size(); ++offset) {
+      int s1, e1, s2, e2;
+      EXPECT_EQ(ours->textAtOffset(offset, QAccessible::LineBoundary, &s1, &e1),
+                qts->textAtOffset(offset, QAccessible::LineBoundary, &s2, &e2))
+          << "at " << offset << ", " << width << " px";
+      EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "at " << offset << ", " << width << " px";
+      const QString after = qts->textAfterOffset(offset, QAccessible::LineBoundary, &s2, &e2);
+      EXPECT_EQ(ours->textAfterOffset(offset, QAccessible::LineBoundary, &s1, &e1), after)
+          << "after " << offset << ", " << width << " px";
+      EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "after " << offset << ", " << width << " px";
+      qts->textAtOffset(offset, QAccessible::LineBoundary, &s2, &e2);
+      if (s2 > 0) {  // before the first row, Qt's field gives the first row again; ours nothing
+        const QString before = qts->textBeforeOffset(offset, QAccessible::LineBoundary, &s2, &e2);
+        EXPECT_EQ(ours->textBeforeOffset(offset, QAccessible::LineBoundary, &s1, &e1), before)
+            << "before " << offset << ", " << width << " px";
+        EXPECT_EQ(std::make_pair(s1, e1), std::make_pair(s2, e2)) << "before " << offset << ", " << width << " px";
       }
     }
   }

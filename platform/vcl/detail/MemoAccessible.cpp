@@ -188,20 +188,25 @@ class MemoAccessible : public QAccessibleWidget,
     }
   }
 
-  // The line as shown (a row of a wrapped line) around a place, without its break.
+  // The line as shown (a row of a wrapped line) around a place, without its break; a
+  // row wrapped at a space without that space, as Qt's field has it.
   Piece rowAt(long position, long line) const {
     MemoWidget* m = memo();
     long from = m->LineStart(line), to = m->LineEnd(line);
+    const std::string_view t = m->Utf8();
     if (m->Wrapping() && from < to) {
       const long height = std::max(1l, m->TextHeight(line));
       const long y = m->YOf(position);
       if (m->YOf(from) != m->YOf(to)) {
         from = std::max(from, m->PositionAt(0, y + height / 2));
-        if (m->YOf(to) > y) to = std::min(to, m->PositionAt(0, y + height + height / 2));
+        if (m->YOf(to) > y) {
+          to = std::min(to, m->PositionAt(0, y + height + height / 2));
+          const char before = to > from ? t[static_cast<size_t>(to - 1)] : '\0';
+          if (before == ' ' || before == '\t') --to;
+        }
       }
     }
     const int start = offset(from);
-    const std::string_view t = m->Utf8();
     return {start, start + static_cast<int>(memotext::Utf16Length(t.data() + from, static_cast<size_t>(to - from))),
             from, to};
   }

@@ -901,11 +901,18 @@ long MemoWidget::PositionAt(long x, long y) const {
 }
 
 long MemoWidget::outOfHung(long position, long y) const {
+  if (position <= 0 || !wrapping_) return position;
   // A point on the row the widget shows a hanging run at the start of is where that row
   // starts for Qt's field; a point beyond the end of the row before, before its last space.
-  const Hung h = position >= 0 ? hung(position) : Hung{};
-  if (h.start < 0) return position;
-  return y >= SendScintilla(SCI_POINTYFROMPOSITION, 0ul, h.start) ? h.end : h.end - 1;
+  const Hung h = hung(position);
+  if (h.start >= 0) return y >= SendScintilla(SCI_POINTYFROMPOSITION, 0ul, h.start) ? h.end : h.end - 1;
+  // Beyond the end of a wrapped row the widget answers with where the next row starts,
+  // Qt's field with the row's end: before the space it was wrapped at.
+  if (y < SendScintilla(SCI_POINTYFROMPOSITION, 0ul, position) && position != LineStart(LineOf(position))) {
+    const char before = Utf8()[static_cast<size_t>(position - 1)];
+    if (before == ' ' || before == '\t') return position - 1;
+  }
+  return position;
 }
 
 namespace {
@@ -1062,8 +1069,7 @@ long MemoWidget::placeNear(QPoint at) const {
   const long length = SendScintilla(SCI_GETLENGTH);
   const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(length));
   const long below = SendScintilla(SCI_POINTYFROMPOSITION, 0ul, length) + TextHeight(last);
-  const long place =
-      at.y() >= below ? length : SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
+  const long place = at.y() >= below ? length : PositionAt(at.x(), at.y());
   return outOfMarks(std::clamp(place, 0l, length), at.x());
 }
 
@@ -1081,7 +1087,7 @@ void MemoWidget::snapToLetter(QPoint at) {
   // there, and keeps the place it pressed at as the anchor of a drag; Qt's fields put
   // both before or after the whole letter, whichever is nearer.
   const long caret = CaretPosition(), anchor = AnchorPosition();
-  const long place = outOfMarks(caret, at.x());
+  const long place = outOfMarks(outOfHung(caret, at.y()), at.x());
   long from = anchor;
   if (anchor == caret) {
     pressedAt_ = anchor;
