@@ -1329,7 +1329,9 @@ const char* const kLongEntries =
     "cross-country skiing / downhill skiing – běžky / sjezdovky\n";
 
 // The rows of each line as Qt's field lays them out, and as the word field shows them
-// (where the caret's height changes): the text of each, without the spaces at its ends.
+// (where the caret's height changes): the text of each, without the spaces at its ends,
+// and for the word field a last entry with the line's height where the next line does
+// not start as many rows below.
 std::vector<QStringList> qtRows(QPlainTextEdit* plain) {
   std::vector<QStringList> rows;
   for (QTextBlock b = plain->document()->firstBlock(); b.isValid(); b = b.next()) {
@@ -1353,6 +1355,12 @@ std::vector<QStringList> fieldRows(vcl::MemoWidget* memo) {
         rowStart = p;
       }
     rows.back() << memo->Range(rowStart, end).trimmed();
+    // The line takes as many rows of height as it shows rows of text.
+    if (line + 1 < memo->LineCount()) {
+      const long height = memo->YOf(memo->LineStart(line + 1)) - memo->YOf(start);
+      if (height != rows.back().size() * memo->TextHeight(line))
+        rows.back() << QStringLiteral("(%1 px high)").arg(height);
+    }
   }
   return rows;
 }
@@ -1412,6 +1420,24 @@ TEST_F(MemoTest, LongLinesBreakIntoTheRowsOfQtsField) {
           << qt[line].join(u'|').toStdString();
     }
   }
+  // A longer text: the lines in view at once, the others a piece at a time after, into
+  // the same rows as the same lines at the end of a short text (both with a scroll bar).
+  field()->resize(200, 300);
+  const QString filler = QStringLiteral("x\n").repeated(40);
+  const auto lastRows = [&](size_t count) {
+    field()->repaint();
+    std::vector<QStringList> rows = fieldRows(memo);
+    rows.pop_back();  // the empty line after the last line break
+    return std::vector<QStringList>(rows.end() - static_cast<std::ptrdiff_t>(count), rows.end());
+  };
+  const size_t lines = static_cast<size_t>(text.count(u'\n'));
+  memo_->SetText((filler + text).toStdString());
+  QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+  QTest::qWait(50);
+  const std::vector<QStringList> shortText = lastRows(lines);
+  memo_->SetText(text.repeated(150).toStdString());
+  QTest::keyClick(field(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_TRUE(WaitUntil([&] { return lastRows(lines) == shortText; }));
   EXPECT_GT(wrapped, 300) << "the lines are meant to wrap";
   EXPECT_LT(afterMarks, wrapped / 20) << "rows after a hyphen or a slash whose next letter does not fit";
 }

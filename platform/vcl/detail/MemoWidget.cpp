@@ -181,6 +181,7 @@ void MemoWidget::useDocument(bool styled) {
   SendScintilla(SCI_SETDOCPOINTER, 0ul, reinterpret_cast<void*>(doc));
   SendScintilla(SCI_RELEASEDOCUMENT, 0ul, reinterpret_cast<void*>(doc));
   styled_ = styled;
+  rowsTimer_.stop();
   rowsWidth_ = -1;
   rowsStyled_ = false;
   SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
@@ -485,6 +486,7 @@ double MemoWidget::rowWidth() const {
 
 void MemoWidget::clearRows() {
   rowsWidth_ = -1;
+  rowsTimer_.stop();
   if (!rowsStyled_) return;
   SendScintilla(SCI_STARTSTYLING, 0ul, 0l);
   SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(TextLength()), static_cast<long>(kRowEven));
@@ -501,6 +503,37 @@ void MemoWidget::fitRows(long first, long last, bool fresh) {
     rowsWidth_ = width;
   }
   fresh = fresh || !rowsStyled_;
+  if (last - first >= kRowsAtOnce) {
+    // Many lines: those in view now, and all of them a piece a turn of the event loop
+    // (timerEvent), so that no key waits for the whole text.
+    rows_ = {first, last, fresh};
+    rowsTimer_.start(0, this);
+    const long top =
+        SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
+    styleRows(std::max(first, top), std::min(last, top + shown), fresh);
+    return;
+  }
+  // Lines before the piece to come may have moved: it starts again from the first changed.
+  if (rowsTimer_.isActive()) rows_.next = std::min(rows_.next, first);
+  styleRows(first, last, fresh);
+}
+
+void MemoWidget::fitMoreRows() {
+  const long last = std::min(rows_.last, LineCount() - 1);
+  const long to = std::min(last, rows_.next + kRowsAtOnce - 1);
+  styleRows(rows_.next, to, rows_.fresh);
+  rows_.next = to + 1;
+  if (rows_.next <= last) return;
+  rowsTimer_.stop();
+  // The widget wraps a line again only when its text changes: every line is wrapped
+  // again now (the lines in view first, the rest while the program is idle).
+  SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_NONE));
+  SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WORD));
+}
+
+void MemoWidget::styleRows(long first, long last, bool fresh) {
+  const double width = rowsWidth_;
   const QFont f = font();
   const std::string_view text = Utf8();
   std::string styles;
@@ -617,6 +650,10 @@ void MemoWidget::repaintCaret() {
 }
 
 void MemoWidget::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == rowsTimer_.timerId()) {
+    fitMoreRows();
+    return;
+  }
   if (event->timerId() == autoScroll_.timerId()) {
     ScrollTowardsPointer(viewport()->mapFromGlobal(QCursor::pos()));
     return;

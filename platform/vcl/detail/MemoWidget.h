@@ -205,6 +205,14 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   bool styled_ = false;
   double rowsWidth_ = -1;    // the room the lines' styles were made for (-1: none, or in another font)
   bool rowsStyled_ = false;  // some line may have a style other than the first
+  void styleRows(long first, long last, bool fresh);  // fitRows's work, at rowsWidth_
+  void fitMoreRows();                                 // the next piece of a long text's lines
+  static constexpr long kRowsAtOnce = 1000;           // about 6 ms of long lines
+  struct RowsToDo {
+    long next = 0, last = -1;
+    bool fresh = false;
+  } rows_;
+  QBasicTimer rowsTimer_;
   void wrapIfWider(double width);
   void fitLines(long lines);  // wrapping or sideways scrolling, for a text of that many lines
   void fitTopMargin();
