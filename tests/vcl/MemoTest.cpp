@@ -1445,7 +1445,8 @@ TEST_F(MemoTest, LongLinesBreakIntoTheRowsOfQtsField) {
 // With the rows the same, the keys that go by rows go where Qt's field goes: End and
 // Home on a wrapped row (End stops before the space the row ends in), Shift+End, Down
 // through wrapped lines and past a row's end, the page keys; typing after End or Home
-// lands where Qt's field types.
+// lands where Qt's field types, and Delete, Backspace and typing over a selection take
+// the spaces at a row's end as any others.
 TEST_F(MemoTest, KeysGoByTheRowsAsInQtsField) {
   auto* memo = static_cast<vcl::MemoWidget*>(field());
   const QString entries =
@@ -1491,6 +1492,11 @@ TEST_F(MemoTest, KeysGoByTheRowsAsInQtsField) {
       rows.push_back({"Down", entries, caret, std::vector<Action>(8, Keys({{Qt::Key_Down}}))});
       rows.push_back({"End Up", entries, caret, {Keys({{Qt::Key_End}}), Keys({{Qt::Key_Up}}), Keys({{Qt::Key_Up}})}});
       rows.push_back({"PageDown", entries, caret, {Keys({{Qt::Key_PageDown}}), Keys({{Qt::Key_PageDown}})}});
+      rows.push_back({"End Delete Backspace",
+                      entries,
+                      caret,
+                      {Keys({{Qt::Key_End}, {Qt::Key_Delete}}), Keys({{Qt::Key_Backspace}}), Undo()}});
+      rows.push_back({"Shift+Down, typing over", entries, caret, {Keys({{Qt::Key_Down, shift}}), Typed("y"), Undo()}});
     }
     for (const FieldRow& r : rows) {
       std::vector<std::vector<std::pair<QString, std::pair<int, int>>>> results;
