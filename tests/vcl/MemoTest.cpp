@@ -1326,7 +1326,9 @@ const char* const kLongEntries =
     "vysokoškolský pedagog (docent, profesor) – university teacher\n"
     "Ředitelství silnic a dálnic České republiky\n"
     "long-distance runner, short-distance sprinter\n"
-    "cross-country skiing / downhill skiing – běžky / sjezdovky\n";
+    "cross-country skiing / downhill skiing – běžky / sjezdovky\n"
+    "dvě  mezery  mezi  slovy,   tři   mezi   jinými,   jak   v   seznamech   bývá\n"
+    "slovo slovo            slovo dál a ještě dál a dál\n";
 
 // The rows of each line as Qt's field lays them out, and as the word field shows them
 // (where the caret's height changes): the text of each, without the spaces at its ends,
@@ -1355,7 +1357,10 @@ std::vector<QStringList> fieldRows(vcl::MemoWidget* memo) {
         rowStart = p;
       }
     rows.back() << memo->Range(rowStart, end).trimmed();
-    // The line takes as many rows of height as it shows rows of text.
+    // The line takes as many rows of height as it shows rows of text, and the widget
+    // draws as many (a row of spaces alone would show no text).
+    const long drawn = memo->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, static_cast<unsigned long>(line));
+    if (drawn != rows.back().size()) rows.back() << QStringLiteral("(%1 rows drawn)").arg(drawn);
     if (line + 1 < memo->LineCount()) {
       const long height = memo->YOf(memo->LineStart(line + 1)) - memo->YOf(start);
       if (height != rows.back().size() * memo->TextHeight(line))
@@ -1420,6 +1425,34 @@ TEST_F(MemoTest, LongLinesBreakIntoTheRowsOfQtsField) {
           << qt[line].join(u'|').toStdString();
     }
   }
+  // After a change, the lines it touched break as the same text filled afresh; so do
+  // all lines after a resize.
+  field()->resize(204, 900);
+  const std::string filled = text.toStdString();
+  const auto freshRows = [&](const std::string& now) {
+    memo_->SetText(now);
+    field()->repaint();
+    return fieldRows(memo);
+  };
+  for (int at : {3, 30, 40, 47, 60, 120, 300, 600}) {
+    for (const Action& change :
+         {Typed("x"), Typed(" "), Keys({{Qt::Key_Backspace}}), Keys({{Qt::Key_Delete}, {Qt::Key_Delete}})}) {
+      memo_->SetText(filled);
+      field()->repaint();
+      memo_->SetSelStart(at);
+      change(field());
+      field()->repaint();
+      const std::vector<QStringList> rows = fieldRows(memo);
+      EXPECT_EQ(rows, freshRows(memo_->Text())) << "after a change at " << at;
+    }
+  }
+  for (int to : {161, 240, 330, 150}) {
+    field()->resize(to, 900);
+    field()->repaint();
+    const std::vector<QStringList> rows = fieldRows(memo);
+    EXPECT_EQ(rows, freshRows(memo_->Text())) << "after a resize to " << to;
+  }
+
   // A longer text: the lines in view at once, the others a piece at a time after, into
   // the same rows as the same lines at the end of a short text (both with a scroll bar).
   field()->resize(200, 300);
@@ -1567,4 +1600,33 @@ TEST_F(MemoTest, AScreenReaderGetsTheRowsOfAWrappedLineAsQtsFieldGivesThem) {
       }
     }
   }
+}
+
+// A line of thousands of bytes wraps into many rows; End and Home on each (the first 25,
+// before a row comes within a pixel of the edge) go where Qt's field goes, and the caret
+// is drawn at every one of them, the spaces the widget shows at a row's start included.
+TEST_F(MemoTest, TheRowsOfALineOfThousandsOfBytesEndWhereQtsFieldsDo) {
+  const QString text = U("to put up with (something) – snášet někoho nebo něco ").repeated(80) + U("\nkrátký\n");
+  field()->resize(204, 400);
+  plain_->resize(204, 400);
+  memo_->SetText(text.toStdString());
+  plain_->setPlainText(text);
+  std::vector<std::vector<int>> places;
+  for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Home, Qt::ControlModifier);
+    places.emplace_back();
+    for (int row = 0; row < 25; ++row) {
+      QTest::keyClick(w, Qt::Key_End);
+      w->repaint();
+      places.back().push_back(selectionOf(w).first);
+      QTest::keyClick(w, Qt::Key_Down);
+      QTest::keyClick(w, Qt::Key_Home);
+      w->repaint();
+      places.back().push_back(selectionOf(w).first);
+    }
+  }
+  ASSERT_EQ(places[1].size(), places[0].size());
+  for (size_t i = 0; i < places[0].size(); ++i)
+    EXPECT_EQ(places[1][i], places[0][i]) << (i % 2 ? "Home" : "End") << " on row " << i / 2 + 1;
 }

@@ -201,8 +201,7 @@ class MemoAccessible : public QAccessibleWidget,
         from = std::max(from, m->PositionAt(0, y + height / 2));
         if (m->YOf(to) > y) {
           to = std::min(to, m->PositionAt(0, y + height + height / 2));
-          const char before = to > from ? t[static_cast<size_t>(to - 1)] : '\0';
-          if (before == ' ' || before == '\t') --to;
+          if (to > from && m->SpaceBefore(to)) to = m->PositionBefore(to);
         }
       }
     }

@@ -5,7 +5,8 @@
 // the spaces at a row's end hang past its edge. So the rows are laid out as Qt lays
 // them out, and the line is styled for the widget to break there: the rows take turns
 // between two styles that look alike, and the spaces hanging past the edge take a
-// style too small to take room.
+// style too small to take room (so does a row's last space where the next letter
+// would not fit after it).
 #pragma once
 
 #include <QFont>

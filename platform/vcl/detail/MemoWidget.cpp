@@ -346,6 +346,15 @@ MemoWidget::Hung MemoWidget::hung(long position) const {
   return {start, end};
 }
 
+long MemoWidget::widgetX(long position) const {
+  // Where the widget draws a place; a hanging place at the end of the row before.
+  const Hung h = hung(position);
+  if (h.start < 0) return SendScintilla(SCI_POINTXFROMPOSITION, 0ul, position);
+  const long last = PositionBefore(h.start);
+  return SendScintilla(SCI_POINTXFROMPOSITION, 0ul, last) +
+         std::lround(QFontMetricsF(font()).horizontalAdvance(Range(last, h.start)));
+}
+
 long MemoWidget::XOf(long position) const {
   if (hung(position).start >= 0) return std::lround(ExactX(position));
   return SendScintilla(SCI_POINTXFROMPOSITION, 0ul, position);
@@ -426,7 +435,7 @@ void MemoWidget::applyFontNow() {
   fitTopMargin();
   widths_ = std::make_unique<LineWidths>(f);
   rowsWidth_ = -1;  // the rows are made again in this font
-  fitRows(0, 0, false);
+  refitRows();
   if (!wrapping_) {
     // Lines that undo or redo could bring back were measured in the old font: taken as
     // too wide, which wraps a short enough text and scrolls a longer one sideways.
@@ -519,6 +528,10 @@ void MemoWidget::fitRows(long first, long last, bool fresh) {
   styleRows(first, last, fresh);
 }
 
+void MemoWidget::refitRows() {
+  if (wrapping_ && styled_ && !fontPending_ && rowWidth() != rowsWidth_) fitRows(0, LineCount() - 1, false);
+}
+
 void MemoWidget::fitMoreRows() {
   const long last = std::min(rows_.last, LineCount() - 1);
   const long to = std::min(last, rows_.next + kRowsAtOnce - 1);
@@ -595,7 +608,7 @@ void MemoWidget::SettleChange() {
 
 void MemoWidget::paintEvent(QPaintEvent* event) {
   SettleChange();
-  fitRows(0, 0, false);  // every line again if the viewport's width changed
+  refitRows();  // every line again if the viewport's width changed
   painting_ = true;
   QsciScintillaBase::paintEvent(event);
   painting_ = false;
@@ -669,13 +682,13 @@ void MemoWidget::timerEvent(QTimerEvent* event) {
 void MemoWidget::resizeEvent(QResizeEvent* event) {
   QsciScintillaBase::resizeEvent(event);
   if (!wrapping_) wrapIfWider(0);
-  fitRows(0, 0, false);  // at the new width, if it changed
+  refitRows();  // at the new width, if it changed
 }
 
 bool MemoWidget::viewportEvent(QEvent* event) {
   const bool handled = QsciScintillaBase::viewportEvent(event);
   // The scroll bar shown or hidden: less or more room for the rows.
-  if (event->type() == QEvent::Resize) fitRows(0, 0, false);
+  if (event->type() == QEvent::Resize) refitRows();
   return handled;
 }
 
@@ -861,8 +874,7 @@ void MemoWidget::lineEnd(bool extend) {
     if (rowEnd < lineEnd) {
       long next = rowEnd;  // where the next row starts, as Qt's field has it
       while (next < lineEnd && hung(next).start >= 0) ++next;
-      const char before = Utf8()[static_cast<size_t>(next - 1)];
-      end = before == ' ' || before == '\t' ? next - 1 : next;
+      end = spaceBefore(next) ? PositionBefore(next) : next;
     }
   }
   if (extend)
@@ -937,6 +949,15 @@ long MemoWidget::PositionAt(long x, long y) const {
   return outOfHung(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y), y);
 }
 
+bool MemoWidget::SpaceBefore(long position) const { return spaceBefore(position); }
+
+bool MemoWidget::spaceBefore(long position) const {
+  // As Qt's field takes a row's last character to be a space it was wrapped at.
+  if (position <= 0) return false;
+  const QString c = Range(PositionBefore(position), position);
+  return c.size() == 1 && c.front().isSpace();
+}
+
 long MemoWidget::outOfHung(long position, long y) const {
   if (position <= 0 || !wrapping_) return position;
   // A point on the row the widget shows a hanging run at the start of is where that row
@@ -945,10 +966,9 @@ long MemoWidget::outOfHung(long position, long y) const {
   if (h.start >= 0) return y >= SendScintilla(SCI_POINTYFROMPOSITION, 0ul, h.start) ? h.end : h.end - 1;
   // Beyond the end of a wrapped row the widget answers with where the next row starts,
   // Qt's field with the row's end: before the space it was wrapped at.
-  if (y < SendScintilla(SCI_POINTYFROMPOSITION, 0ul, position) && position != LineStart(LineOf(position))) {
-    const char before = Utf8()[static_cast<size_t>(position - 1)];
-    if (before == ' ' || before == '\t') return position - 1;
-  }
+  if (y < SendScintilla(SCI_POINTYFROMPOSITION, 0ul, position) && position != LineStart(LineOf(position)) &&
+      spaceBefore(position))
+    return PositionBefore(position);
   return position;
 }
 
@@ -967,7 +987,7 @@ double MemoWidget::ExactX(long position) const {
   long start = LineStart(line);
   if (wrapping_ && YOf(start) != y) start = std::max(start, PositionAt(0, y + TextHeight(line) / 2));
   const long end = LineEnd(line);
-  if (position < start || end - start > kMostBytesMeasured) return static_cast<double>(XOf(position));
+  if (position < start || end - start > kMostBytesMeasured) return static_cast<double>(widgetX(position));
   // The caret's place is asked for again at every paint: laid out once per change.
   const long left = XOf(start);
   const ExactPlace key{position, start, left, changes_, font().key()};

@@ -111,6 +111,7 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   double ExactX(long position) const override;
   long PositionAtX(double x, long y) const override;
   long LineEnd(long line) const;             // where the line's break is (or the text's end)
+  bool SpaceBefore(long position) const;     // the character before a place is a space (any kind)
   void ScrollToRange(long start, long end);  // as much of it as fits, the start first
   // Replaces the text between two byte positions, in an undo step of its own.
   void Replace(long start, long end, const QByteArray& utf8);
@@ -197,9 +198,13 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   struct Hung {  // a run of spaces hanging past a row's end, shown at the next row's start
     long start = -1, end = -1;
   };
-  Hung hung(long position) const;               // the run a place is in (start -1: none)
-  long outOfHung(long position, long y) const;  // the widget's answer for a point at height y, as Qt's field's
-  void lineEnd(bool extend);                    // End as Qt's field goes there
+  Hung hung(long position) const;  // the run a place is in (start -1: none)
+  long outOfHung(long position, long y) const;
+  long widgetX(long position) const;      // where the widget draws a place, a hanging one where Qt's field does
+  bool spaceBefore(long position) const;  // whether the character before a place is a space
+  void refitRows();  // every line's rows again, if the room for them changed  // the widget's answer for a point at
+                     // height y, as Qt's field's
+  void lineEnd(bool extend);  // End as Qt's field goes there
   static constexpr long kMostRowWidth = 1 << 20;
   void useDocument(bool styled);  // a new, empty document, with style bytes or without
   bool styled_ = false;
