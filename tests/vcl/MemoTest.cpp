@@ -227,6 +227,35 @@ struct FieldRow {
   std::vector<Action> actions;
 };
 
+// Runs a row on Qt's field and on ours, from the same text and caret; after each action
+// the texts and the selections must agree. `where` names the row's setting in a failure.
+void runOnBoth(const FieldRow& r, QPlainTextEdit* plain, vcl::TMemo* memo, const std::string& where = "") {
+  std::vector<std::vector<std::pair<QString, std::pair<int, int>>>> results;
+  for (QWidget* w : {static_cast<QWidget*>(plain), QtWidget(memo)}) {
+    if (w == plain) {
+      plain->setPlainText(r.text);
+      QTextCursor cursor = plain->textCursor();
+      cursor.setPosition(r.caret);
+      plain->setTextCursor(cursor);
+    } else {
+      memo->SetText(r.text.toStdString());
+      memo->SetSelStart(r.caret);
+    }
+    w->setFocus();
+    w->repaint();
+    results.emplace_back();
+    for (const Action& a : r.actions) {
+      a(w);
+      results.back().push_back({fieldText(w), selectionOf(w)});
+    }
+  }
+  for (size_t i = 0; i < r.actions.size(); ++i) {
+    EXPECT_EQ(results[1][i].first, results[0][i].first) << r.name << where << ", after action " << i + 1;
+    EXPECT_EQ(results[1][i].second, results[0][i].second)
+        << r.name << where << ", after action " << i + 1 << " (selection start, length)";
+  }
+}
+
 }  // namespace
 
 // Rows of the same kind as the table above, each on its own text: undo steps, letters
@@ -324,32 +353,7 @@ TEST_F(MemoTest, StepsLettersAndPagesAsInQtsPlainTextField) {
       {"a paste with a NUL", U("x"), 1, {Pasted(QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc"))}},
       // clang-format on
   };
-  for (const FieldRow& r : rows) {
-    std::vector<std::vector<std::pair<QString, std::pair<int, int>>>> results;
-    for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
-      if (w == plain_) {
-        plain_->setPlainText(r.text);
-        QTextCursor cursor = plain_->textCursor();
-        cursor.setPosition(r.caret);
-        plain_->setTextCursor(cursor);
-      } else {
-        memo_->SetText(r.text.toStdString());
-        memo_->SetSelStart(r.caret);
-      }
-      w->setFocus();
-      w->repaint();
-      results.emplace_back();
-      for (const Action& a : r.actions) {
-        a(w);
-        results.back().push_back({fieldText(w), selectionOf(w)});
-      }
-    }
-    for (size_t i = 0; i < r.actions.size(); ++i) {
-      EXPECT_EQ(results[1][i].first, results[0][i].first) << r.name << ", after action " << i + 1;
-      EXPECT_EQ(results[1][i].second, results[0][i].second)
-          << r.name << ", after action " << i + 1 << " (selection start, length)";
-    }
-  }
+  for (const FieldRow& r : rows) runOnBoth(r, plain_, memo_);
 }
 
 TEST_F(MemoTest, TabAndShiftTabMoveTheFocus) {
@@ -1531,34 +1535,8 @@ TEST_F(MemoTest, KeysGoByTheRowsAsInQtsField) {
                       {Keys({{Qt::Key_End}, {Qt::Key_Delete}}), Keys({{Qt::Key_Backspace}}), Undo()}});
       rows.push_back({"Shift+Down, typing over", entries, caret, {Keys({{Qt::Key_Down, shift}}), Typed("y"), Undo()}});
     }
-    for (const FieldRow& r : rows) {
-      std::vector<std::vector<std::pair<QString, std::pair<int, int>>>> results;
-      for (QWidget* w : {static_cast<QWidget*>(plain_), field()}) {
-        if (w == plain_) {
-          plain_->setPlainText(r.text);
-          QTextCursor cursor = plain_->textCursor();
-          cursor.setPosition(r.caret);
-          plain_->setTextCursor(cursor);
-        } else {
-          memo_->SetText(r.text.toStdString());
-          memo_->SetSelStart(r.caret);
-        }
-        w->setFocus();
-        w->repaint();
-        results.emplace_back();
-        for (const Action& a : r.actions) {
-          a(w);
-          results.back().push_back({fieldText(w), selectionOf(w)});
-        }
-      }
-      for (size_t i = 0; i < r.actions.size(); ++i) {
-        EXPECT_EQ(results[1][i].first, results[0][i].first)
-            << r.name << " from " << r.caret << " at " << width << " px, after action " << i + 1;
-        EXPECT_EQ(results[1][i].second, results[0][i].second)
-            << r.name << " from " << r.caret << " at " << width << " px, after action " << i + 1
-            << " (selection start, length)";
-      }
-    }
+    for (const FieldRow& r : rows)
+      runOnBoth(r, plain_, memo_, " from " + std::to_string(r.caret) + " at " + std::to_string(width) + " px");
   }
 }
 
