@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <QTextLayout>
-#include <QTextOption>
 #include <vector>
 
 #include "platform/rtl/QtText.h"
@@ -14,13 +13,17 @@ namespace vcl {
 // leave it room.
 constexpr double kTinyRoom = 1.0;
 
+QTextOption QtFieldTextOption() {
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
+}
+
 bool RowStyles(std::string_view line, const QFont& font, double width, std::string& styles) {
   styles.clear();
   const QString text = rtl::ToQString(line);
   QTextLayout layout(text, font);
-  QTextOption option;  // as Qt's plain-text field sets up its text
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
+  layout.setTextOption(QtFieldTextOption());
   layout.beginLayout();
   for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) row.setLineWidth(width);
   layout.endLayout();

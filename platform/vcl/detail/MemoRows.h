@@ -10,12 +10,16 @@
 #pragma once
 
 #include <QFont>
+#include <QTextOption>
 #include <string>
 #include <string_view>
 
 namespace vcl {
 
 enum RowStyle : char { kRowEven = 0, kRowOdd = 1, kRowHanging = 2 };
+
+// How Qt's plain-text field sets up the layout of its text.
+QTextOption QtFieldTextOption();
 
 // The style of each byte of one line (UTF-8, no line break) for rows `width` pixels wide
 // in `font`, in `styles`; false, with `styles` left empty, where the line is one row with

@@ -874,7 +874,7 @@ void MemoWidget::lineEnd(bool extend) {
     if (rowEnd < lineEnd) {
       long next = rowEnd;  // where the next row starts, as Qt's field has it
       while (next < lineEnd && hung(next).start >= 0) ++next;
-      end = spaceBefore(next) ? PositionBefore(next) : next;
+      end = SpaceBefore(next) ? PositionBefore(next) : next;
     }
   }
   if (extend)
@@ -949,9 +949,7 @@ long MemoWidget::PositionAt(long x, long y) const {
   return outOfHung(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), y), y);
 }
 
-bool MemoWidget::SpaceBefore(long position) const { return spaceBefore(position); }
-
-bool MemoWidget::spaceBefore(long position) const {
+bool MemoWidget::SpaceBefore(long position) const {
   // As Qt's field takes a row's last character to be a space it was wrapped at.
   if (position <= 0) return false;
   const QString c = Range(PositionBefore(position), position);
@@ -967,7 +965,7 @@ long MemoWidget::outOfHung(long position, long y) const {
   // Beyond the end of a wrapped row the widget answers with where the next row starts,
   // Qt's field with the row's end: before the space it was wrapped at.
   if (y < SendScintilla(SCI_POINTYFROMPOSITION, 0ul, position) && position != LineStart(LineOf(position)) &&
-      spaceBefore(position))
+      SpaceBefore(position))
     return PositionBefore(position);
   return position;
 }
@@ -1020,11 +1018,7 @@ long MemoWidget::PositionAtX(double x, long y) const {
   if (near < start || end - start > kMostBytesMeasured) return near;
   const QString row = Range(start, end);
   QTextLayout layout(row, font());
-  if (wrapping_) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-  }
+  if (wrapping_) layout.setTextOption(QtFieldTextOption());
   layout.beginLayout();
   QTextLine shown = layout.createLine();
   if (wrapping_) {

@@ -198,15 +198,13 @@ class MemoWidget : public QsciScintillaBase, private MemoKeys::Field {
   struct Hung {  // a run of spaces hanging past a row's end, shown at the next row's start
     long start = -1, end = -1;
   };
-  Hung hung(long position) const;  // the run a place is in (start -1: none)
-  long outOfHung(long position, long y) const;
-  long widgetX(long position) const;      // where the widget draws a place, a hanging one where Qt's field does
-  bool spaceBefore(long position) const;  // whether the character before a place is a space
-  void refitRows();  // every line's rows again, if the room for them changed  // the widget's answer for a point at
-                     // height y, as Qt's field's
-  void lineEnd(bool extend);  // End as Qt's field goes there
-  static constexpr long kMostRowWidth = 1 << 20;
-  void useDocument(bool styled);  // a new, empty document, with style bytes or without
+  Hung hung(long position) const;                 // the run a place is in (start -1: none)
+  long outOfHung(long position, long y) const;    // the widget's answer for a point at height y, as Qt's field's
+  long widgetX(long position) const;              // where the widget draws a place, a hanging one where Qt's field does
+  void refitRows();                               // every line's rows again, if the room for them changed
+  void lineEnd(bool extend);                      // End as Qt's field goes there
+  static constexpr long kMostRowWidth = 1 << 20;  // right of any row: a point there finds the row's end
+  void useDocument(bool styled);                  // a new, empty document, with style bytes or without
   bool styled_ = false;
   double rowsWidth_ = -1;    // the room the lines' styles were made for (-1: none, or in another font)
   bool rowsStyled_ = false;  // some line may have a style other than the first
